@@ -1,0 +1,95 @@
+#include "engine/core/Value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+std::optional<bool> Value::asBool() const {
+    if (auto b = std::get_if<bool>(&v_)) return *b;
+    if (auto i = std::get_if<int>(&v_)) return *i != 0;
+    if (auto s = std::get_if<std::string>(&v_)) {
+        if (*s == "true") return true;
+        if (*s == "false") return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Value::asInt() const {
+    if (auto i = std::get_if<int>(&v_)) return *i;
+    if (auto b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
+    if (auto f = std::get_if<float>(&v_)) {
+        if (std::floor(*f) == *f) return static_cast<int>(*f);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> Value::asFloat() const {
+    if (auto f = std::get_if<float>(&v_)) return *f;
+    if (auto i = std::get_if<int>(&v_)) return static_cast<float>(*i);
+    if (auto b = std::get_if<bool>(&v_)) return *b ? 1.f : 0.f;
+    return std::nullopt;
+}
+
+static std::string formatFloat(float f) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", f);
+    return buf;
+}
+
+std::string Value::asText() const {
+    struct V {
+        std::string operator()(std::monostate) const { return "none"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return formatFloat(f); }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const Vec3& v) const {
+            return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ", " + formatFloat(v.z) + ")";
+        }
+    };
+    return std::visit(V{}, v_);
+}
+
+Value Value::parse(const std::string& w) {
+    if (w == "true") return Value(true);
+    if (w == "false") return Value(false);
+    if (w == "none") return Value();
+    if (!w.empty() && w.front() == '(' && w.back() == ')') {
+        float x, y, z;
+        if (std::sscanf(w.c_str(), "(%f ,%f ,%f )", &x, &y, &z) == 3) return Value(Vec3(x, y, z));
+    }
+    if (!w.empty()) {
+        char* end = nullptr;
+        long i = std::strtol(w.c_str(), &end, 10);
+        if (*end == '\0' && i >= INT32_MIN && i <= INT32_MAX) return Value(static_cast<int>(i));
+        double d = std::strtod(w.c_str(), &end);
+        if (*end == '\0' && std::isfinite(d)) return Value(d);
+    }
+    return Value(w);
+}
+
+std::optional<bool> compareValues(const Value& a, const std::string& op, const Value& e) {
+    auto af = a.asFloat();
+    auto ef = e.asFloat();
+    int cmp;
+    bool bothBool = std::holds_alternative<bool>(a.storage()) || std::holds_alternative<bool>(e.storage());
+    if (af && ef && !(bothBool && op != "==" && op != "!=")) {
+        float tol = 1e-4f * std::max(1.f, std::max(std::abs(*af), std::abs(*ef)));
+        float d = *af - *ef;
+        cmp = std::abs(d) <= tol ? 0 : (d < 0 ? -1 : 1);
+    } else {
+        std::string at = a.asText(), et = e.asText();
+        cmp = at == et ? 0 : (at < et ? -1 : 1);
+    }
+    if (op == "==") return cmp == 0;
+    if (op == "!=") return cmp != 0;
+    if (op == "<") return cmp < 0;
+    if (op == "<=") return cmp <= 0;
+    if (op == ">") return cmp > 0;
+    if (op == ">=") return cmp >= 0;
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/scene/Scene.h"
+#include "scenes/Builders.h"
+
+namespace scenes {
+
+// Still empty: filled in as the screen is built.
+void buildArmory(engine::Scene& scene) { scene.create("ArmoryRoot"); }
+
+}  // namespace scenes
