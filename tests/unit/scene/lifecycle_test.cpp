@@ -142,7 +142,8 @@ TEST_F(Lifecycle, TemplatesAreFullyBuiltBeforeInstantiateReturns) {
     build([](Scene&) {});
     log.clear();
     Object& b = rt.scenes().active()->instantiate("TestBullet", Vec3(1, 2, 3), quatFromEuler({0, 90, 0}));
-    EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable"}));
+    // Woken after the builder ran, so what the builder set is in place.
+    EXPECT_EQ(log, (std::vector<std::string>{"bullet.awake", "bullet.enable"}));
     EXPECT_NE(b.child("trail"), nullptr);
     EXPECT_NEAR(b.transform().position().y, 2, 1e-5);
     EXPECT_NEAR(b.transform().forward().x, 1, 1e-5) << "yaw 90 faces +X";
