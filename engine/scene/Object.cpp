@@ -13,6 +13,7 @@ uint64_t gTransformEpoch = 1;
 }  // namespace
 
 void Transform::changed() { gTransformEpoch++; }
+uint64_t Transform::changeCount() { return gTransformEpoch; }
 
 Transform* Transform::find(std::string_view path) const {
     const Transform* t = this;

@@ -63,6 +63,11 @@ public:
     void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void lookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
 
+    // Moves on whenever any transform anywhere changes (position, rotation,
+    // scale or parent). Services that mirror transforms (the physics world)
+    // compare it to skip their sync while nothing moved.
+    static uint64_t changeCount();
+
 private:
     friend class Object;
     static void changed();
