@@ -1,0 +1,69 @@
+#pragma once
+// The game's settings: addresses, package ids, versions and desktop options
+// that are not player progress. Read from a plain text file beside the
+// preferences store (`key = value` a line, `#` comments), defaults compiled in.
+//
+// Every setting is declared once, in SNIPER_SETTINGS below: its type, name (the
+// key in the file), default and meaning. Adding a setting is one line there.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Types a setting can have. A list is written comma separated in the file.
+using SettingText = std::string;
+using SettingList = std::vector<std::string>;
+using SettingInt = int;
+using SettingBool = bool;
+
+// clang-format off
+//  X(type, name, default, meaning)
+#define SNIPER_SETTINGS(X) \
+    X(Text, storeUrl,         "https://play.example.com/store/apps/details?id=com.studio.sniper", "store page of this game (rate and update buttons)") \
+    X(Text, developerUrl,     "https://play.example.com/store/apps/developer?id=Studio",          "the publisher's developer page (more games button)") \
+    X(Text, privacyUrl,       "https://studio.example.com/privacy",                              "privacy-policy page") \
+    X(Text, packageId,        "com.studio.sniper",                                               "package id of this game") \
+    X(List, promotedPackages, SettingList{},                                                     "package ids of the sister apps the game promotes, comma separated") \
+    X(List, installedApps,    SettingList{},                                                     "package ids taken as installed on this machine (desktop stand-in for the installed-app check)") \
+    X(Text, probeUrl,         "",                                                                "address fetched to tell whether the game is online; empty means always offline") \
+    X(Int,  currentVersion,   1,                                                                 "version number of this build") \
+    X(Int,  newVersion,       1,                                                                 "latest published version; above currentVersion shows the new-version notice") \
+    X(Int,  autoAddTime,      3,                                                                 "energy regeneration period, in minutes") \
+    X(Bool, debugKeys,        false,                                                             "enable the debug keys") \
+    X(Text, frontEnd,         "sniper",                                                          "which front end plays the missions: sniper or rifle") \
+    X(Int,  frameCap,         0,                                                                 "frames a second at most; 0 means no cap") \
+    X(Bool, pauseOnFocusLoss, true,                                                              "pause the game while its window is not focused") \
+    X(Bool, fullscreen,       false,                                                             "start in full screen") \
+    X(Int,  windowWidth,      1280,                                                              "window width in pixels") \
+    X(Int,  windowHeight,     720,                                                               "window height in pixels")
+// clang-format on
+
+struct Settings {
+#define SNIPER_SETTING_MEMBER(type, name, def, meaning) Setting##type name = def;
+    SNIPER_SETTINGS(SNIPER_SETTING_MEMBER)
+#undef SNIPER_SETTING_MEMBER
+
+    // Reads `path` over the defaults. Each line that cannot be used leaves its
+    // key at the default and adds a problem naming the file, the line and what
+    // is wrong; the caller prints them. A missing file is no problem.
+    struct Loaded;
+    static Loaded load(const std::string& path);
+
+    // Writes every setting with its default and meaning, as a file to edit.
+    // Returns an empty text, or what went wrong.
+    static std::string writeDefaults(const std::string& path);
+};
+
+struct Settings::Loaded {
+    Settings settings;
+    std::vector<std::string> problems;
+};
+
+// `settings.ini` beside the default preferences store.
+std::string defaultSettingsPath();
+
+// The process-wide settings (the defaults until set).
+Settings& settings();
+void setSettings(Settings s);
+
+}  // namespace engine
