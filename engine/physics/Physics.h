@@ -200,7 +200,8 @@ public:
     Vec3 axis{1, 0, 0};  // main axis in this object's local space (twist or hinge axis)
 
     ~Joint() override;
-    bool inWorld() const { return entry_ != nullptr; }
+    // The constraint exists (both bodies are in the world).
+    bool inWorld() const;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -208,8 +209,7 @@ public:
 private:
     friend struct detail::PhysicsWorldImpl;
     PhysicsWorld* world_ = nullptr;
-    detail::JointEntry* entry_ = nullptr;
-    bool registered_ = false;
+    detail::JointEntry* entry_ = nullptr;  // registered with the world (made or waiting)
 };
 
 // A ball joint with a twist limit about `axis` and two swing limits across
@@ -244,6 +244,9 @@ public:
     std::string_view className() const override { return kClassName; }
 
     bool kinematicOnAwake = true;  // start as a living figure
+    // Whether the limbs collide with one another. Off by default: limbs
+    // overlap at the joints, and a figure that pushes itself apart twitches.
+    bool selfCollision = false;
 
     // Every rigidbody on this object and below it, inactive ones too.
     std::vector<Rigidbody*> bodies() const;
@@ -285,7 +288,8 @@ public:
     // dynamic bodies back to their transforms, then the contact calls.
     void physicsStep(float dt) override;
 
-    // Layer mask: bit n = layer n. Casts never report the collider they start in.
+    // Layer mask: bit n = layer n. A cast without a finite length reaches
+    // 100 km; a zero direction or a length of 0 or less meets nothing.
     // The closest hit along the ray, or none.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                       unsigned layerMask = ~0u, bool hitTriggers = false);
