@@ -1,9 +1,242 @@
+// The main menu scene "UI_MainMenu": the main page and the mission-select
+// page, with the pop-up panels they open (welcome gift, reward, exit, energy
+// shop, settings, no-internet notice, loading overlay).
+#include <string>
+
 #include "engine/scene/Scene.h"
+#include "game/menus/MainMenuScript.h"
+#include "game/menus/RegionSelection.h"
 #include "scenes/Builders.h"
+#include "scenes/MenuUi.h"
+#include "scenes/SceneList.h"
 
 namespace scenes {
 
-// Still empty: filled in as the screen is built.
-void buildMainMenu(engine::Scene& scene) { scene.create("MainMenuRoot"); }
+using engine::Object;
+using engine::Scene;
+using engine::Vec2;
+using game::MainMenuScript;
+using game::RegionSelection;
+namespace ui = scenes::ui;
+
+namespace {
+
+struct MainMenuParts {
+    Scene& s;
+    Object& canvas;
+    MainMenuScript& menu;
+};
+
+void buildTopBar(MainMenuParts& p, Object& page) {
+    auto& bar = ui::group(p.s, page, "TopBar", {{0.5f, 0}, {0, 40}, {1260, 70}});
+    p.menu.experienceText = &ui::text(p.s, bar, "ExperienceText", "等级 0", {{0, 0.5f}, {90, 0}, {160, 40}});
+    auto& xpBack = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {290, 0}, {200, 18}}, ui::kDark);
+    auto& xpBar =
+        ui::image(p.s, xpBack.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {200, 18}}, {0.3f, 0.8f, 0.3f, 1});
+    xpBar.fillMethod = engine::Image::Fill::Horizontal;
+    p.menu.xpBar = &xpBar;
+    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 0.84f, 0, 1}, "gold");
+    p.menu.gold = &ui::text(p.s, bar, "GoldText", "0", {{1, 0.5f}, {-250, 0}, {120, 40}});
+    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "cash");
+    p.menu.cash = &ui::text(p.s, bar, "CashText", "0", {{1, 0.5f}, {-80, 0}, {140, 40}});
+}
+
+void buildMissionCard(MainMenuParts& p, Object& page) {
+    auto& card =
+        ui::image(p.s, page, "MissionCard", {{0.5f, 0.45f}, {0, 0}, {520, 300}}, ui::kPanel).object();
+    p.menu.primaryTitle = &ui::text(p.s, card, "PrimaryTitle", "", {{0.5f, 0}, {0, 40}, {480, 44}}, 30);
+    p.menu.missionNumber = &ui::text(p.s, card, "MissionNumber", "", {{1, 0}, {-60, 40}, {100, 40}});
+    p.menu.ObjectiveText = &ui::text(p.s, card, "ObjectiveText", "", {{0.5f, 0.4f}, {0, 0}, {480, 60}});
+    p.menu.cashReward = &ui::text(p.s, card, "CashReward", "", {{0.3f, 0.65f}, {0, 0}, {140, 40}});
+    p.menu.goldReward = &ui::text(p.s, card, "GoldReward", "", {{0.7f, 0.65f}, {0, 0}, {140, 40}});
+    auto& barBack = ui::image(p.s, card, "MissionBarBack", {{0.5f, 0.85f}, {0, 0}, {460, 16}}, ui::kDark);
+    auto& bar =
+        ui::image(p.s, barBack.object(), "MissionBar", {{0.5f, 0.5f}, {0, 0}, {460, 16}}, ui::kButton);
+    bar.fillMethod = engine::Image::Fill::Horizontal;
+    p.menu.missionBar = &bar;
+}
+
+void buildMainButtons(MainMenuParts& p, Object& page) {
+    MainMenuScript* m = &p.menu;
+    ui::button(p.s, page, "PlayButton", "开始", {{0.5f, 0.82f}, {0, 0}, {260, 70}}, m, "PlayFunction");
+    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.4f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
+    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.52f}, {0, 0}, {200, 60}}, m,
+               "BarracksFunction");
+    ui::button(p.s, page, "BackButton", "退出", {{0, 1}, {80, -40}, {120, 50}}, m, "Backbutton");
+    ui::button(p.s, page, "MoreButton", "更多", {{1, 1}, {-80, -40}, {120, 50}}, m, "MoreFunction");
+    ui::button(p.s, page, "PrivacyButton", "隐私", {{1, 1}, {-210, -40}, {120, 50}}, m, "PrivacyButton");
+    ui::button(p.s, page, "RateButton", "评分", {{1, 1}, {-340, -40}, {120, 50}}, m, "RateUsFunction");
+    ui::button(p.s, page, "PellicorButton", "", {{0.85f, 0.3f}, {0, 0}, {90, 90}}, m, "PellicorAd");
+    ui::button(p.s, page, "SkarnetButton", "", {{0.85f, 0.45f}, {0, 0}, {90, 90}}, m, "Skarnet");
+    ui::button(p.s, page, "DrevnikButton", "", {{0.85f, 0.6f}, {0, 0}, {90, 90}}, m, "Drevnik");
+    ui::button(p.s, page, "BannerButton", "", {{0.5f, 1}, {0, -40}, {300, 50}}, m, "ShowBanner");
+}
+
+// The welcome gift offer, the reward confirmation and the exit confirmation.
+void buildPopups(MainMenuParts& p) {
+    MainMenuScript* m = &p.menu;
+    auto& welcome = ui::popup(p.s, p.canvas, "WelcomePanel", {{0.5f, 0.5f}, {0, 0}, {600, 360}}, true);
+    ui::text(p.s, welcome.object(), "WelcomeText", "欢迎礼物", {{0.5f, 0.25f}, {0, 0}, {500, 60}}, 34);
+    ui::button(p.s, welcome.object(), "ClaimRewardButton", "领取", {{0.5f, 0.8f}, {0, 0}, {220, 64}}, m,
+               "claimRewardFunction");
+    m->welcomePanel = &welcome;
+
+    auto& reward = ui::popup(p.s, p.canvas, "RewardPanel", {{0.5f, 0.5f}, {0, 0}, {560, 360}});
+    m->rewardTitle =
+        &ui::text(p.s, reward.object(), "RewardTitle", "", {{0.5f, 0.15f}, {0, 0}, {500, 50}}, 32);
+    m->rewardImg =
+        &ui::image(p.s, reward.object(), "RewardImage", {{0.5f, 0.45f}, {0, 0}, {120, 120}}, {1, 1, 1, 1});
+    m->rewardtext = &ui::text(p.s, reward.object(), "RewardText", "", {{0.5f, 0.68f}, {0, 0}, {500, 44}});
+    ui::button(p.s, reward.object(), "RewardOkButton", "好", {{0.5f, 0.87f}, {0, 0}, {180, 56}}, &reward,
+               "hide");
+    m->rewardPanel = &reward;
+
+    auto& exit = ui::popup(p.s, p.canvas, "ExitPanel", {{0.5f, 0.5f}, {0, 0}, {520, 280}});
+    ui::text(p.s, exit.object(), "ExitText", "退出游戏?", {{0.5f, 0.3f}, {0, 0}, {460, 60}}, 30);
+    ui::button(p.s, exit.object(), "QuitYesButton", "是", {{0.3f, 0.75f}, {0, 0}, {160, 60}}, m,
+               "QuitYesbutton");
+    ui::button(p.s, exit.object(), "QuitNoButton", "否", {{0.7f, 0.75f}, {0, 0}, {160, 60}}, &exit, "hide");
+    m->exitUi = &exit;
+}
+
+void buildEnergyShop(MainMenuParts& p, Object& page) {
+    MainMenuScript* m = &p.menu;
+    auto& shop = ui::popup(p.s, p.canvas, "EnergyShop", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
+    ui::text(p.s, shop.object(), "EnergyShopTitle", "能量", {{0.5f, 0.12f}, {0, 0}, {400, 50}}, 32);
+    ui::button(p.s, shop.object(), "EnergyOnCashButton", "+5 能量  1500 金钱",
+               {{0.5f, 0.35f}, {0, 0}, {420, 60}}, m, "EnergyOnCash");
+    ui::button(p.s, shop.object(), "EnergyOnGoldButton", "+5 能量  200 黄金",
+               {{0.5f, 0.55f}, {0, 0}, {420, 60}}, m, "EnergyOnGold");
+    ui::button(p.s, shop.object(), "EnergyVideoButton", "观看视频", {{0.5f, 0.75f}, {0, 0}, {420, 60}}, m,
+               "ADEngnry");
+    ui::button(p.s, shop.object(), "EnergyShopClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &shop, "hide");
+    auto& get =
+        ui::button(p.s, page, "GetEnergyButton", "+", {{0.5f, 0}, {120, 40}, {48, 48}}, &shop, "show");
+    m->getEnergyButton = &get;
+}
+
+void buildSettings(MainMenuParts& p, Object& page) {
+    MainMenuScript* m = &p.menu;
+    auto& settings = ui::popup(p.s, p.canvas, "SettingsPanel", {{0.5f, 0.5f}, {0, 0}, {700, 460}});
+    Object& o = settings.object();
+    ui::text(p.s, o, "QualityTitle", "画质", {{0.5f, 0.1f}, {0, 0}, {300, 40}}, 28);
+    const char* names[3] = {"LowQuality", "MediumQuality", "HighQuality"};
+    const char* labels[3] = {"低", "中", "高"};
+    engine::Ref<engine::Image>* highlights[3] = {&m->qualityLevel1, &m->qualityLevel2, &m->qualityLevel3};
+    for (int i = 0; i < 3; ++i) {
+        Vec2 at{0.25f + 0.25f * i, 0.25f};
+        auto& b = ui::button(p.s, o, std::string(names[i]) + "Button", labels[i], {at, {0, 0}, {150, 56}}, m,
+                             names[i]);
+        *highlights[i] = &ui::image(p.s, b.object(), "QualityLevel" + std::to_string(i + 1),
+                                    {{0.5f, 1}, {0, 8}, {150, 6}}, {1, 1, 1, 1});
+    }
+    ui::text(p.s, o, "VolumeTitle", "音量", {{0.15f, 0.45f}, {0, 0}, {120, 40}});
+    m->volumeBar = &ui::slider(p.s, o, "VolumeSlider", {{0.5f, 0.45f}, {0, 0}, {320, 24}});
+    ui::button(p.s, o, "DecreaseVolumeButton", "-", {{0.8f, 0.45f}, {0, 0}, {44, 44}}, m, "DecreaseVolume");
+    ui::button(p.s, o, "IncreaseVolumeButton", "+", {{0.9f, 0.45f}, {0, 0}, {44, 44}}, m, "IncreaseVolume");
+    ui::text(p.s, o, "SensitivityTitle", "灵敏度", {{0.15f, 0.62f}, {0, 0}, {120, 40}});
+    auto& sens = ui::slider(p.s, o, "SensitivitySlider", {{0.5f, 0.62f}, {0, 0}, {320, 24}});
+    sens.minValue = 0.5f;
+    sens.maxValue = 10;
+    m->sensitivitybar = &sens;
+    ui::button(p.s, o, "SensitivityDownButton", "-", {{0.8f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityDown");
+    ui::button(p.s, o, "SensitivityUpButton", "+", {{0.9f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityUp");
+    auto& nameField = ui::group(p.s, o, "NameInput", {{0.5f, 0.8f}, {0, 0}, {320, 44}});
+    nameField.add<engine::Image>().color = ui::kDark;
+    nameField.add<engine::InputField>().onEndEdit([m](const std::string& t) { m->GetInput(t); });
+    ui::button(p.s, o, "SettingsClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &settings, "hide");
+    ui::button(p.s, page, "SettingsButton", "设置", {{0, 0}, {60, 110}, {100, 44}}, &settings, "show");
+}
+
+void buildNotices(MainMenuParts& p) {
+    MainMenuScript* m = &p.menu;
+    auto& offline =
+        ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
+    ui::text(p.s, offline, "NoInternetText", "没有网络连接", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
+    ui::button(p.s, offline, "OkButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, m, "OkButton");
+    offline.setActive(false);
+    m->noInternetPanel = &offline;
+
+    auto& loading =
+        ui::image(p.s, p.canvas, "LoadingPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, ui::kDark).object();
+    auto& spinner =
+        ui::image(p.s, loading, "LoadingImage", {{0.5f, 0.5f}, {0, 0}, {80, 80}}, ui::kButton, "spinner");
+    loading.setActive(false);
+    m->loadingPanel = &loading;
+    m->loadingImge = &spinner.object();
+}
+
+// The mission-select page: 30 tiles in six rows of five, each with a lock
+// badge; the detail area on the right; the start button and the no-energy notice.
+void buildMissionSelect(MainMenuParts& p, Object& levels) {
+    auto& rs = levels.add<RegionSelection>();
+    rs.levelsObject = &levels;
+    rs.mainObject = p.menu.mainObject;
+    auto& list =
+        ui::image(p.s, levels, "MissionList", {{0.3f, 0.55f}, {0, 0}, {700, 560}}, ui::kPanel).object();
+    for (int i = 1; i <= RegionSelection::kMissions; ++i) {
+        int row = (i - 1) / 5, col = (i - 1) % 5;
+        Vec2 at{0.1f + 0.2f * col, 0.08f + 0.168f * row};
+        auto& tile = ui::button(p.s, list, "MissionTile" + std::to_string(i), std::to_string(i),
+                                {at, {0, 0}, {110, 80}});
+        char op[16];
+        std::snprintf(op, sizeof op, "Mission%02d", i);
+        tile.bind(&rs, op);
+        rs.mission[i - 1] = tile.object().get<engine::Image>();
+        if (i >= 2)
+            rs.lock[i] = &ui::image(p.s, tile.object(), "Lock" + std::to_string(i),
+                                    {{1, 0}, {-14, 14}, {26, 26}}, {0.2f, 0.2f, 0.2f, 1}, "lock")
+                              .object();
+    }
+    rs.chutiyapa = &ui::scrollbar(p.s, levels, "MissionScroll", {{0.3f, 0.55f}, {365, 0}, {20, 560}});
+
+    auto& detail =
+        ui::image(p.s, levels, "MissionDetail", {{0.78f, 0.5f}, {0, 0}, {480, 520}}, ui::kPanel).object();
+    rs.missionName = &ui::text(p.s, detail, "MissionName", "", {{0.5f, 0.08f}, {0, 0}, {440, 50}}, 30);
+    rs.missionDetails = &ui::text(p.s, detail, "MissionDetails", "", {{0.5f, 0.3f}, {0, 0}, {440, 140}}, 22);
+    rs.mainObjective = &ui::text(p.s, detail, "MainObjective", "", {{0.5f, 0.52f}, {0, 0}, {440, 50}});
+    rs.cashReward = &ui::text(p.s, detail, "MissionCashReward", "", {{0.25f, 0.65f}, {0, 0}, {160, 40}});
+    rs.goldReward = &ui::text(p.s, detail, "MissionGoldReward", "", {{0.75f, 0.65f}, {0, 0}, {160, 40}});
+    rs.energyRequired = &ui::text(p.s, detail, "EnergyRequired", "", {{0.25f, 0.75f}, {0, 0}, {160, 40}});
+    rs.weaponRequired = &ui::text(p.s, detail, "WeaponRequired", "", {{0.75f, 0.75f}, {0, 0}, {200, 40}});
+    rs.startMissionButton = &ui::button(p.s, detail, "StartMissionButton", "开始任务",
+                                        {{0.5f, 0.9f}, {0, 0}, {260, 64}}, &rs, "StartMissionButton");
+    ui::button(p.s, levels, "LevelsBackButton", "返回", {{0, 1}, {80, -40}, {120, 50}}, &rs, "Backbutton");
+
+    auto& noEnergy =
+        ui::image(p.s, levels, "NoEnergyPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
+    ui::text(p.s, noEnergy, "NoEnergyText", "能量不足", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
+    ui::button(p.s, noEnergy, "EnergyBackButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, &rs,
+               "EnergyBack");
+    noEnergy.setActive(false);
+    rs.noEnergyPanel = &noEnergy;
+    rs.loadingPanel = p.menu.loadingPanel;
+    rs.loadingImge = p.menu.loadingImge;
+}
+
+}  // namespace
+
+void buildMainMenu(Scene& scene) {
+    Object& canvas = ui::canvas(scene, "MainMenuCanvas");
+    auto& menu = canvas.add<MainMenuScript>();
+    menu.armoryScene = kArmory;
+    menu.barracksScene = kRegionLevels;
+    MainMenuParts p{scene, canvas, menu};
+
+    Object& main = ui::page(scene, canvas, "MainPage");
+    Object& levels = ui::page(scene, canvas, "LevelsPanel");
+    menu.mainObject = &main;
+    menu.levelsPanel = &levels;
+
+    buildTopBar(p, main);
+    buildMissionCard(p, main);
+    buildMainButtons(p, main);
+    buildEnergyShop(p, main);
+    buildSettings(p, main);
+    buildPopups(p);
+    buildNotices(p);
+    buildMissionSelect(p, levels);
+    levels.setActive(false);
+}
 
 }  // namespace scenes

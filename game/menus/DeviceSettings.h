@@ -1,0 +1,22 @@
+#pragma once
+// What the menus change on the device: the master volume of the audio
+// listener, the engine's quality level and the screen resolution. Kept here
+// until the audio and display layers offer them; the menus only go through
+// these functions.
+namespace game::device {
+
+float masterVolume();           // 0 to 1, 1 at process start
+void setMasterVolume(float v);  // clamped to 0..1
+
+int qualityLevel();  // engine quality index 0 low, 1 medium, 2 high
+void setQualityLevel(int index);
+
+// The screen size in pixels, and the last resolution asked for.
+int screenWidth();
+int screenHeight();
+void setResolution(int width, int height, bool fullScreen);
+int resolutionChanges();  // how often the resolution was set in this process
+
+void reset();  // process start
+
+}  // namespace game::device

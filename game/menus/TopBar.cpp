@@ -1,0 +1,85 @@
+#include "game/menus/TopBar.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/menus/DeviceSettings.h"
+#include "game/menus/ExperienceLevels.h"
+#include "game/menus/MainMenuScript.h"
+
+namespace game {
+
+using engine::Prefs::getInt;
+using engine::Prefs::setInt;
+
+void TopBar::update() {
+    MaxXpHandler(maxXpPoints);
+    if (experienceText) experienceText->text = "等级 " + std::to_string(getInt("xplevel"));
+    temp = xpBarFill(maxXpPoints);
+    if (xpBar) xpBar->fillAmount = temp;
+    if (gold) gold->text = std::to_string(getInt("gold"));
+    if (cash) cash->text = std::to_string(getInt("cash"));
+}
+
+// Only the shared flag changes: the main menu reloads it from "quality" when it starts.
+void TopBar::LowQuality() {
+    MainMenuScript::qualityLevel = 1;
+}
+void TopBar::MediumQuality() {
+    MainMenuScript::qualityLevel = 2;
+}
+void TopBar::HighQuality() {
+    MainMenuScript::qualityLevel = 3;
+}
+
+void TopBar::SensitivityUp() {
+    if (MainMenuScript::sensitivity < 4) MainMenuScript::sensitivity += 0.5f;
+}
+void TopBar::SensitivityDown() {
+    if (MainMenuScript::sensitivity > 0.5f) MainMenuScript::sensitivity -= 0.5f;
+}
+void TopBar::IncreaseVolume() {
+    if (device::masterVolume() < 1) device::setMasterVolume(device::masterVolume() + 0.1f);
+}
+void TopBar::DecreaseVolume() {
+    if (device::masterVolume() > 0) device::setMasterVolume(device::masterVolume() - 0.1f);
+}
+
+void TopBar::GetInput(const std::string& name) {
+    engine::Prefs::setString("name", name);
+}
+
+void TopBar::EnergyOnCash() {
+    if (getInt("cash") < 1500 || getInt("energy") > 8) return;
+    setInt("energy", getInt("energy") + 2);
+    setInt("cash", getInt("cash") - 1500);
+}
+
+void TopBar::EnergyOnGold() {
+    if (getInt("gold") < 200 || getInt("energy") > 8) return;
+    setInt("energy", getInt("energy") + 2);
+    setInt("gold", getInt("gold") - 200);
+}
+
+void TopBar::reflect(engine::Members& m) {
+    m.field("xpBar", xpBar);
+    m.field("experienceText", experienceText);
+    m.field("gold", gold);
+    m.field("cash", cash);
+    m.field("maxXpPoints", maxXpPoints);
+    m.field("temp", temp);
+    m.op("MaxXpHandler", [this] { MaxXpHandler(maxXpPoints); });
+    m.op("LowQuality", [this] { LowQuality(); });
+    m.op("MediumQuality", [this] { MediumQuality(); });
+    m.op("HighQuality", [this] { HighQuality(); });
+    m.op("SensitivityUp", [this] { SensitivityUp(); });
+    m.op("SensitivityDown", [this] { SensitivityDown(); });
+    m.op("IncreaseVolume", [this] { IncreaseVolume(); });
+    m.op("DecreaseVolume", [this] { DecreaseVolume(); });
+    m.opWithArg("GetInput", [this](const std::string& a) { GetInput(a); });
+    m.op("EnergyOnCash", [this] { EnergyOnCash(); });
+    m.op("EnergyOnGold", [this] { EnergyOnGold(); });
+    for (const char* none :
+         {"CloseRewardPanel", "QuitYesbutton", "MoreFunction", "Rate", "PrivacyPolicy", "RewardedVideoAd"})
+        m.op(none, [] {});
+}
+
+}  // namespace game

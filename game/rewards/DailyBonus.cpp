@@ -1,0 +1,106 @@
+#include "game/rewards/DailyBonus.h"
+
+#include <string>
+
+#include "engine/host/Clock.h"
+#include "engine/host/DateText.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Object.h"
+
+namespace game {
+
+using engine::Prefs::getInt;
+using engine::Prefs::setInt;
+
+const BonusDay kBonusCycle[kBonusDays] = {
+    {"cash", 1000, "新手包"}, {"cash", 2000, "额外奖励"}, {"cash", 3000, "可观的存款"},
+    {"gold", 100, "小堆"},    {"gold", 200, "黄金雨"},
+};
+
+void DailyBonus::start() {
+    if (getInt("firstbonus") != 1) {
+        engine::Prefs::setString("DailyBonus", kSeedDate);
+        setInt("firstbonus", 1);
+    }
+    DayCheck();
+}
+
+// Tick marks of the days claimed in this cycle.
+void DailyBonus::update() {
+    int n = getInt("bonustaken");
+    if (n < 0 || n > kBonusDays) return;
+    for (int i = 0; i < kBonusDays; ++i) {
+        if (!checkmarks[i]) continue;
+        if (n == 0)
+            checkmarks[i]->setActive(false);
+        else if (i < n)
+            checkmarks[i]->setActive(true);
+    }
+}
+
+void DailyBonus::DayCheck() {
+    showClaimWhenADayHasPassed();
+    highlightDayToClaim();
+}
+
+// A stored date that cannot be read back counts as long ago: the claim is
+// offered rather than locked away for good.
+void DailyBonus::showClaimWhenADayHasPassed() {
+    if (!engine::Prefs::hasKey("DailyBonus")) return;
+    auto last = engine::parseDateText(engine::Prefs::getString("DailyBonus"));
+    bool due = !last || (engine::localClock().now() - *last).days() >= 1;
+    if (claimButton) claimButton->setActive(due);
+}
+
+void DailyBonus::highlightDayToClaim() {
+    int day = getInt("BonusDay");
+    if (day < 0 || day >= kBonusDays) return;
+    for (int i = 0; i < kBonusDays; ++i)
+        if (glow[i]) glow[i]->setActive(i == day);
+}
+
+void DailyBonus::ClaimButton() {
+    engine::Prefs::setString("DailyBonus", engine::formatDateText(engine::localClock().now()));
+    grantHighlightedDay();
+    if (rewardPanel) rewardPanel->show();
+    if (claimButton) claimButton->setActive(false);
+    DayCheck();
+    advanceCycle();
+}
+
+void DailyBonus::grantHighlightedDay() {
+    for (int i = 0; i < kBonusDays; ++i) {
+        if (!glow[i] || !glow[i]->activeSelf()) continue;
+        const BonusDay& d = kBonusCycle[i];
+        bool isCash = std::string(d.currency) == "cash";
+        setInt(d.currency, getInt(d.currency) + d.amount);
+        if (rewardImg) rewardImg->sprite = isCash ? cashimg : goldimg;
+        if (rewardText) rewardText->text = std::to_string(d.amount) + (isCash ? " 金钱" : " 黄金");
+        if (rewardTitle) rewardTitle->text = d.title;
+    }
+}
+
+void DailyBonus::advanceCycle() {
+    int day = getInt("BonusDay");
+    int next = day == kBonusDays - 1 ? 0 : day + 1;
+    int taken = day == kBonusDays - 1 ? 0 : getInt("bonustaken") + 1;
+    setInt("BonusDay", next);
+    setInt("bonustaken", taken);
+}
+
+void DailyBonus::reflect(engine::Members& m) {
+    m.field("claimButton", claimButton);
+    m.field("checkmarks", checkmarks);
+    m.field("glow", glow);
+    m.field("reward", reward);
+    m.field("rewardPanel", rewardPanel);
+    m.field("rewardImg", rewardImg);
+    m.field("rewardText", rewardText);
+    m.field("rewardTitle", rewardTitle);
+    m.field("cashimg", cashimg);
+    m.field("goldimg", goldimg);
+    m.op("DayCheck", [this] { DayCheck(); });
+    m.op("ClaimButton", [this] { ClaimButton(); });
+}
+
+}  // namespace game

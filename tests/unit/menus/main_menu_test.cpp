@@ -1,0 +1,215 @@
+// The main menu: level display, welcome gift, energy shop, next-mission
+// handling, settings, links and the debug erase key.
+#include "engine/ui/Widgets.h"
+#include "game/core/Loading.h"
+#include "game/menus/MainMenuScript.h"
+#include "game/mission/General.h"
+#include "tests/unit/menus/MenuFixture.h"
+
+using game::MainMenuScript;
+using namespace menutest;
+
+namespace {
+
+struct MainMenu : MenuFixture {
+    MainMenuScript& menu() { return live<MainMenuScript>(); }
+    void openMenu() {
+        open(scenes::kMainMenu);
+        frames(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(MainMenu, FreshInstallShowsLevelOneAfterTheFirstFrame) {
+    openMenu();
+    EXPECT_EQ(pref("xplevel"), 1);
+    EXPECT_EQ(pref("xp"), 0);
+    EXPECT_EQ(menu().experienceText->text, "等级 1");
+    EXPECT_FLOAT_EQ(menu().xpBar->fillAmount, 0.f) << "no threshold yet on the first frame: an empty bar";
+    frames(1);
+    EXPECT_EQ(menu().maxXpPoints, 20);
+}
+
+TEST_F(MainMenu, WelcomeGiftReplacesTheBalancesAndIsNotOfferedAgain) {
+    setPref("cash", 800);
+    setPref("gold", 40);
+    openMenu();
+    ASSERT_TRUE(object("WelcomePanel").activeSelf());
+    ASSERT_TRUE(press("ClaimRewardButton"));
+    EXPECT_EQ(pref("cash"), 500);
+    EXPECT_EQ(pref("gold"), 5);
+    EXPECT_EQ(pref("init"), 1);
+    EXPECT_EQ(menu().rewardtext->text, "500 金钱, 5 黄金");
+    EXPECT_EQ(menu().rewardTitle->text, "欢迎礼物");
+    EXPECT_EQ(menu().rewardImg->sprite, menu().welcomeRewardImage);
+    EXPECT_TRUE(object("RewardPanel").activeSelf());
+    seconds(0.5f);
+    EXPECT_FALSE(object("WelcomePanel").activeSelf());
+    EXPECT_EQ(menu().cash->text, "500");
+
+    openMenu();  // the next visit
+    EXPECT_FALSE(object("WelcomePanel").activeSelf());
+}
+
+TEST_F(MainMenu, EnergyShopConditions) {
+    struct Case {
+        int energy, cash, gold;
+        bool byCash;
+        int energyAfter, cashAfter, goldAfter;
+    };
+    const Case cases[] = {
+        {9, 5000, 500, true, 9, 5000, 500},                                    // cash needs 8 or less
+        {9, 5000, 500, false, 14, 5000, 300},                                  // gold at 9 goes past full
+        {8, 1500, 0, true, 13, 0, 0},         {8, 1499, 0, true, 8, 1499, 0},  // not enough cash
+        {5, 0, 199, false, 5, 0, 199},                                         // not enough gold
+        {10, 9000, 900, true, 10, 9000, 900}, {10, 9000, 900, false, 10, 9000, 900},
+    };
+    openMenu();
+    for (const Case& c : cases) {
+        setPref("energy", c.energy);
+        setPref("cash", c.cash);
+        setPref("gold", c.gold);
+        if (c.byCash)
+            menu().EnergyOnCash();
+        else
+            menu().EnergyOnGold();
+        EXPECT_EQ(pref("energy"), c.energyAfter) << c.energy << (c.byCash ? " by cash" : " by gold");
+        EXPECT_EQ(pref("cash"), c.cashAfter);
+        EXPECT_EQ(pref("gold"), c.goldAfter);
+    }
+}
+
+TEST_F(MainMenu, EnergyButtonIsInteractableOnlyBelowFull) {
+    setPref("energy", 9);
+    openMenu();
+    EXPECT_TRUE(menu().getEnergyButton->interactable);
+    setPref("energy", 10);
+    frames(1);
+    EXPECT_FALSE(menu().getEnergyButton->interactable);
+    EXPECT_FALSE(press("GetEnergyButton"));
+}
+
+TEST_F(MainMenu, NextMissionAboveThirtyGoesBackToOneWithoutTouchingTheCurrentMission) {
+    setPref("nextmission", 31);
+    setPref("currentmission", 17);
+    openMenu();
+    EXPECT_EQ(pref("nextmission"), 1);
+    EXPECT_EQ(pref("currentmission"), 17);
+
+    setPref("nextmission", 7);
+    openMenu();
+    EXPECT_EQ(pref("currentmission"), 7);
+    EXPECT_EQ(menu().primaryTitle->text, "屋顶");
+    EXPECT_EQ(menu().missionNumber->text, "7/30");
+    EXPECT_FLOAT_EQ(menu().missionBar->fillAmount, 0.204f);
+}
+
+TEST_F(MainMenu, NextBoolOpensTheMissionSelectPageOnce) {
+    game::General::nextBool = true;
+    setPref("nextmission", 1);
+    openMenu();
+    EXPECT_FALSE(object("MainPage").activeSelf());
+    EXPECT_TRUE(object("LevelsPanel").activeSelf());
+    EXPECT_FALSE(game::General::nextBool);
+    openMenu();
+    EXPECT_TRUE(object("MainPage").activeSelf());
+}
+
+TEST_F(MainMenu, QualityButtonsStoreTheLevelAndMoveTheHighlight) {
+    setPref("quality", 1);
+    openMenu();
+    EXPECT_TRUE(menu().qualityLevel1->enabled());
+    EXPECT_FALSE(menu().qualityLevel3->enabled());
+    menu().HighQuality();
+    frames(1);
+    EXPECT_EQ(pref("quality"), 3);
+    EXPECT_EQ(MainMenuScript::qualityLevel, 3);
+    EXPECT_EQ(game::device::qualityLevel(), 2);
+    EXPECT_FALSE(menu().qualityLevel1->enabled());
+    EXPECT_TRUE(menu().qualityLevel3->enabled());
+}
+
+TEST_F(MainMenu, SlidersWinOverTheStepButtonsAndAreStoredEveryFrame) {
+    engine::Prefs::setFloat("sensitivity", 2.f);
+    engine::Prefs::setFloat("volume", 0.5f);
+    openMenu();
+    menu().SensitivityUp();
+    menu().IncreaseVolume();
+    frames(1);
+    EXPECT_FLOAT_EQ(MainMenuScript::sensitivity, 2.f);
+    EXPECT_FLOAT_EQ(game::device::masterVolume(), 0.5f);
+    menu().sensitivitybar->setValue(3.f);
+    menu().volumeBar->setValue(0.25f);
+    frames(1);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat("sensitivity"), 3.f);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat("volume"), 0.25f);
+}
+
+TEST_F(MainMenu, LinksOpenOnlyWhenOnline) {
+    openMenu();
+    EXPECT_FALSE(MainMenuScript::connectionStatus) << "the shipped probe address is empty: offline";
+    for (const char* button : {"MoreButton", "PrivacyButton", "RateButton", "SkarnetButton"}) {
+        ASSERT_TRUE(press(button));
+        EXPECT_TRUE(object("NoInternetPanel").activeSelf()) << button;
+        ASSERT_TRUE(press("OkButton"));
+        EXPECT_FALSE(object("NoInternetPanel").activeSelf());
+    }
+    EXPECT_TRUE(engine::urlOpener().opened().empty());
+
+    MainMenuScript::connectionStatus = true;
+    press("MoreButton");
+    press("PrivacyButton");
+    press("RateButton");  // online: no effect
+    EXPECT_FALSE(object("NoInternetPanel").activeSelf());
+    EXPECT_EQ(engine::urlOpener().opened(),
+              (std::vector<std::string>{engine::settings().developerUrl, engine::settings().privacyUrl}));
+}
+
+TEST_F(MainMenu, TheEraseKeyWorksOnlyWithDebugKeysOn) {
+    setPref("cash", 1234);
+    openMenu();
+    engine::Input::queueKeyTap(engine::Key::H);
+    frames(2);
+    EXPECT_EQ(pref("cash"), 1234) << "a single key must not wipe a player's progress";
+
+    engine::Settings s;
+    s.debugKeys = true;
+    engine::setSettings(s);
+    engine::Input::queueKeyTap(engine::Key::H);
+    frames(1);
+    EXPECT_FALSE(engine::Prefs::hasKey("cash"));
+}
+
+TEST_F(MainMenu, ResolutionIsLoweredOncePerProcess) {
+    openMenu();
+    openMenu();
+    EXPECT_EQ(game::device::resolutionChanges(), 1);
+    EXPECT_TRUE(MainMenuScript::res);
+    EXPECT_EQ(live<MainMenuScript>().width, 1152);  // 90 % of 1280
+    EXPECT_EQ(live<MainMenuScript>().height, 648);
+}
+
+TEST_F(MainMenu, ArmoryAndBarracksOpenTheirScreens) {
+    openMenu();
+    ASSERT_TRUE(press("ArmoryButton"));
+    EXPECT_TRUE(object("LoadingPanel").activeSelf());
+    EXPECT_TRUE(untilScene("Armory"));
+
+    openMenu();
+    ASSERT_TRUE(press("BarracksButton"));
+    EXPECT_TRUE(untilScene("RegionLevels"));
+    EXPECT_EQ(MainMenuScript::leveltoload, 4);
+}
+
+TEST_F(MainMenu, QuitConfirmationGoesThroughTheLoadingSceneToTheStartScreen) {
+    setPref("FirstTime", -1);     // a later run: the first-run defaults are written
+    game::Loading::once = false;  // the first pass of this process is behind us
+    openMenu();
+    ASSERT_TRUE(press("BackButton"));
+    frames(1);
+    ASSERT_TRUE(press("QuitYesButton"));
+    EXPECT_EQ(MainMenuScript::leveltoload, 0);
+    EXPECT_TRUE(until([&] { return scene().buildIndex() == scenes::kLoading; }));
+    EXPECT_TRUE(untilScene("StartGame"));
+}
