@@ -1,5 +1,8 @@
 #include "engine/scene/Visuals.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -15,7 +18,9 @@ Color MeshRenderer::getColor(std::string_view property) const {
     return it == colorProperties.end() ? Color{} : it->second;
 }
 
-void MeshRenderer::reflect(Members& m) { m.field("color", color); }
+void MeshRenderer::reflect(Members& m) {
+    m.field("color", color);
+}
 
 void Camera::reflect(Members& m) {
     m.field("fieldOfView", fieldOfView);
@@ -32,6 +37,60 @@ Camera* Camera::main(const Scene& scene) {
 void Light::reflect(Members& m) {
     m.field("intensity", intensity);
     m.field("color", color);
+}
+
+namespace {
+struct ScreenState {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::optional<Screen::Request> request;
+};
+ScreenState gScreen;
+int gQuality = 2;
+}  // namespace
+
+int Screen::width() {
+    return gScreen.width;
+}
+int Screen::height() {
+    return gScreen.height;
+}
+bool Screen::fullScreen() {
+    return gScreen.fullscreen;
+}
+
+void Screen::setResolution(int w, int h, bool fullscreen) {
+    if (w <= 0 || h <= 0) return;
+    // Seen at once by the game, as a phone would report it; the window
+    // applies it before the next frame is drawn.
+    gScreen.width = w;
+    gScreen.height = h;
+    gScreen.fullscreen = fullscreen;
+    gScreen.request = Request{w, h, fullscreen};
+}
+
+std::optional<Screen::Request> Screen::takeResolutionRequest() {
+    auto r = gScreen.request;
+    gScreen.request.reset();
+    return r;
+}
+
+void Screen::setCurrent(int w, int h, bool fullscreen) {
+    gScreen.width = w;
+    gScreen.height = h;
+    gScreen.fullscreen = fullscreen;
+}
+
+int QualitySettings::getQualityLevel() {
+    return gQuality;
+}
+void QualitySettings::setQualityLevel(int level) {
+    gQuality = std::clamp(level, 0, kLevels - 1);
+}
+
+std::string_view QualitySettings::name(int level) {
+    static constexpr std::array<std::string_view, kLevels> kNames = {"Low", "Medium", "High"};
+    return kNames[static_cast<size_t>(std::clamp(level, 0, kLevels - 1))];
 }
 
 }  // namespace engine

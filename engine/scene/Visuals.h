@@ -2,16 +2,23 @@
 // What the renderer draws, as plain data on scene objects. The game sets
 // these; only engine/render reads them to draw, so every rule stays headless.
 #include <map>
-#include <vector>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
 // A procedural mesh: one of the basic shapes, or a named mesh made by a
-// mesh builder (boiler, container, car, rifle parts...).
+// mesh builder (boiler, container, car, rifle parts...). Basic shape sizes at
+// scale 1: Box a 1-unit cube, Sphere 1 across, Capsule and Cylinder 2 tall
+// (along Y) and 1 across, Plane 10 x 10 facing up, Quad 1 x 1 facing -Z.
+// Named props come in real-world metres (a car is 4.2 long); see
+// engine/render/MeshBuilder.h for the names.
 class MeshRenderer : public Component {
     SNIPER_COMPONENT(MeshRenderer)
     enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Named };
@@ -33,10 +40,11 @@ class Camera : public Component {
     float nearClipPlane = 0.1f;
     float farClipPlane = 1000;
     unsigned cullingMask = ~0u;  // layers drawn (bit n = layer n)
-    float depth = 0;  // higher draws later (on top)
+    float depth = 0;             // higher draws later (on top)
     Color background{0.55f, 0.7f, 0.9f, 1};
     bool clearDepthOnly = false;  // overlay cameras keep what is below
-    Vec4 viewport{0, 0, 1, 1};  // normalized x, y, w, h
+    bool sky = true;              // clear to the scene's sky gradient; false clears to `background`
+    Vec4 viewport{0, 0, 1, 1};    // normalized x, y, w, h
     void reflect(Members& m) override;
     // The camera tagged "MainCamera" that is active, if any.
     static Camera* main(const class Scene& scene);
@@ -68,6 +76,51 @@ class SpriteRenderer : public Component {
     Color color;
     Vec2 size{1, 1};
     bool faceCamera = true;
+};
+
+// The look of a scene's world: sky, fog and ambient light. Created on first
+// use with `scene.system<Environment>()`; scenes that never ask get the defaults.
+class Environment : public SceneSystem {
+public:
+    Environment() = default;
+    explicit Environment(Scene&) {}
+    Color skyZenith{0.32f, 0.52f, 0.85f, 1};
+    Color skyHorizon{0.78f, 0.85f, 0.92f, 1};
+    Color ground{0.42f, 0.4f, 0.36f, 1};   // below the horizon, seen from high up
+    Color ambient{0.42f, 0.45f, 0.5f, 1};  // added to every lit surface
+    bool fog = true;
+    Color fogColor{0.74f, 0.8f, 0.88f, 1};
+    float fogDensity = 0.006f;  // exponential-squared fog, per world unit
+};
+
+// The window as the game sees it. Headless it is a 1280 x 720 screen; the
+// window driver keeps it up to date and applies the resolution the game asks
+// for to what it draws.
+class Screen {
+public:
+    static int width();
+    static int height();
+    static bool fullScreen();
+    // Asks for a drawing resolution in pixels (the main menu lowers it once).
+    static void setResolution(int width, int height, bool fullscreen);
+
+    // --- for the window driver ---------------------------------------------------
+    struct Request {
+        int width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    static std::optional<Request> takeResolutionRequest();
+    static void setCurrent(int width, int height, bool fullscreen);
+};
+
+// The three graphics quality levels: 0 low, 1 medium, 2 high (the default).
+// The renderer maps each to real settings (resolution scale, shadows, particles).
+class QualitySettings {
+public:
+    static constexpr int kLevels = 3;
+    static int getQualityLevel();
+    static void setQualityLevel(int level);   // out-of-range levels are clamped
+    static std::string_view name(int level);  // "Low", "Medium", "High"
 };
 
 }  // namespace engine

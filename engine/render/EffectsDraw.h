@@ -1,0 +1,37 @@
+#pragma once
+// Camera-facing effects (sprites, billboards, line trails, particles): one
+// batched vertex stream drawn with procedural shapes, so a muzzle flash, a
+// blood splat or a smoke puff needs no texture.
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Gl.h"
+
+namespace engine::render {
+
+// Procedural shapes an effect quad can take.
+enum class EffectShape { Solid = 0, SoftDisc = 1, Flash = 2, Blood = 3, Spark = 4, Trail = 5 };
+
+struct EffectVertex {
+    Vec3 position;
+    Vec2 uv;  // 0..1 across the quad
+    Vec4 color;
+    float shape;
+};
+
+// The shape a sprite name asks for ("flash", "muzzle", "blood", "spark",
+// "smoke", "square"); unknown and empty names are soft discs.
+EffectShape effectShapeFor(std::string_view spriteName);
+// Whether the shape adds light (drawn additively) rather than covering.
+bool additive(EffectShape s);
+
+// Appends a quad centred at `center` spanning `right` and `up` (half extents).
+void appendEffectQuad(std::vector<EffectVertex>& out, Vec3 center, Vec3 right, Vec3 up, Vec4 color,
+                      EffectShape shape);
+
+void setupEffectVertexLayout();  // for the bound vertex array and buffer
+
+extern const char* const kSpriteVs;
+extern const char* const kSpriteFs;
+
+}  // namespace engine::render

@@ -1,0 +1,144 @@
+#include "engine/render/PointerRouter.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/TouchArea.h"
+
+namespace engine::render {
+namespace {
+
+bool vertical(const Rect& r) {
+    return r.h > r.w;
+}
+
+// The topmost node under `p` whose object carries an active interactable
+// control; then, if there is none, the topmost touch area.
+const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool& touch) {
+    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
+        if (!it->rect.contains(p)) continue;
+        Object& o = *it->object;
+        if (auto b = o.get<Button>(); b && b->interactable && b->isActiveAndEnabled())
+            return control = b, &*it;
+        if (auto s = o.get<Slider>(); s && s->interactable && s->isActiveAndEnabled())
+            return control = s, &*it;
+        if (auto s = o.get<Scrollbar>(); s && s->interactable && s->isActiveAndEnabled())
+            return control = s, &*it;
+    }
+    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
+        if (!it->rect.contains(p)) continue;
+        if (auto t = it->object->get<TouchArea>(); t && t->isActiveAndEnabled()) {
+            touch = true;
+            return control = t, &*it;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float trackPosition(const Rect& r, Vec2 p) {
+    float t = vertical(r) ? (r.y + r.h - p.y) / std::max(1.f, r.h) : (p.x - r.x) / std::max(1.f, r.w);
+    return std::clamp(t, 0.f, 1.f);
+}
+
+void PointerRouter::dragSlider(Slider& s, const UiNode& node, Vec2 p) {
+    s.setValue(s.minValue + (s.maxValue - s.minValue) * trackPosition(node.rect, p));
+}
+
+void PointerRouter::dragScrollbar(Scrollbar& s, const UiNode& node, Vec2 p, float grabOffset) {
+    // The handle's start follows the pointer; value 0 puts it at the track's start.
+    float free = 1 - std::clamp(s.size, 0.f, 1.f);
+    if (free <= 0) return;
+    s.setValue((trackPosition(node.rect, p) - grabOffset) / free);
+}
+
+void PointerRouter::press(int id, Vec2 p, const UiFrame& ui) {
+    Component* control = nullptr;
+    bool touch = false;
+    const UiNode* node = controlUnder(ui, p, control, touch);
+    if (!node) return;
+    Grab g{Kind::Touch, Ref<Component>(control), p, 0};
+    if (touch) {
+        g.kind = Kind::Touch;
+    } else if (auto* b = dynamic_cast<Button*>(control)) {
+        g.kind = Kind::Button;
+        b->pressedLook = true;
+    } else if (auto* s = dynamic_cast<Slider*>(control)) {
+        g.kind = Kind::Slider;
+        dragSlider(*s, *node, p);
+    } else if (auto* sb = dynamic_cast<Scrollbar*>(control)) {
+        g.kind = Kind::Scrollbar;
+        float size = std::clamp(sb->size, 0.f, 1.f);
+        float start = sb->value() * (1 - size), at = trackPosition(node->rect, p);
+        // Taken on the handle: keep the grab point; on the track: centre the handle there.
+        g.grabOffset = at >= start && at <= start + size ? at - start : size / 2;
+        dragScrollbar(*sb, *node, p, g.grabOffset);
+    }
+    grabs_[id] = g;
+}
+
+void PointerRouter::move(int id, Vec2 p, const UiFrame& ui) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    Grab& g = it->second;
+    Component* c = g.target.get();
+    const UiNode* node = c ? ui.find(&c->object()) : nullptr;
+    if (!c || !node) {
+        if (c && g.kind == Kind::Button) static_cast<Button*>(c)->pressedLook = false;
+        grabs_.erase(it);
+        return;
+    }
+    switch (g.kind) {
+        case Kind::Button:
+            static_cast<Button*>(c)->pressedLook = node->rect.contains(p);
+            break;
+        case Kind::Slider:
+            dragSlider(*static_cast<Slider*>(c), *node, p);
+            break;
+        case Kind::Scrollbar:
+            dragScrollbar(*static_cast<Scrollbar*>(c), *node, p, g.grabOffset);
+            break;
+        case Kind::Touch: {
+            auto* area = static_cast<TouchArea*>(c);
+            Vec2 axes = area->axesForDrag((p - g.last) / std::max(1e-6f, node->pixelsPerUnit));
+            Input::queueAxis(area->areaName, "Horizontal", axes.x);
+            Input::queueAxis(area->areaName, "Vertical", axes.y);
+            break;
+        }
+    }
+    g.last = p;
+}
+
+void PointerRouter::release(int id, Vec2 p, const UiFrame& ui) {
+    move(id, p, ui);
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    Grab g = it->second;
+    grabs_.erase(it);
+    if (g.kind != Kind::Button) return;
+    auto* b = static_cast<Button*>(g.target.get());
+    if (!b) return;
+    b->pressedLook = false;
+    const UiNode* node = ui.find(&b->object());
+    if (node && node->rect.contains(p)) b->click();
+}
+
+void PointerRouter::frame() {
+    for (auto& [id, g] : grabs_)
+        if (g.kind == Kind::Touch)
+            if (auto* area = static_cast<TouchArea*>(g.target.get())) {
+                Input::queueAxis(area->areaName, "Horizontal", 0);
+                Input::queueAxis(area->areaName, "Vertical", 0);
+            }
+}
+
+void PointerRouter::cancelAll() {
+    for (auto& [id, g] : grabs_)
+        if (g.kind == Kind::Button)
+            if (auto* b = static_cast<Button*>(g.target.get())) b->pressedLook = false;
+    grabs_.clear();
+}
+
+}  // namespace engine::render

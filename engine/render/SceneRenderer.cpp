@@ -1,0 +1,450 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/EffectsDraw.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
+
+namespace engine::render {
+namespace {
+
+// ---- shaders -------------------------------------------------------------------
+constexpr const char* kLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel, uNormalMat, uViewProj, uLightViewProj;
+out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMat) * aNormal;
+    vColor = aColor;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+})";
+
+constexpr const char* kLitFs = R"(
+in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor;
+uniform float uFogDensity, uShadowTexel;
+uniform int uUnlit, uShadows, uSoft;
+uniform sampler2DShadow uShadowMap;
+out vec4 frag;
+float sunShadow(float facing) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0008, facing);
+    if (uSoft == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    return sum / 9.0;
+}
+void main() {
+    vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
+    vec3 col = base;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float d = max(dot(n, uSunDir), 0.0);
+        float sh = d > 0.0 ? sunShadow(d) : 0.0;
+        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+        col = base * (ambient + uSunColor * d * sh);
+    }
+    if (uFogDensity > 0.0) {
+        float dist = length(vWorld - uCamPos) * uFogDensity;
+        col = mix(uFogColor, col, exp(-dist * dist));
+    }
+    frag = vec4(col, uColor.a);
+})";
+
+constexpr const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel, uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
+
+constexpr const char* kDepthFs = R"(
+void main() {})";
+
+constexpr const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+constexpr const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor;
+out vec4 frag;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 col = dir.y > 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
+                           : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+    float s = max(dot(dir, uSunDir), 0.0);
+    col += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 24.0) * 0.25);
+    frag = vec4(col, 1.0);
+})";
+
+// ---- helpers -------------------------------------------------------------------------
+using Plane = SceneRenderer::Plane;
+
+std::array<Plane, 6> frustumPlanes(const Mat4& m) {
+    std::array<Plane, 6> out;
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    Vec4 planes[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                      row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vec3(planes[i]));
+        out[i] = Plane{Vec3(planes[i]) / len, planes[i].w / len};
+    }
+    return out;
+}
+
+bool layerVisible(unsigned mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
+
+Vec4 materialColor(const MeshRenderer& r) {
+    Vec4 c = toVec4(r.color);
+    // The particle-style tint doubles: a grey tint of 0.5 leaves the colour as it is.
+    auto it = r.colorProperties.find("_TintColor");
+    if (it != r.colorProperties.end()) c = glm::min(c * toVec4(it->second) * 2.f, Vec4(1));
+    return c;
+}
+
+Light* sunOf(const std::vector<Scene*>& scenes) {
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+        for (Light* l : (*it)->findComponents<Light>())
+            if (l->enabled() && l->kind == Light::Kind::Directional) return l;
+    return nullptr;
+}
+
+const Environment& environmentOf(const Scene& s) {
+    static const Environment kDefault;
+    const Environment* e = s.findSystem<Environment>();
+    return e ? *e : kDefault;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    auto drop = [](GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    };
+    for (auto& [k, m] : shapes_) drop(m);
+    for (auto& [k, m] : named_) drop(m);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &spriteVao_);
+    glDeleteBuffers(1, &spriteVbo_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+}
+
+bool SceneRenderer::init(std::string* error) {
+    if (!lit_.build("lit", kLitVs, kLitFs, error)) return false;
+    if (!depth_.build("shadow", kDepthVs, kDepthFs, error)) return false;
+    if (!sky_.build("sky", kSkyVs, kSkyFs, error)) return false;
+    if (!sprite_.build("sprite", kSpriteVs, kSpriteFs, error)) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    setupEffectVertexLayout();
+    glBindVertexArray(0);
+    return true;
+}
+
+SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.indices.size());
+    m.center = (data.boundsMin + data.boundsMax) * 0.5f;
+    m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
+    return m;
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
+    if (r.shape == MeshRenderer::Shape::Named) {
+        auto it = named_.find(r.meshName);
+        if (it != named_.end()) return it->second.count ? &it->second : nullptr;
+        auto data = namedMesh(r.meshName);
+        // An unknown name draws nothing (and is looked up only once).
+        GpuMesh m = data ? upload(*data) : GpuMesh{};
+        return named_.emplace(r.meshName, m).first->second.count ? &named_[r.meshName] : nullptr;
+    }
+    int key = static_cast<int>(r.shape);
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) it = shapes_.emplace(key, upload(shapeMesh(r.shape))).first;
+    return &it->second;
+}
+
+void SceneRenderer::ensureShadowMap(int size) {
+    if (size == shadowSize_) return;
+    if (!shadowFbo_) {
+        glGenFramebuffers(1, &shadowFbo_);
+        glGenTextures(1, &shadowTex_);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    shadowSize_ = size;
+}
+
+void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q) {
+    stats_ = {};
+    std::vector<std::pair<Scene*, Camera*>> cams;
+    for (Scene* s : scenes)
+        for (Camera* c : s->findComponents<Camera>())
+            if (c->enabled()) cams.push_back({s, c});
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glClearColor(0.05f, 0.05f, 0.06f, 1);  // nothing renders where no camera looks
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q);
+}
+
+void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
+                               const RenderQuality& q) {
+    stats_.cameras++;
+    View v;
+    v.scenes = &scenes;
+    const Transform& t = cam.transform();
+    Quat rot = t.rotation();
+    v.position = t.position();
+    v.forward = rot * Vec3(0, 0, 1);
+    v.right = rot * Vec3(1, 0, 0);
+    v.up = rot * Vec3(0, 1, 0);
+    v.view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(Mat4(1), -v.position);
+    Vec4 vp = glm::clamp(cam.viewport, Vec4(0), Vec4(1));
+    int px = static_cast<int>(vp.x * size.x), py = static_cast<int>(vp.y * size.y);
+    int pw = std::max(1, static_cast<int>(vp.z * size.x)), ph = std::max(1, static_cast<int>(vp.w * size.y));
+    float nearClip = std::max(0.01f, cam.nearClipPlane),
+          farClip = std::max(nearClip + 0.01f, cam.farClipPlane);
+    v.proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 0.1f, 179.f)),
+                                   static_cast<float>(pw) / static_cast<float>(ph), nearClip, farClip);
+    v.viewProj = v.proj * v.view;
+    v.planes = frustumPlanes(v.viewProj);
+    v.mask = cam.cullingMask;
+    if (Light* sun = sunOf(scenes)) {
+        v.sunDir = -sun->transform().forward();
+        v.sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        shadowsOn_ = sun->shadows && q.shadowMapSize > 0;
+    } else {
+        v.sunDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+        v.sunColor = Vec3(0.9f);
+        shadowsOn_ = false;
+    }
+
+    if (shadowsOn_) drawShadows(scene, v, q);
+
+    glViewport(px, py, pw, ph);
+    glScissor(px, py, pw, ph);
+    glEnable(GL_SCISSOR_TEST);
+    if (cam.clearDepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (cam.sky) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSky(scene, v);
+    } else {
+        glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    drawMeshes(scene, v, false);
+    drawEffects(scene, v, q);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality& q) {
+    ensureShadowMap(q.shadowMapSize);
+    // A square of the world around where the camera looks, seen from the sun.
+    const float radius = 70;
+    Vec3 flat = v.forward;
+    flat.y = 0;
+    if (glm::length(flat) < 1e-3f) flat = Vec3(0, 0, 1);
+    Vec3 center = v.position + glm::normalize(flat) * (radius * 0.6f);
+    Vec3 up = std::abs(v.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lightView = glm::lookAt(center + v.sunDir * radius * 2.f, center, up);
+    // Snap to whole texels so shadow edges do not crawl as the camera turns.
+    float texel = 2 * radius / static_cast<float>(q.shadowMapSize);
+    Vec4 origin = lightView * Vec4(0, 0, 0, 1);
+    Vec2 snap = Vec2(std::round(origin.x / texel) * texel - origin.x,
+                     std::round(origin.y / texel) * texel - origin.y);
+    lightView = glm::translate(Mat4(1), Vec3(snap, 0)) * lightView;
+    lightViewProj_ = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.f) * lightView;
+
+    GLint prevFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    View lightViewInfo = v;
+    lightViewInfo.viewProj = lightViewProj_;
+    lightViewInfo.planes = frustumPlanes(lightViewProj_);
+    lightViewInfo.mask = ~0u;
+    drawMeshes(scene, lightViewInfo, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+}
+
+void SceneRenderer::drawSky(Scene& scene, const View& v) {
+    const Environment& env = environmentOf(scene);
+    sky_.use();
+    sky_.set("uInvViewProj", glm::inverse(v.viewProj));
+    sky_.set("uCamPos", v.position);
+    sky_.set("uZenith", Vec3(toVec4(env.skyZenith)));
+    sky_.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
+    sky_.set("uGround", Vec3(toVec4(env.ground)));
+    sky_.set("uSunDir", v.sunDir);
+    sky_.set("uSunColor", v.sunColor);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
+    ShaderProgram& p = shadowPass ? depth_ : lit_;
+    p.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    if (shadowPass) {
+        glDisable(GL_CULL_FACE);
+        p.set("uLightViewProj", lightViewProj_);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        const Environment& env = environmentOf(scene);
+        p.set("uViewProj", v.viewProj);
+        p.set("uLightViewProj", lightViewProj_);
+        p.set("uSunDir", v.sunDir);
+        p.set("uSunColor", v.sunColor);
+        p.set("uAmbient", Vec3(toVec4(env.ambient)));
+        p.set("uCamPos", v.position);
+        p.set("uFogColor", Vec3(toVec4(env.fogColor)));
+        p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
+        p.set("uShadows", shadowsOn_ ? 1 : 0);
+        p.set("uSoft", 1);
+        p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
+        p.set("uShadowMap", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+    }
+    struct Pending {
+        const MeshRenderer* r;
+        const GpuMesh* mesh;
+        Mat4 model;
+        float distance;
+    };
+    std::vector<Pending> transparent;
+    auto submit = [&](const MeshRenderer& r, const GpuMesh& mesh, const Mat4& model) {
+        p.set("uModel", model);
+        if (!shadowPass) {
+            p.set("uNormalMat", glm::transpose(glm::inverse(model)));
+            p.set("uColor", materialColor(r));
+            p.set("uUnlit", r.unlit ? 1 : 0);
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+        }
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        stats_.meshes++;
+    };
+    for (Scene* s : *v.scenes)
+        for (MeshRenderer* r : s->findComponents<MeshRenderer>()) {
+            if (!r->enabled() || !layerVisible(v.mask, r->object().layer)) continue;
+            if (shadowPass && (!r->castShadows || r->unlit)) continue;
+            const GpuMesh* mesh = meshFor(*r);
+            if (!mesh) continue;
+            const Mat4& model = r->transform().localToWorld();
+            Vec3 c = Vec3(model * Vec4(mesh->center, 1));
+            float scale = std::max(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            float radius = mesh->radius * scale;
+            bool outside = false;
+            for (const Plane& pl : v.planes)
+                if (glm::dot(pl.n, c) + pl.d < -radius) outside = true;
+            if (outside) {
+                stats_.culled++;
+                continue;
+            }
+            float alpha = materialColor(*r).a;
+            if (alpha <= 0.001f) continue;
+            if (alpha < 0.999f && !shadowPass) {
+                transparent.push_back({r, mesh, model, glm::length(c - v.position)});
+                continue;
+            }
+            submit(*r, *mesh, model);
+        }
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(),
+                  [](auto& a, auto& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto& t : transparent) submit(*t.r, *t.mesh, t.model);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,384 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/scene/Object.h"
+
+namespace engine::render {
+namespace {
+
+// One quad in window pixels (y down), rotated about its centre.
+constexpr const char* kShapeVs = R"(
+uniform vec4 uRect;      // x, y, w, h in window pixels
+uniform vec2 uWindow;
+uniform float uRotation; // radians, counter-clockwise on screen
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4 ? 1.0 : 0.0,
+                       gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5 ? 1.0 : 0.0);
+    vUv = corner;
+    vec2 halfSize = uRect.zw * 0.5;
+    vec2 p = (corner - 0.5) * uRect.zw;
+    float c = cos(uRotation), s = sin(uRotation);
+    p = vec2(c * p.x + s * p.y, -s * p.x + c * p.y);  // y is down on screen
+    p += uRect.xy + halfSize;
+    gl_Position = vec4(p.x / uWindow.x * 2.0 - 1.0, 1.0 - p.y / uWindow.y * 2.0, 0.0, 1.0);
+})";
+
+constexpr const char* kShapeFs = R"(
+in vec2 vUv;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform int uShape, uVariant, uFillMethod;
+uniform float uFill;
+out vec4 frag;
+const float PI = 3.14159265;
+
+float box(vec2 p, vec2 c, vec2 h) { vec2 d = abs(p - c) - h; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+float cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // signed distance in pixels to coverage
+
+// A scope reticle: px is pixels from the centre (y up), R the lens radius.
+float reticle(vec2 p, float R, int style) {
+    float t = max(1.0, R * 0.004);          // thin line half width
+    float T = max(3.0, R * 0.018);          // thick post half width
+    float ink = 0.0;
+    float thinH = cover(abs(p.y) - t), thinV = cover(abs(p.x) - t);
+    if (style == 0) {                        // plain fine cross
+        ink = max(thinH, thinV);
+    } else if (style == 1) {                 // duplex: thick posts, fine centre
+        float inner = R * 0.35;
+        ink = max(max(thinH * step(abs(p.x), inner), thinV * step(abs(p.y), inner)),
+                  max(cover(abs(p.y) - T) * step(inner, abs(p.x)), cover(abs(p.x) - T) * step(inner, abs(p.y))));
+    } else if (style == 2) {                 // mil-dots on both axes
+        ink = max(thinH, thinV);
+        float s = R * 0.1;
+        for (int i = -8; i <= 8; ++i) {
+            if (i == 0) continue;
+            float k = float(i) * s;
+            ink = max(ink, cover(length(p - vec2(k, 0.0)) - T * 0.8));
+            ink = max(ink, cover(length(p - vec2(0.0, k)) - T * 0.8));
+        }
+    } else if (style == 3) {                 // range marks: drop ticks below the centre
+        ink = max(thinH, thinV);
+        for (int i = 1; i <= 6; ++i) {
+            float y = -float(i) * R * 0.09;
+            float w = R * (0.12 - 0.012 * float(i));
+            ink = max(ink, cover(box(p, vec2(0.0, y), vec2(w, t))));
+        }
+        for (int i = 1; i <= 6; ++i) {
+            ink = max(ink, cover(box(p, vec2(float(i) * R * 0.12, 0.0), vec2(t, R * 0.03))));
+            ink = max(ink, cover(box(p, vec2(-float(i) * R * 0.12, 0.0), vec2(t, R * 0.03))));
+        }
+    } else if (style == 4) {                 // circle and dot, cross with a gap
+        float gap = R * 0.12;
+        ink = max(thinH * step(gap, abs(p.x)), thinV * step(gap, abs(p.y)));
+        ink = max(ink, cover(abs(length(p) - R * 0.08) - t));
+        ink = max(ink, cover(length(p) - T * 0.7));
+    } else if (style == 5) {                 // three heavy posts and a pointed top post
+        float gap = R * 0.06;
+        ink = max(cover(abs(p.y) - T) * step(gap * 2.0, abs(p.x)), cover(abs(p.x) - T) * step(gap, -p.y));
+        float tip = cover(box(p, vec2(0.0, -gap - R * 0.5), vec2(T * 1.2, R * 0.5)));
+        ink = max(ink, tip * step(p.y, -gap));
+        ink = max(ink, thinH * step(abs(p.x), gap * 2.0));
+    } else if (style == 6) {                 // lit red centre dot, hash marks
+        ink = max(thinH, thinV) * step(R * 0.05, length(p));
+        for (int i = -5; i <= 5; ++i) {
+            if (i == 0) continue;
+            float k = float(i) * R * 0.15;
+            float len = (i % 2 == 0) ? R * 0.05 : R * 0.028;
+            ink = max(ink, cover(box(p, vec2(k, 0.0), vec2(t, len))));
+            ink = max(ink, cover(box(p, vec2(0.0, k), vec2(len, t))));
+        }
+    } else {                                 // stadia brackets and a grid of ticks
+        ink = max(thinH, thinV);
+        for (int i = 1; i <= 9; ++i) {
+            float k = float(i) * R * 0.1;
+            float len = R * 0.015;
+            ink = max(ink, cover(box(p, vec2(k, 0.0), vec2(t, len))));
+            ink = max(ink, cover(box(p, vec2(-k, 0.0), vec2(t, len))));
+            ink = max(ink, cover(box(p, vec2(0.0, -k), vec2(len, t))));
+        }
+        ink = max(ink, cover(abs(box(p, vec2(0.0), vec2(R * 0.3, R * 0.2))) - t) * step(R * 0.22, abs(p.x)));
+    }
+    return ink;
+}
+
+vec4 scope(vec2 px, vec2 size, int style) {
+    float R = min(size.x, size.y) * 0.47;
+    vec2 p = vec2(px.x, -px.y);
+    float r = length(p);
+    float outside = smoothstep(R - 1.5, R + 1.5, r);
+    // Lens edge: a dark ring that fades inward, then the tube is black.
+    float ring = smoothstep(R * 0.8, R, r) * 0.55;
+    float ink = reticle(p, R, style) * (1.0 - outside);
+    vec3 col = vec3(0.0);
+    if (style == 6) col = mix(col, vec3(1.0, 0.1, 0.05), cover(length(p) - R * 0.018));
+    float a = max(max(outside, ring), ink);
+    if (style == 6) a = max(a, cover(length(p) - R * 0.018));
+    return vec4(col, a);
+}
+
+float rifle(vec2 uv) {
+    // Side view, muzzle to the right; uv y down.
+    vec2 p = vec2(uv.x, 1.0 - uv.y) * vec2(10.0, 3.0);
+    float d = box(p, vec2(1.3, 1.2), vec2(1.1, 0.35));                   // stock
+    d = min(d, box(p, vec2(0.55, 0.95), vec2(0.35, 0.45)));               // butt
+    d = min(d, box(p, vec2(3.6, 1.35), vec2(1.4, 0.22)));                 // action and fore-end
+    d = min(d, box(p, vec2(7.0, 1.42), vec2(2.6, 0.07)));                 // barrel
+    d = min(d, box(p, vec2(9.5, 1.42), vec2(0.15, 0.12)));                // muzzle brake
+    d = min(d, box(p, vec2(3.6, 1.95), vec2(1.2, 0.14)));                 // scope tube
+    d = min(d, box(p, vec2(4.9, 1.95), vec2(0.25, 0.2)));                 // objective
+    d = min(d, box(p, vec2(2.3, 1.95), vec2(0.15, 0.17)));                // eyepiece
+    d = min(d, box(p, vec2(3.0, 0.8), vec2(0.18, 0.3)));                  // magazine
+    d = min(d, box(p, vec2(2.2, 0.75), vec2(0.12, 0.35)));                // grip
+    return clamp(0.5 - d * 30.0, 0.0, 1.0);
+}
+
+void main() {
+    vec2 size = uRect.zw;
+    vec2 px = (vUv - 0.5) * size;            // pixels from the centre, y down
+    // Fill: what part of the image shows.
+    if (uFillMethod == 1 && vUv.x > uFill) discard;
+    if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
+    if (uFillMethod == 3) {
+        float ang = atan(px.x, -px.y);       // 0 at the top, clockwise
+        if (ang < 0.0) ang += 2.0 * PI;
+        if (ang > uFill * 2.0 * PI) discard;
+    }
+    vec4 c = uColor;
+    float a = 1.0;
+    if (uShape == 1) {
+        float r = min(min(size.x, size.y) * 0.25, 14.0);
+        float d = box(px, vec2(0.0), size * 0.5 - r) - r;
+        a = cover(d);
+        c.rgb *= 1.06 - 0.12 * vUv.y;        // a little light from above
+        c.rgb = mix(c.rgb * 0.7, c.rgb, cover(d + 2.0));
+    } else if (uShape == 2) {
+        a = cover(length(px) - min(size.x, size.y) * 0.5);
+    } else if (uShape == 3) {
+        float R = min(size.x, size.y) * 0.5;
+        float r = length(px);
+        float ang = atan(px.x, -px.y) / (2.0 * PI) + 0.5;
+        a = cover(abs(r - R * 0.78) - R * 0.14) * (0.15 + 0.85 * ang);
+    } else if (uShape == 4) {
+        vec4 s = scope(px, size, uVariant);
+        c = vec4(s.rgb * c.rgb, c.a);
+        a = s.a;
+    } else if (uShape == 5) {
+        a = rifle(vUv);
+    } else if (uShape == 6) {
+        float ang = atan(px.y, px.x);
+        float R = min(size.x, size.y) * 0.5;
+        float edge = R * (0.55 + 0.45 * pow(abs(cos(ang * 2.5)), 3.0));
+        a = cover(length(px) - edge);
+    } else if (uShape == 7) {
+        vec2 q = vUv * 2.0 - 1.0;
+        a = smoothstep(0.45, 1.25, length(q));
+    } else if (uShape == 8) {
+        float t = max(1.0, min(size.x, size.y) * 0.04);
+        float gap = min(size.x, size.y) * 0.15;
+        a = max(cover(abs(px.y) - t) * step(gap, abs(px.x)), cover(abs(px.x) - t) * step(gap, abs(px.y)));
+    }
+    a *= c.a;
+    if (a <= 0.002) discard;
+    frag = vec4(c.rgb, a);
+})";
+
+constexpr const char* kTextVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uWindow;
+out vec2 vUv; out vec4 vColor;
+void main() {
+    vUv = aUv; vColor = aColor;
+    gl_Position = vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0);
+})";
+
+constexpr const char* kTextFs = R"(
+in vec2 vUv; in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 frag;
+void main() {
+    float a = texture(uAtlas, vUv).r * vColor.a;
+    if (a <= 0.002) discard;
+    frag = vec4(vColor.rgb, a);
+})";
+
+struct TextVertex {
+    Vec2 pos, uv;
+    Vec4 color;
+};
+
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
+
+}  // namespace
+
+SpriteLook spriteShapeFor(std::string_view n) {
+    if (n.empty()) return {SpriteShape::Rect, 0};
+    if (startsWith(n, "scope") && n.size() == 6 && n[5] >= '0' && n[5] <= '7')
+        return {SpriteShape::Scope, n[5] - '0'};
+    if (n == "circle" || n == "dot" || n == "knob" || n == "handle") return {SpriteShape::Disc, 0};
+    if (n == "spinner" || n == "loading") return {SpriteShape::Spinner, 0};
+    if (n == "rifle" || (startsWith(n, "gun") && n.size() == 4 && n[3] >= '1' && n[3] <= '9'))
+        return {SpriteShape::Rifle, n.size() == 4 ? n[3] - '0' : 0};
+    if (n == "star") return {SpriteShape::Star, 0};
+    if (n == "vignette" || n == "blood_overlay") return {SpriteShape::Vignette, 0};
+    if (n == "crosshair") return {SpriteShape::Crosshair, 0};
+    return {SpriteShape::Rounded, 0};
+}
+
+bool UiRenderer::init(std::string* error) {
+    if (!shape_.build("ui shape", kShapeVs, kShapeFs, error)) return false;
+    if (!text_.build("ui text", kTextVs, kTextFs, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &textVbo_);
+    std::string fontError;
+    fontOk_ = font_.load(kDefaultFontPath, 0, &fontError);
+    if (!fontOk_ && error) *error = fontError;  // texts will not show; everything else does
+    return true;
+}
+
+Vec4 UiRenderer::buttonTint(const Object& o) {
+    // A button tints its own image: darker while held, faded while disabled.
+    if (const auto* b = o.get<Button>()) {
+        if (!b->interactable) return Vec4(0.78f, 0.78f, 0.78f, 0.5f);
+        if (b->pressedLook) return Vec4(0.78f, 0.78f, 0.78f, 1);
+    }
+    return Vec4(1);
+}
+
+void UiRenderer::drawQuad(const Quad& q) {
+    shape_.set("uRect", Vec4(q.rect.x, q.rect.y, q.rect.w, q.rect.h));
+    shape_.set("uColor", q.color);
+    shape_.set("uShape", static_cast<int>(q.look.shape));
+    shape_.set("uVariant", q.look.variant);
+    shape_.set("uFillMethod", q.fillMethod);
+    shape_.set("uFill", std::clamp(q.fill, 0.f, 1.f));
+    shape_.set("uRotation", glm::radians(q.rotation));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::drawImage(const UiNode& n, const Image& img) {
+    Quad q;
+    q.rect = n.rect;
+    q.color = toVec4(img.color) * buttonTint(*n.object);
+    q.look = spriteShapeFor(img.sprite);
+    q.fillMethod = static_cast<int>(img.fillMethod);
+    q.fill = img.fillAmount;
+    float z = n.object->transform().eulerAngles().z;
+    q.rotation = z > 180 ? z - 360 : z;
+    drawQuad(q);
+}
+
+void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
+    const Rect& r = n.rect;
+    bool vertical = r.h > r.w;
+    float t = std::clamp(s.normalizedValue(), 0.f, 1.f);
+    float thick = std::max(4.f, (vertical ? r.w : r.h) * 0.35f);
+    float fade = s.interactable ? 1 : 0.5f;
+    Quad track, fill, knob;
+    track.look = fill.look = {SpriteShape::Rounded, 0};
+    knob.look = {SpriteShape::Disc, 0};
+    track.color = Vec4(0.12f, 0.12f, 0.14f, 0.75f * fade);
+    fill.color = Vec4(1.0f, 0.65f, 0.1f, fade);
+    knob.color = Vec4(0.97f, 0.97f, 0.97f, fade);
+    float k = (vertical ? r.w : r.h) * 0.9f;
+    if (vertical) {
+        track.rect = Rect{r.x + (r.w - thick) / 2, r.y, thick, r.h};
+        fill.rect = Rect{track.rect.x, r.y + r.h * (1 - t), thick, r.h * t};
+        knob.rect = Rect{r.x + (r.w - k) / 2, r.y + r.h * (1 - t) - k / 2, k, k};
+    } else {
+        track.rect = Rect{r.x, r.y + (r.h - thick) / 2, r.w, thick};
+        fill.rect = Rect{r.x, track.rect.y, r.w * t, thick};
+        knob.rect = Rect{r.x + r.w * t - k / 2, r.y + (r.h - k) / 2, k, k};
+    }
+    drawQuad(track);
+    if (t > 0) drawQuad(fill);
+    drawQuad(knob);
+}
+
+void UiRenderer::drawScrollbar(const UiNode& n, const Scrollbar& s) {
+    const Rect& r = n.rect;
+    bool vertical = r.h > r.w;
+    float size = std::clamp(s.size, 0.05f, 1.f);
+    float start = std::clamp(s.value(), 0.f, 1.f) * (1 - size);
+    Quad track, handle;
+    track.look = handle.look = {SpriteShape::Rounded, 0};
+    track.color = Vec4(0.1f, 0.1f, 0.12f, 0.5f);
+    handle.color = Vec4(0.85f, 0.85f, 0.88f, s.interactable ? 0.95f : 0.5f);
+    track.rect = r;
+    // Value 0 puts the handle at the bottom of a tall bar, at the left of a wide one.
+    handle.rect = vertical ? Rect{r.x + 2, r.y + r.h * (1 - start - size), r.w - 4, r.h * size}
+                           : Rect{r.x + r.w * start, r.y + 2, r.w * size, r.h - 4};
+    drawQuad(track);
+    drawQuad(handle);
+}
+
+void UiRenderer::drawText(const UiNode& n, const Text& t) {
+    if (!fontOk_ || t.text.empty()) return;
+    Vec4 tint(1);
+    if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) tint = Vec4(1, 1, 1, 0.55f);
+    auto runs = parseRichText(t.text, t.richText);
+    auto quads = layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint);
+    if (quads.empty()) return;
+    std::vector<TextVertex> verts;
+    verts.reserve(quads.size() * 6);
+    for (const GlyphQuad& g : quads) {
+        float slant = g.shear * g.rect.h;
+        TextVertex a{{g.rect.x + slant, g.rect.y}, {g.uv.x, g.uv.y}, g.color};
+        TextVertex b{{g.rect.x + g.rect.w + slant, g.rect.y}, {g.uv.z, g.uv.y}, g.color};
+        TextVertex c{{g.rect.x + g.rect.w, g.rect.y + g.rect.h}, {g.uv.z, g.uv.w}, g.color};
+        TextVertex d{{g.rect.x, g.rect.y + g.rect.h}, {g.uv.x, g.uv.w}, g.color};
+        verts.insert(verts.end(), {a, b, c, a, c, d});
+    }
+    glyphs_ += static_cast<int>(quads.size());
+    text_.use();
+    text_.set("uWindow", window_);
+    text_.set("uAtlas", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_.texture());
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(16));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    shape_.use();
+}
+
+void UiRenderer::draw(const UiFrame& ui, Vec2 window) {
+    window_ = window;
+    glyphs_ = 0;
+    glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    shape_.use();
+    shape_.set("uWindow", window);
+    for (const UiNode& n : ui.nodes) {
+        if (n.rect.w <= 0 || n.rect.h <= 0) continue;
+        const Object& o = *n.object;
+        if (auto* img = o.get<Image>(); img && img->enabled()) drawImage(n, *img);
+        if (auto* s = o.get<Slider>(); s && s->enabled()) drawSlider(n, *s);
+        if (auto* s = o.get<Scrollbar>(); s && s->enabled()) drawScrollbar(n, *s);
+        if (auto* t = o.get<Text>(); t && t->enabled()) drawText(n, *t);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,68 @@
+#pragma once
+// Draws the widgets of a UiFrame: images (tint, horizontal, vertical and
+// radial fill, procedural sprites), texts, sliders, scrollbars, and the look
+// of buttons (pressed darker, disabled faded). Sprites are drawn by name,
+// with no textures: see spriteShapeFor.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/Gl.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiLayout.h"
+
+namespace engine::render {
+
+// Procedural sprite shapes (the shader's `uShape`).
+enum class SpriteShape {
+    Rect = 0,       // no sprite: a plain rectangle
+    Rounded = 1,    // panels, buttons and any name we do not know
+    Disc = 2,       // "circle", "dot", "knob", "handle"
+    Spinner = 3,    // "spinner", "loading"
+    Scope = 4,      // "scope0" .. "scope7"
+    Rifle = 5,      // "gun1" .. "gun9", "rifle": a rifle's side view
+    Star = 6,       // "star"
+    Vignette = 7,   // "vignette", "blood_overlay": dark (or tinted) edges
+    Crosshair = 8,  // "crosshair": a small aiming cross
+};
+
+struct SpriteLook {
+    SpriteShape shape = SpriteShape::Rect;
+    int variant = 0;  // scope style 0..7, rifle 1..9
+};
+SpriteLook spriteShapeFor(std::string_view name);
+
+class UiRenderer {
+public:
+    bool init(std::string* error);
+    // Draws into the bound framebuffer of `window` pixels.
+    void draw(const UiFrame& ui, Vec2 window);
+    Font& font() { return font_; }
+    int glyphsDrawn() const { return glyphs_; }
+
+private:
+    struct Quad {
+        Rect rect;
+        Vec4 color;
+        SpriteLook look;
+        int fillMethod = 0;  // Image::Fill
+        float fill = 1;
+        float rotation = 0;  // degrees, counter-clockwise on screen
+    };
+    void drawQuad(const Quad& q);
+    void drawImage(const UiNode& n, const Image& img);
+    void drawSlider(const UiNode& n, const Slider& s);
+    void drawScrollbar(const UiNode& n, const Scrollbar& s);
+    void drawText(const UiNode& n, const Text& t);
+    static Vec4 buttonTint(const Object& o);
+
+    ShaderProgram shape_, text_;
+    GLuint vao_ = 0, textVbo_ = 0;
+    Font font_;
+    bool fontOk_ = false;
+    Vec2 window_{1};
+    int glyphs_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,423 @@
+#include "engine/render/WindowDriver.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/MixerBackend.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Gl.h"
+#include "engine/render/KeyMap.h"
+#include "engine/render/PointerRouter.h"
+#include "engine/render/Quality.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiLayout.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/scene/Visuals.h"
+
+namespace engine {
+
+using Clock = std::chrono::steady_clock;
+
+struct WindowDriver::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    render::SceneRenderer scene;
+    render::UiRenderer ui;
+    render::KeyMap keys;
+    render::PointerRouter pointers;
+    render::UiFrame lastUi;
+    int lastGlyphs = 0;
+    bool quit = false;
+    bool focused = true;
+    bool audioPausedByUs = false;
+    // The game's lowered resolution, as a fraction of the window (1 = full).
+    float resolutionFactor = 1;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int fboW = 0, fboH = 0;
+    std::string pendingShot, shotError;
+    Clock::time_point lastFrame = Clock::now();
+    bool mouseHeld = false;
+    int primaryFinger = -2;  // finger that plays the pointer, -2 none
+
+    ~Impl();
+    Vec2 drawable() const;
+    Vec2 toDrawable(float x, float y) const;
+    void pump(Runtime& rt);
+    void handle(const SDL_Event& e, Runtime& rt);
+    void applyResolutionRequest();
+    void draw(Runtime& rt);
+    void drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q);
+    void ensureSceneTarget(int w, int h);
+    void saveScreenshot();
+    void pace();
+};
+
+namespace {
+
+std::string sdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+WindowDriver::Impl::~Impl() {
+    if (sceneFbo) {
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteTextures(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+    }
+}
+
+std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<WindowDriver> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(sdlError("no display (SDL video)"));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(64, options.width), std::max(64, options.height), flags);
+    if (!impl->window) return fail(sdlError("cannot open a window"));
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) {
+        SDL_DestroyWindow(impl->window);
+        return fail(sdlError("no OpenGL 3.3 core context"));
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    std::string why;
+    if (!impl->scene.init(&why)) return fail("renderer: " + why);
+    if (!impl->ui.init(&why)) return fail("UI renderer: " + why);
+    if (!why.empty()) logWarning(why);  // no font: the game runs without texts
+    for (const std::string& p : impl->keys.rebind(options.keyBindings)) logWarning(p);
+
+    if (options.sound) {
+        std::string audioError;
+        if (auto mixer = MixerAudioBackend::open(&audioError))
+            Audio::useBackend(std::move(mixer));
+        else
+            logWarning("no sound: " + audioError);
+    }
+    Vec2 d = impl->drawable();
+    Screen::setCurrent(static_cast<int>(d.x), static_cast<int>(d.y), options.fullscreen);
+    return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(impl)));
+}
+
+WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowDriver::~WindowDriver() {
+    impl_->pointers.cancelAll();
+    SDL_Window* w = impl_->window;
+    SDL_GLContext c = impl_->context;
+    impl_.reset();  // GL objects go while the context is still current
+    SDL_GL_DeleteContext(c);
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 WindowDriver::Impl::drawable() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return Vec2(std::max(1, w), std::max(1, h));
+}
+
+Vec2 WindowDriver::Impl::toDrawable(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    Vec2 d = drawable();
+    return Vec2(x * d.x / static_cast<float>(std::max(1, ww)), y * d.y / static_cast<float>(std::max(1, wh)));
+}
+
+// ---- events ------------------------------------------------------------------------------
+void WindowDriver::Impl::pump(Runtime& rt) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, rt);
+    pointers.frame();
+}
+
+void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
+    auto layout = [&] { return render::layoutUi(rt.scenes().liveScenes(), drawable()); };
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focused = false;
+                pointers.cancelAll();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focused = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            if (auto k = keys.gameKey(e.key.keysym.scancode)) {
+                if (e.type == SDL_KEYDOWN)
+                    Input::queueKeyDown(*k);
+                else
+                    Input::queueKeyUp(*k);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 p = toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+            Input::queuePointer(p, mouseHeld);
+            if (mouseHeld)
+                pointers.press(render::PointerRouter::kMouse, p, layout());
+            else
+                pointers.release(render::PointerRouter::kMouse, p, layout());
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Vec2 p = toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Input::queuePointer(p, mouseHeld);
+            if (pointers.grabbing(render::PointerRouter::kMouse))
+                pointers.move(render::PointerRouter::kMouse, p, layout());
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            Input::queueWheel(e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 d = drawable();
+            Vec2 p(e.tfinger.x * d.x, e.tfinger.y * d.y);
+            int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            if (e.type == SDL_FINGERDOWN) {
+                if (primaryFinger == -2) primaryFinger = id;
+                pointers.press(id, p, layout());
+            } else if (e.type == SDL_FINGERMOTION) {
+                pointers.move(id, p, layout());
+            } else {
+                pointers.release(id, p, layout());
+            }
+            // The first finger down is also the game's pointer.
+            if (id == primaryFinger) {
+                Input::queuePointer(p, e.type != SDL_FINGERUP);
+                if (e.type == SDL_FINGERUP) primaryFinger = -2;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowDriver::Impl::applyResolutionRequest() {
+    auto req = Screen::takeResolutionRequest();
+    Vec2 d = drawable();
+    if (req) {
+        // The game lowers what it draws; the window keeps its size (and its
+        // full-screen state, which the player chooses with F11).
+        resolutionFactor =
+            std::clamp(std::min(static_cast<float>(req->width) / d.x, static_cast<float>(req->height) / d.y),
+                       0.25f, 1.f);
+    }
+    bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    Screen::setCurrent(static_cast<int>(std::lround(d.x * resolutionFactor)),
+                       static_cast<int>(std::lround(d.y * resolutionFactor)), fs);
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+void WindowDriver::Impl::ensureSceneTarget(int w, int h) {
+    if (sceneFbo && w == fboW && h == fboH) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fboW = w;
+    fboH = h;
+}
+
+void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q) {
+    Vec2 d = drawable();
+    float scale = std::clamp(resolutionFactor * q.resolutionScale, 0.25f, 1.f);
+    if (scale > 0.999f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene.draw(scenes, d, q);
+        return;
+    }
+    // Fewer pixels for the 3D world, stretched to the window; the UI stays sharp.
+    int w = std::max(1, static_cast<int>(d.x * scale)), h = std::max(1, static_cast<int>(d.y * scale));
+    ensureSceneTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    scene.draw(scenes, Vec2(w, h), q);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WindowDriver::Impl::draw(Runtime& rt) {
+    std::vector<Scene*> scenes = rt.scenes().liveScenes();
+    render::RenderQuality q = render::renderQuality(QualitySettings::getQualityLevel());
+    drawScene(scenes, q);
+    lastUi = render::layoutUi(scenes, drawable());
+    ui.draw(lastUi, drawable());
+    lastGlyphs = ui.glyphsDrawn();
+    if (!pendingShot.empty()) saveScreenshot();
+}
+
+void WindowDriver::Impl::saveScreenshot() {
+    Vec2 d = drawable();
+    int w = static_cast<int>(d.x), h = static_cast<int>(d.y);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL's rows run bottom up; PNG's top down. The window is opaque.
+    std::vector<unsigned char> flipped(pixels.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * row], row,
+                    &flipped[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    shotError.clear();
+    if (!stbi_write_png(pendingShot.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
+        shotError = "cannot write the screenshot " + pendingShot;
+        logError(shotError);
+    }
+    pendingShot.clear();
+}
+
+void WindowDriver::Impl::pace() {
+    if (options.frameCap <= 0) return;
+    auto budget = std::chrono::duration<double>(1.0 / options.frameCap);
+    auto wake = lastFrame + std::chrono::duration_cast<Clock::duration>(budget);
+    if (Clock::now() < wake) std::this_thread::sleep_until(wake);
+}
+
+// ---- the frame ---------------------------------------------------------------------------------
+void WindowDriver::frame(Runtime& rt, float frameSeconds) {
+    Impl& m = *impl_;
+    m.pump(rt);
+    m.applyResolutionRequest();
+    if (frameSeconds <= 0) m.pace();
+    auto now = Clock::now();
+    float real = std::chrono::duration<float>(now - m.lastFrame).count();
+    m.lastFrame = now;
+    // Draw inside the frame, after the game's updates and before destruction.
+    auto previous = rt.render;
+    rt.render = [&] {
+        if (previous) previous();
+        m.draw(rt);
+    };
+    rt.frame(frameSeconds > 0 ? frameSeconds : real);
+    rt.render = previous;
+    SDL_GL_SwapWindow(m.window);
+}
+
+void WindowDriver::run(Runtime& rt) {
+    Impl& m = *impl_;
+    while (!m.quit) {
+        if (!m.focused && m.options.pauseOnFocusLoss) {
+            // Paused: the game does not advance and stays silent until the window is back.
+            if (!m.audioPausedByUs && !AudioListener::pause) {
+                AudioListener::pause = true;
+                m.audioPausedByUs = true;
+            }
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100)) m.handle(e, rt);
+            m.lastFrame = Clock::now();
+            continue;
+        }
+        if (m.audioPausedByUs) {
+            AudioListener::pause = false;
+            m.audioPausedByUs = false;
+        }
+        frame(rt, 0);
+    }
+}
+
+bool WindowDriver::screenshot(const std::string& path) {
+    impl_->pendingShot = path;
+    return true;
+}
+
+bool WindowDriver::quitRequested() const {
+    return impl_->quit;
+}
+
+void WindowDriver::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowDriver::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+Vec2 WindowDriver::drawableSize() const {
+    return impl_->drawable();
+}
+const render::UiFrame& WindowDriver::lastUi() const {
+    return impl_->lastUi;
+}
+const render::DrawStats& WindowDriver::lastStats() const {
+    return impl_->scene.stats();
+}
+int WindowDriver::lastGlyphCount() const {
+    return impl_->lastGlyphs;
+}
+std::string WindowDriver::lastScreenshotError() const {
+    return impl_->shotError;
+}
+
+void WindowDriver::drawOnly(Runtime& rt) {
+    impl_->draw(rt);
+    SDL_GL_SwapWindow(impl_->window);
+    glFinish();
+}
+
+void WindowDriver::clearAndSwap() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(impl_->window);
+    glFinish();
+}
+
+}  // namespace engine

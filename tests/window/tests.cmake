@@ -1,0 +1,18 @@
+# Window tests: the real renderer under Xvfb with Mesa's software OpenGL.
+# Screenshots go to the build tree (never the repo).
+file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(render_window_tests ${WINDOW_TEST_SOURCES})
+target_link_libraries(render_window_tests PRIVATE sniper_scenes sniper_render GTest::gtest_main)
+set(SNIPER_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME window/render
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:render_window_tests>
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window/render PROPERTIES TIMEOUT 600
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
+endif()
+
+# The headless renderer tests (rich text, meshes, layout, pointer routing)
+# live in tests/unit/render and need the render library in the unit binary.
+target_link_libraries(sniper_tests PRIVATE sniper_render)

@@ -1,0 +1,249 @@
+// The renderer in a real window (Xvfb + Mesa llvmpipe under ctest): the demo
+// town, the widgets, the Chinese rich text, the eight scope overlays, the
+// quality levels, the pointer, and the game's own first screens. Every
+// picture is saved to $SNIPER_SCREENSHOT_DIR for a person to look at.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <SDL.h>
+
+#include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/DemoTown.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiLayout.h"
+#include "engine/render/WindowDriver.h"
+#include "engine/scene/Visuals.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+
+using namespace engine;
+
+std::string shotDir() {
+    const char* d = std::getenv("SNIPER_SCREENSHOT_DIR");
+    std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "sniper-screenshots").string();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    Vec3 at(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        return Vec3(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+// Distinct colours (quantised), a rough measure of "something was drawn".
+int colourCount(const Picture& p) {
+    std::set<int> seen;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
+        seen.insert((p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3));
+    return static_cast<int>(seen.size());
+}
+
+int countNear(const Picture& p, const Rect& r, Vec3 colour, float tolerance) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(p.h, static_cast<int>(r.y + r.h)); ++y)
+        for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(p.w, static_cast<int>(r.x + r.w)); ++x)
+            if (glm::length(p.at(x, y) - colour) < tolerance) ++n;
+    return n;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions o;
+        o.vsync = false;
+        o.sound = false;
+        std::string error;
+        window_ = WindowDriver::open(o, &error).release();
+        if (!window_) openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no window: " << openError_;
+        Time::reset();
+        Input::reset();
+        QualitySettings::setQualityLevel(2);
+        runtime_ = std::make_unique<Runtime>();
+    }
+    void TearDown() override { runtime_.reset(); }
+
+    void show(const render::DemoTownOptions& options) {
+        runtime_->scenes().addScene(0, "Demo", [options](Scene& s) { render::buildDemoTown(s, options); });
+        runtime_->scenes().loadScene(0);
+        frames(3);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) window_->frame(*runtime_, 1.f / 60);
+    }
+    Picture shoot(const std::string& name) {
+        std::string path = shotDir() + "/" + name + ".png";
+        window_->screenshot(path);
+        frames(1);
+        EXPECT_EQ(window_->lastScreenshotError(), "");
+        Picture p = load(path);
+        EXPECT_EQ(p.w, 1280) << path;
+        EXPECT_EQ(p.h, 720) << path;
+        return p;
+    }
+    Rect rectOf(const char* name) {
+        Object* o = runtime_->scenes().active()->find(name);
+        const render::UiNode* n = o ? window_->lastUi().find(o) : nullptr;
+        return n ? n->rect : Rect{};
+    }
+    // Pushes a left mouse press or release at window pixel `p`.
+    static void mouse(Uint32 type, Vec2 p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(p.x);
+            e.motion.y = static_cast<int>(p.y);
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(p.x);
+            e.button.y = static_cast<int>(p.y);
+        }
+        SDL_PushEvent(&e);
+    }
+
+    static WindowDriver* window_;
+    static std::string openError_;
+    std::unique_ptr<Runtime> runtime_;
+};
+WindowDriver* WindowTest::window_ = nullptr;
+std::string WindowTest::openError_;
+
+TEST_F(WindowTest, DemoTownDrawsTheWorldTheWidgetsAndChineseRichText) {
+    show({});
+    Picture p = shoot("demo_town");
+    EXPECT_GT(colourCount(p), 200) << "the picture looks blank";
+    EXPECT_GT(window_->lastStats().meshes, 100);
+
+    // The text widget: orange "任务" and white "完成" glyph pixels inside its rect.
+    Rect text = rectOf(render::kDemoTextName);
+    ASSERT_GT(text.w, 0);
+    EXPECT_GT(window_->lastGlyphCount(), 6);
+    EXPECT_GT(countNear(p, text, Vec3(255, 165, 0), 60), 40) << "no orange glyph pixels";
+    EXPECT_GT(countNear(p, text, Vec3(255, 255, 255), 40), 40) << "no white glyph pixels";
+    // Nothing of that orange outside the panel's texts where the sky is.
+    EXPECT_EQ(countNear(p, Rect{600, 0, 300, 60}, Vec3(255, 165, 0), 40), 0);
+
+    // The horizontal fill: green up to 65 % of the bar, none beyond.
+    Rect bar = rectOf(render::kDemoBarName);
+    Rect filled{bar.x + 4, bar.y + 4, bar.w * 0.6f, bar.h - 8},
+        empty{bar.x + bar.w * 0.7f, bar.y + 4, bar.w * 0.28f, bar.h - 8};
+    Vec3 green(0.2f * 255, 0.8f * 255, 0.3f * 255);
+    EXPECT_GT(countNear(p, filled, green, 30), static_cast<int>(filled.w * filled.h * 0.9f));
+    EXPECT_EQ(countNear(p, empty, green, 30), 0);
+}
+
+TEST_F(WindowTest, EveryScopeOverlayIsItsOwnPicture) {
+    std::set<std::vector<unsigned char>> seen;
+    for (int style = 0; style < 8; ++style) {
+        runtime_ = std::make_unique<Runtime>();
+        render::DemoTownOptions o;
+        o.ui = false;
+        o.scopeStyle = style;
+        show(o);
+        Picture p = shoot("scope" + std::to_string(style));
+        // Black tube outside the lens, the scene inside it.
+        EXPECT_EQ(countNear(p, Rect{0, 0, 120, 120}, Vec3(0), 8), 120 * 120) << "scope" << style;
+        EXPECT_GT(colourCount(p), 40) << "scope" << style;
+        Rect lens{640 - 150, 360 - 150, 300, 300};
+        EXPECT_LT(countNear(p, lens, Vec3(0), 20), 300 * 300 / 2) << "scope" << style;
+        std::vector<unsigned char> centre;
+        for (int y = 160; y < 560; y += 4)
+            for (int x = 440; x < 840; x += 4) centre.push_back(p.at(x, y).x < 40 ? 1 : 0);
+        seen.insert(centre);
+    }
+    EXPECT_EQ(seen.size(), 8u) << "two scope styles look the same";
+}
+
+TEST_F(WindowTest, QualityLevelsAndTheLoweredResolutionChangeThePicture) {
+    show({});
+    Picture high = shoot("quality_high");
+    QualitySettings::setQualityLevel(0);
+    Picture low = shoot("quality_low");
+    EXPECT_GT(colourCount(low), 150);
+    EXPECT_NE(high.rgb, low.rgb);
+
+    QualitySettings::setQualityLevel(2);
+    Screen::setResolution(1152, 648, true);
+    frames(1);
+    EXPECT_EQ(Screen::width(), 1152);
+    EXPECT_EQ(Screen::height(), 648);
+    Picture lowered = shoot("resolution_lowered");
+    EXPECT_GT(colourCount(lowered), 150);
+    EXPECT_EQ(window_->drawableSize(), Vec2(1280, 720)) << "the window keeps its size";
+    Screen::setResolution(1280, 720, false);
+    frames(1);
+}
+
+TEST_F(WindowTest, MouseClicksButtonsDragsSlidersAndLooksThroughTheTouchArea) {
+    show({});
+    Object* buttonObj = runtime_->scenes().active()->find(render::kDemoButtonName);
+    int clicks = 0;
+    buttonObj->get<Button>()->addListener([&] { ++clicks; });
+    Rect b = rectOf(render::kDemoButtonName);
+    Vec2 centre(b.x + b.w / 2, b.y + b.h / 2);
+    mouse(SDL_MOUSEBUTTONDOWN, centre);
+    frames(1);
+    EXPECT_TRUE(buttonObj->get<Button>()->pressedLook);
+    shoot("button_pressed");
+    mouse(SDL_MOUSEBUTTONUP, centre);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(buttonObj->get<Button>()->pressedLook);
+
+    // The slider follows a press and drag: its right end is its maximum.
+    auto* slider = runtime_->scenes().active()->find(render::kDemoSliderName)->get<Slider>();
+    Rect s = rectOf(render::kDemoSliderName);
+    mouse(SDL_MOUSEBUTTONDOWN, Vec2(s.x + s.w * 0.5f, s.y + s.h / 2));
+    mouse(SDL_MOUSEMOTION, Vec2(s.x + s.w + 50, s.y + s.h / 2));
+    mouse(SDL_MOUSEBUTTONUP, Vec2(s.x + s.w + 50, s.y + s.h / 2));
+    frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 60);
+
+    // A drag on the open view turns the "cam" area's axes: right and up are positive.
+    float h = 0, v = 0;
+    runtime_->render = [&] {
+        h += Input::axis("cam", "Horizontal");
+        v += Input::axis("cam", "Vertical");
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, Vec2(640, 300));
+    frames(1);
+    mouse(SDL_MOUSEMOTION, Vec2(680, 280));
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, Vec2(680, 280));
+    frames(1);
+    EXPECT_NEAR(h, 40 * 0.1f, 1e-3f);
+    EXPECT_NEAR(v, 20 * 0.1f, 1e-3f);
+    runtime_->render = nullptr;
+}
+
+}  // namespace
