@@ -1,0 +1,27 @@
+#pragma once
+// An end-of-mission camera: once enabled it shows for 2 s, then switches
+// itself off and gives the main camera a long view distance.
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Visuals.h"
+#include "engine/time/Sequence.h"
+
+namespace game {
+
+class EndCameraHandler : public engine::Component {
+    SNIPER_COMPONENT(EndCameraHandler)
+public:
+    static constexpr float kShowSeconds = 2;
+    static constexpr float kMainFarClip = 12000;
+
+    engine::Ref<engine::Camera> thisCamera;  // the camera on this object
+
+    unsigned ticks() const override { return kUpdate; }
+    void start() override;
+    void update() override;
+    void reflect(engine::Members& m) override;
+
+    engine::Sequence CameraCloser();
+};
+
+}  // namespace game

@@ -1,0 +1,662 @@
+#include "game/mission/General.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "game/ads/AD.h"
+#include "game/menus/MainMenuScript.h"
+#include "game/mission/Mission4.h"
+#include "game/sniper/Action_Bullet.h"
+#include "game/sniper/KillShotBullet.h"
+#include "game/sniper/Player_Controller.h"
+#include "game/sniper/Raycasting.h"
+#include "game/weapon/WeaponBehavior.h"
+
+namespace game {
+
+namespace {
+
+using engine::Object;
+namespace Prefs = engine::Prefs;
+using engine::Time;
+
+constexpr int kLoadingScene = 1;
+constexpr float kPanelFarClip = 10;  // far clip plane behind panels: almost nothing of the town is drawn
+constexpr float kPlayFarClip = 500;
+
+// The ad bridge lives on the start screen's surviving object; a mission
+// opened without it (a unit test) simply makes no ad calls.
+AD* ad() {
+    return AD::instance();
+}
+
+void setActive(const engine::Ref<Object>& o, bool active) {
+    if (o) o->setActive(active);
+}
+
+// "F0": a whole number.
+std::string wholeNumber(float v) {
+    return std::to_string(static_cast<long>(std::lround(v)));
+}
+
+const General::Briefing kBriefings[30] = {
+    {"最后公告", "一名恐怖分子正在电话中计划下一个目标，消灭他……", "杀死电话中的恐怖分子"},
+    {"锅炉 第一章", "一个人正要打破锅炉的阀门，在他动手之前消灭他…", "杀了那个捣鼓锅炉的家伙"},
+    {"三个武装人员", "有三个武装人员在路上恐吓邻居，消除他们…", "杀死所有三个武装人员"},
+    {"锅炉爆炸", "一名男子试图炸毁锅炉，请消除威胁...", "杀死那个人"},
+    {"扒手", "一个扒手偷了平民的东西，他正在逃跑，在他逃跑之前射杀他...", "杀死逃跑的扒手"},
+    {"武装巡逻", "三个武装人员在街上巡逻，在他们到达路障之前将他们全部杀死...", "杀死三个人"},
+    {"屋顶", "屋顶上有狙击手，在他们伤害你之前消灭他们...", "射击狙击手"},
+    {"工厂", "三名枪手包围了工厂，在他们造成伤害之前杀死他们...", "杀死工厂周围的枪手"},
+    {"不好的预感", "一个特工在路障附近做一些奇怪的事情，消灭他...", "杀死特工"},
+    {"化工容器", "三个人在化学容器附近试图炸毁它们，消灭它们...", "杀死三个人"},
+    {"自杀式炸弹袭击者", "恐怖分子在集装箱附近放置了一枚炸弹并试图引爆它，阻止他们...", "杀死恐怖分子"},
+    {"锅炉上的狙击手", "锅炉上有两个狙击手，马上消灭他们...", "杀死狙击手"},
+    {"人质危机", "三个人包围了一个平民，在他们杀死他之前杀了他们...", "杀死带枪的人"},
+    {"工厂的突发情况", "两名武装人员正试图进入工厂，阻止他们...", "射杀两个人"},
+    {"惊慌逃跑", "两个绑架者试图逃离城市，阻止并杀死他们...", "射杀两个人"},
+    {"巴勃罗", "你的下一个目标是巴勃罗，他穿着绿色衬衫，找到他并消灭他...", "射杀穿绿衬衫的巴勃罗"},
+    {"狙击手前哨", "狙击手正在守卫前哨，找到并消灭他...", "射击狙击手"},
+    {"前哨站的安全", "两个守卫守卫前哨，立刻消灭他们...", "射击两个卫兵"},
+    {"非法毒品交易", "一个毒品交易正在发生在城市，杀死毒枭和他的警卫...", "射杀两个人"},
+    {"最后一次通话 第二章", "塞尔吉奥·克鲁格在街上接电话，趁他有机会干掉他...", "射杀通话中的男人"},
+    {"敌人的警醒", "敌人的前哨发现你的存在，杀死守卫...", "射杀恐怖分子"},
+    {"告密者", "我们的情报被敌人抓住了，拯救他并杀死敌人...", "射杀两名恐怖分子"},
+    {"最后的抵抗", "前哨被摧毁，但仍有一些守卫，消灭他们...", "射杀三名恐怖分子"},
+    {"远程引爆", "肖恩·摩根手里拿着雷管，在他引爆之前杀了他...", "射杀恐怖分子"},
+    {"停止警报", "你的位置已被泄露，警卫正试图发出警报，消灭他...", "射杀两名恐怖分子"},
+    {"跟踪人质", "两个绑架者正在跟踪人质，在他们抓住人质之前杀死他们...", "射杀两名恐怖分子"},
+    {"两个炸弹", "两个恐怖分子已经进入城市，他们准备在特定地点引爆炸弹，杀死他们...", "射杀两名恐怖分子"},
+    {"三个恐怖分子", "三个持枪男子试图恐吓城市，你的工作是消灭他们...", "射击三个敌人"},
+    {"炸弹手和狙击手", "有一个炸弹手在安放炸弹，两个狙击手在保护他，把他们全部消灭...", "射击狙击手和炸弹手"},
+    {"首领", "维克多先生正试图逃离这座城市，消灭他和他的最后一支部队...", "射击警卫和首领"},
+};
+
+}  // namespace
+
+// --- per-mission rules ---------------------------------------------------------------------------
+
+const General::Briefing* General::briefing(int n) {
+    return n >= 1 && n <= kMissions ? &kBriefings[n - 1] : nullptr;
+}
+
+General::FireRule General::fireRule(int n) {
+    switch (n) {
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 14:
+        case 17:
+        case 18:
+        case 21:
+        case 23:
+        case 28:
+        case 30:
+            return FireRule::OnAlarm;
+        case 25:
+            return FireRule::Mission25;
+        case 29:
+            return FireRule::Mission29;
+        default:
+            return FireRule::None;
+    }
+}
+
+int General::currentMission() {
+    return Prefs::getInt("currentmission");
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void General::awake() {
+    allowGameStart = false;
+    loading = false;
+    bg = false;
+    damageDelay = 6;
+    engine::AudioListener::pause = false;
+    nextBool = false;
+    Mission4::explode = false;
+    Player_Controller::chaosNow = false;
+    completionCash = completionGold = overallXp = bonusCash = bonusGold = totalCash = totalGold = 0;
+    startLevel();
+    placePlayer();
+}
+
+// Level starter: only the current mission's level object is on.
+void General::startLevel() {
+    int n = currentMission();
+    if (n < 1 || n > kMissions) return;
+    setActive(levels[n - 1], true);
+}
+
+void General::placePlayer() {
+    int n = currentMission();
+    if (n < 1 || n > kMissions || !positions[n - 1] || !player) return;
+    auto& pose = positions[n - 1]->transform();
+    player->transform().setPosition(pose.position());
+    player->transform().setRotation(pose.rotation());
+}
+
+void General::start() {
+    int n = currentMission();
+    missionNumber = n;
+    startSequence("waitTime", waitTime());
+    setActive(player, false);
+    if (thisCanvas) thisCanvas->setEnabled(false);
+    if (n >= 1 && n <= kMissions) setActive(cinematics[n - 1], true);
+    headShotCount = 0;
+    WeaponBehavior::lastBullet = false;
+    qualityLevel = Prefs::getInt("quality");
+    if (bgSoundCalm) bgSoundCalm->play();
+    damageOff = false;
+    damage = false;
+    bonus = false;
+    health = 100;
+    Action_Bullet::trueHit = false;
+    uiDelay = 3;
+    complete = false;
+    fail = false;
+    pause = false;
+    once = false;
+    sensitivity = Prefs::getFloat("sensitivity");
+    audio = false;
+    Prefs::setInt("deathCount", Prefs::getInt("deathCount") + 1);
+}
+
+void General::update() {
+    enemyFireAndHealth();
+    switchMusic();
+    countHeadShots();
+    if (complete) successSequence();
+    if (fail) failureSequence();
+}
+
+// --- briefing and start -----------------------------------------------------------------------------
+
+void General::OnMissionPanelShow() {
+    setActive(missionPanel, true);
+    setActive(missionStart, true);
+    const Briefing* b = briefing(currentMission());
+    if (!b) return;
+    if (missionName) missionName->text = b->missionName;
+    if (missionDetails) missionDetails->text = b->missionDetails;
+    if (mainObjective) mainObjective->text = b->mainObjective;
+}
+
+void General::OnStartMission() {
+    if (auto* a = ad()) a->ButtonClickAD();
+    setActive(missionPanel, false);
+    setActive(missionStart, false);
+    int n = currentMission();
+    if (n >= 1 && n <= kMissions && levelAnimator[n - 1]) levelAnimator[n - 1]->setBool("switch", true);
+}
+
+void General::OnLevelStart() {
+    setActive(player, true);
+    if (thisCanvas) thisCanvas->setEnabled(true);
+    int n = currentMission();
+    if (n >= 1 && n <= kMissions) setActive(cinematics[n - 1], false);
+    if (Object* cam = scene().findWithTag("MainCamera")) pauserCamera = cam->get<engine::Camera>();
+    Time::setTimeScale(1);
+    if (playerFader) playerFader->FadeIn(2.5f);
+    allowGameStart = true;
+}
+
+void General::ZoomSoundPlay() {
+    if (zoomSound && zoomIn) zoomSound->playOneShot(zoomIn);
+}
+
+// --- enemy fire and health -----------------------------------------------------------------------------
+
+void General::enemyFireAndHealth() {
+    stopFireAfterKillShot();
+    hideBlood();
+    applyFireRule();
+    showHealth();
+    checkDeath();
+}
+
+void General::stopFireAfterKillShot() {
+    if (!WeaponBehavior::lastBullet) return;
+    stopSequence("DamagePlayer");
+    if (shootingSound) shootingSound->volume = 0;
+}
+
+void General::hideBlood() {
+    if (bloodUi && bloodUi->activeSelf()) startSequence("StoppingBlood", StoppingBlood());
+}
+
+// Mission 29's shooters and mission 25's stop the fire once dead; the other
+// missions with fire start it at the alarm.
+void General::applyFireRule() {
+    auto isDead = [](const engine::Ref<CharacterGenericHandler>& c) { return c && c->dead; };
+    switch (fireRule(missionNumber)) {
+        case FireRule::None:
+            break;
+        case FireRule::OnAlarm:
+            alarmCheck();
+            break;
+        case FireRule::Mission25:
+            if (isDead(m25))
+                stopFire();
+            else
+                alarmCheck();
+            break;
+        case FireRule::Mission29:
+            if (isDead(m29_1) && isDead(m29_2))
+                stopFire();
+            else
+                alarmCheck();
+            break;
+    }
+}
+
+void General::alarmCheck() {
+    if (!Player_Controller::chaosNow || damage) return;
+    startSequence("DamagePlayer", DamagePlayer());
+    startSequence("ShootingDealy", ShootingDealy());
+    if (endAudio && attackClip) endAudio->playOneShot(attackClip);
+    damage = true;
+}
+
+void General::stopFire() {
+    stopSequence("DamagePlayer");
+    setActive(bloodUi, false);
+    if (shootingSound) {
+        shootingSound->stop();
+        shootingSound->volume = 0;
+    }
+}
+
+void General::showHealth() {
+    if (heathFg) heathFg->fillAmount = health / 100.f;
+}
+
+void General::checkDeath() {
+    if (health > 0) return;
+    engine::AudioListener::pause = true;
+    if (shootingSound) {
+        shootingSound->stop();
+        shootingSound->volume = 0;
+    }
+    startSequence("FailingFourteen", FailingFourteen());
+}
+
+void General::switchMusic() {
+    if (!Player_Controller::chaosNow || bg) return;
+    if (bgSoundCalm) bgSoundCalm->stop();
+    if (bgSoundChaos) bgSoundChaos->play();
+    bg = true;
+}
+
+// A head shot reported by both front ends in one frame counts once.
+void General::countHeadShots() {
+    if (!Raycasting::headShot && !KillShotBullet::headShot) return;
+    headShotCount++;
+    Raycasting::headShot = false;
+    KillShotBullet::headShot = false;
+    bonus = true;
+    startSequence("showHeadShotImage", showHeadShotImage());
+}
+
+// --- outcome -----------------------------------------------------------------------------------------
+
+void General::successSequence() {
+    stopSequence("DamagePlayer");
+    if (shootingSound) shootingSound->stop();
+    countDownToPanel(true);
+}
+
+void General::failureSequence() {
+    stopSequence("DamagePlayer");
+    if (shootingSound) {
+        shootingSound->volume = 0;
+        shootingSound->stop();
+    }
+    engine::AudioListener::pause = true;
+    countDownToPanel(false);
+}
+
+void General::countDownToPanel(bool withEndAudio) {
+    if (uiDelay > 0) {
+        if (withEndAudio && !object().get<engine::AudioSource>() && !audio) {
+            startSequence("EndAudioDelay", EndAudioDelay());
+            audio = true;
+        }
+        uiDelay -= Time::deltaTime();
+    }
+    if (uiDelay <= 0 && !loading) {
+        startSequence("LoadingPanelDelay", LoadingPanelDelay());
+        loading = true;
+    }
+}
+
+void General::CompleteFunction() {
+    Time::setTimeScale(0);
+    if (!once) grantRewards();
+    showRewardTexts();
+    if (auto* a = ad()) a->WinLoseAD();
+    setActive(completePanel, true);
+    cutFarClip(kPanelFarClip);
+}
+
+void General::grantRewards() {
+    Prefs::setInt("deathCount", 0);
+    int n = currentMission();
+    if (n >= 1 && n <= 29) {
+        Prefs::setInt("mission" + std::to_string(n + 1), 1);
+        Prefs::setInt("nextmission", n + 1);
+    } else if (n == 30) {
+        Prefs::setInt("mission31", 1);
+        Prefs::setInt("nextmission", 1);
+    }
+    completionCash = kCompletionCash;
+    completionGold = kCompletionGold;
+    overallXp = kOverallXp;
+    bonusCash = bonus ? kBonusCashPerHeadShot * headShotCount : 0;
+    bonusGold = bonus ? kBonusGoldPerHeadShot * headShotCount : 0;
+    totalCash = completionCash + bonusCash;
+    totalGold = completionGold + bonusGold;
+    Prefs::setInt("gold", Prefs::getInt("gold") + totalGold);
+    Prefs::setInt("cash", Prefs::getInt("cash") + totalCash);
+    Prefs::setInt("xp", Prefs::getInt("xp") + kOverallXp);
+    once = true;
+}
+
+void General::showRewardTexts() {
+    auto show = [](const engine::Ref<engine::Text>& t, float v) {
+        if (t) t->text = wholeNumber(v);
+    };
+    show(basicCash, static_cast<float>(completionCash));
+    show(basicGold, static_cast<float>(completionGold));
+    show(cashBonus, static_cast<float>(bonusCash));
+    show(goldBonus, static_cast<float>(bonusGold));
+    show(combinedCash, static_cast<float>(totalCash));
+    show(combinedGold, static_cast<float>(totalGold));
+    if (xpLevel) xpLevel->text = "等级 " + std::to_string(Prefs::getInt("xplevel"));
+}
+
+void General::FailedFunction() {
+    if (auto* a = ad()) a->WinLoseAD();
+    Time::setTimeScale(0);
+    setActive(failedUi, true);
+    cutFarClip(kPanelFarClip);
+}
+
+void General::NextFunction() {
+    if (auto* a = ad()) a->ButtonClickAD();
+    Prefs::setInt("energy", Prefs::getInt("energy") - 1);
+    nextBool = true;
+    int n = currentMission();
+    if (n != kMissions) {
+        Prefs::setInt("currentmission", n + 1);
+        MainMenuScript::leveltoload = 1;
+    } else {
+        MainMenuScript::leveltoload = 2;
+    }
+    loadLoadingScene();
+}
+
+void General::RestartFunction() {
+    if (auto* a = ad()) a->ButtonClickAD();
+    RestartButton();
+}
+
+void General::RestartButton() {
+    engine::Runtime::current().scenes().loadScene(scene().buildIndex());
+}
+
+void General::StartNextMission() {
+    int energy = Prefs::getInt("energy");
+    if (energy <= 0) return;
+    Prefs::setInt("energy", energy - 1);
+    RestartButton();
+}
+
+void General::MainMenuScriptFunction() {
+    if (auto* a = ad()) {
+        a->ButtonClickAD();
+        a->isPlaying = false;
+    }
+    MainMenuScript::leveltoload = 2;
+    loadLoadingScene();
+}
+
+void General::loadLoadingScene() {
+    engine::Runtime::current().scenes().loadScene(kLoadingScene);
+}
+
+void General::showStars(int count) {
+    for (int i = 0; i < count && i < static_cast<int>(stars.size()); i++) setActive(stars[i], true);
+    if (count <= 3)
+        startSequence("waitRate", waitRate());
+    else
+        setActive(rateUsPanel, false);
+}
+
+void General::cutFarClip(float farClip) {
+    if (pauserCamera) pauserCamera->farClipPlane = farClip;
+}
+
+// --- pause and settings ---------------------------------------------------------------------------------
+
+void General::PauseFunction() {
+    if (auto* a = ad()) a->PauseAD();
+    pause = true;
+    Time::setTimeScale(0);
+    engine::AudioListener::volume = 0;
+    setActive(pauseUi, true);
+    cutFarClip(kPanelFarClip);
+}
+
+void General::Resumefunction() {
+    pause = false;
+    Time::setTimeScale(1);
+    engine::AudioListener::pause = false;
+    setActive(pauseUi, false);
+    engine::AudioListener::volume = 1;
+    cutFarClip(kPlayFarClip);
+}
+
+void General::SettingsFunction() {
+    engine::AudioListener::pause = true;
+    Time::setTimeScale(0);
+    setActive(settingsUi, true);
+}
+
+void General::SettingsClose() {
+    engine::AudioListener::pause = false;
+    Time::setTimeScale(1);
+    setActive(settingsUi, false);
+}
+
+// Only records the choice; the main menu applies it to the picture.
+void General::chooseQuality(int level) {
+    MainMenuScript::qualityLevel = level;
+    Prefs::setInt("quality", level);
+}
+
+void General::IncreaseVolume() {
+    if (engine::AudioListener::volume < 1) engine::AudioListener::volume += 0.1f;
+}
+
+void General::DecreaseVolume() {
+    if (engine::AudioListener::volume > 0) engine::AudioListener::volume -= 0.1f;
+}
+
+void General::OnCrossPromo() {
+    setActive(crossPromoPanel, true);
+}
+void General::OnClosePromo() {
+    setActive(crossPromoPanel, false);
+}
+
+// --- timed sequences ------------------------------------------------------------------------------------
+
+engine::Sequence General::waitTime() {
+    co_await engine::wait(2);
+    Time::setTimeScale(0);
+}
+
+engine::Sequence General::DamagePlayer() {
+    if (damageOff) co_return;
+    co_await engine::wait(damageDelay);
+    health -= damagePerHit(missionNumber);
+    if (endAudio && damageClip) endAudio->playOneShot(damageClip);
+    damageDelay = 2;
+    co_await engine::wait(2);
+    startSequence("DamagePlayer", DamagePlayer());
+}
+
+engine::Sequence General::ShootingDealy() {
+    co_await engine::wait(2);
+    startSequence("ShootingSound", ShootingSound());
+}
+
+engine::Sequence General::ShootingSound() {
+    co_await engine::wait(engine::Random::range(0.25f, 1.25f));
+    if (shootingSound) shootingSound->play();
+    co_await engine::wait(engine::Random::range(0.25f, 1.25f));
+    if (shootingSound) shootingSound->stop();
+    startSequence("ShootingSound", ShootingSound());
+}
+
+engine::Sequence General::StoppingBlood() {
+    co_await engine::wait(1);
+    setActive(bloodUi, false);
+}
+
+engine::Sequence General::showHeadShotImage() {
+    setActive(headShot, true);
+    co_await engine::wait(2);
+    setActive(headShot, false);
+}
+
+engine::Sequence General::FailingFourteen() {
+    co_await engine::wait(0.5f);
+    FailedFunction();
+}
+
+engine::Sequence General::EndAudioDelay() {
+    if (complete) {
+        co_await engine::wait(1);
+        if (endAudio && completedClip) endAudio->playOneShot(completedClip);
+    }
+    if (fail && endAudio && failedClip) endAudio->playOneShot(failedClip);
+}
+
+engine::Sequence General::LoadingPanelDelay() {
+    setActive(loadingUi, true);
+    co_await engine::wait(1.5f);
+    setActive(loadingUi, false);
+    if (complete) CompleteFunction();
+    if (fail) FailedFunction();
+}
+
+engine::Sequence General::waitRate() {
+    co_await engine::waitReal(1);
+    setActive(rateUsPanel, false);
+}
+
+// --- fields and operations by name ----------------------------------------------------------------------
+
+void General::reflect(engine::Members& m) {
+    m.field("thisCanvas", thisCanvas);
+    m.field("endAudio", endAudio);
+    m.field("completePanel", completePanel);
+    m.field("pauseUi", pauseUi);
+    m.field("failedUi", failedUi);
+    m.field("settingsUi", settingsUi);
+    m.field("headShot", headShot);
+    m.field("once", once);
+    m.field("completionCash", completionCash);
+    m.field("completionGold", completionGold);
+    m.field("overallXp", overallXp);
+    m.field("bonusCash", bonusCash);
+    m.field("bonusGold", bonusGold);
+    m.field("totalCash", totalCash);
+    m.field("totalGold", totalGold);
+    m.field("basicCash", basicCash);
+    m.field("basicGold", basicGold);
+    m.field("cashBonus", cashBonus);
+    m.field("goldBonus", goldBonus);
+    m.field("combinedCash", combinedCash);
+    m.field("combinedGold", combinedGold);
+    m.field("xpLevel", xpLevel);
+    m.field("uiDelay", uiDelay);
+    m.field("audio", audio);
+    m.field("player", player);
+    m.field("levels", levels);
+    m.field("heathFg", heathFg);
+    m.field("health", health);
+    m.field("damage", damage);
+    m.field("bonus", bonus);
+    m.field("shootingSound", shootingSound);
+    m.field("bgSoundCalm", bgSoundCalm);
+    m.field("bgSoundChaos", bgSoundChaos);
+    m.field("bg", bg);
+    m.field("damageDelay", damageDelay);
+    m.field("bloodUi", bloodUi);
+    m.field("positions", positions);
+    m.field("zoomSound", zoomSound);
+    m.field("loadingUi", loadingUi);
+    m.field("loading", loading);
+    m.field("m25", m25);
+    m.field("m29_1", m29_1);
+    m.field("m29_2", m29_2);
+    m.field("pauserCamera", pauserCamera);
+    m.field("rateUsPanel", rateUsPanel);
+    m.field("stars", stars);
+    m.field("crossPromoPanel", crossPromoPanel);
+    m.field("missionPanel", missionPanel);
+    m.field("missionStart", missionStart);
+    m.field("cinematics", cinematics);
+    m.field("levelAnimator", levelAnimator);
+    m.field("mainObjective", mainObjective);
+    m.field("missionDetails", missionDetails);
+    m.field("missionName", missionName);
+    m.field("playerFader", playerFader);
+    m.field("missionNumber", missionNumber);
+    m.field("headShotCount", headShotCount);
+    m.field("qualityLevel", qualityLevel);
+    m.field("sensitivity", sensitivity);
+
+    m.op("OnMissionPanelShow", [this] { OnMissionPanelShow(); });
+    m.op("OnStartMission", [this] { OnStartMission(); });
+    m.op("OnLevelStart", [this] { OnLevelStart(); });
+    m.op("ZoomSoundPlay", [this] { ZoomSoundPlay(); });
+    m.op("CompleteFunction", [this] { CompleteFunction(); });
+    m.op("FailedFunction", [this] { FailedFunction(); });
+    m.op("NextFunction", [this] { NextFunction(); });
+    m.op("RestartFunction", [this] { RestartFunction(); });
+    m.op("RestartButton", [this] { RestartButton(); });
+    m.op("StartNextMission", [this] { StartNextMission(); });
+    m.op("MainMenuScriptFunction", [this] { MainMenuScriptFunction(); });
+    m.op("OnStar1", [this] { OnStar1(); });
+    m.op("OnStar2", [this] { OnStar2(); });
+    m.op("OnStar3", [this] { OnStar3(); });
+    m.op("OnStar4", [this] { OnStar4(); });
+    m.op("OnStar5", [this] { OnStar5(); });
+    m.op("PauseFunction", [this] { PauseFunction(); });
+    m.op("Resumefunction", [this] { Resumefunction(); });
+    m.op("SettingsFunction", [this] { SettingsFunction(); });
+    m.op("SettingsClose", [this] { SettingsClose(); });
+    m.op("LowQuality", [this] { LowQuality(); });
+    m.op("MediumQuality", [this] { MediumQuality(); });
+    m.op("HighQuality", [this] { HighQuality(); });
+    m.op("IncreaseVolume", [this] { IncreaseVolume(); });
+    m.op("DecreaseVolume", [this] { DecreaseVolume(); });
+    m.op("OnCrossPromo", [this] { OnCrossPromo(); });
+    m.op("OnClosePromo", [this] { OnClosePromo(); });
+}
+
+}  // namespace game

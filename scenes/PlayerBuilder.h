@@ -1,0 +1,32 @@
+#pragma once
+// Builds the player of the mission scene: the object tagged "Player" with
+// the sniper view, its cameras (the view camera tagged "MainCamera", the
+// scope camera tagged "GPCamera"), the rifle, the points tagged "scopepoint"
+// and "bp", the homing marker tagged "target", and the bullet-camera
+// template. The HUD it drives is made by the mission scene and handed over.
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
+
+namespace scenes {
+
+// The HUD pieces the sniper view works with (all made by the mission scene).
+struct SniperHud {
+    engine::Object* canvas = nullptr;        // tagged "canvas"; child 0 of its child 2 is noScopePanel
+    engine::Object* noScopePanel = nullptr;  // normal HUD, shown while not zoomed
+    engine::Object* scopePanel = nullptr;    // scope overlay, shown while zoomed
+    engine::Slider* zoomSlide = nullptr;     // 5..30, whole numbers, starts at 30
+    engine::Image* zoomFiller = nullptr;     // zoom-level bar
+    engine::Button* fireButton = nullptr;    // unbound; the player builder binds it
+    engine::Object* touch = nullptr;         // tagged "touch": the touch area "cam" and its controls
+    std::vector<engine::Object*> scopes;     // the eight scope overlays under scopePanel, inactive
+    engine::Image* gpScope = nullptr;        // the scope image whose sprite is chosen
+};
+
+// Makes the player under `parent` (or at the top of the scene), active and
+// standing at the origin; the mission manager moves it to the mission's pose.
+engine::Object& buildPlayer(engine::Scene& scene, const SniperHud& hud, engine::Object* parent = nullptr);
+
+}  // namespace scenes
