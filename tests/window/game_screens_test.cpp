@@ -1,0 +1,68 @@
+// The game's own first screens in the window: the start screen as a player
+// launches it, and the main menu. Saved for a person to look at.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/WindowDriver.h"
+#include "engine/time/Time.h"
+#include "scenes/Game.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+using namespace engine;
+
+int colours(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!d) return 0;
+    std::set<int> seen;
+    for (size_t i = 0; i + 2 < static_cast<size_t>(w) * h * 3; i += 3 * 5)
+        seen.insert((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+    stbi_image_free(d);
+    return static_cast<int>(seen.size());
+}
+
+TEST(GameScreens, StartScreenAndMainMenuShowTheirTexts) {
+    WindowOptions o;
+    o.vsync = false;
+    o.sound = false;
+    std::string error;
+    auto window = WindowDriver::open(o, &error);
+    ASSERT_TRUE(window) << error;
+    const char* env = std::getenv("SNIPER_SCREENSHOT_DIR");
+    std::string dir =
+        env && *env ? env : (std::filesystem::temp_directory_path() / "sniper-screenshots").string();
+    std::filesystem::create_directories(dir);
+
+    Prefs::install(std::make_unique<MemoryPrefs>());
+    Time::reset();
+    Input::reset();
+    Runtime rt;
+    scenes::LaunchOptions lo;
+    lo.headless = false;
+    scenes::launch(rt, lo);
+    for (int i = 0; i < 5; ++i) window->frame(rt, 1.f / 60);
+    for (auto [scene, file] : {std::pair{-1, "start_game"}, std::pair{int(scenes::kMainMenu), "main_menu"}}) {
+        if (scene >= 0) {
+            rt.scenes().loadScene(scene);
+            for (int i = 0; i < 30; ++i) window->frame(rt, 1.f / 60);
+        }
+        std::string path = dir + "/" + file + ".png";
+        window->screenshot(path);
+        window->frame(rt, 1.f / 60);
+        EXPECT_EQ(window->lastScreenshotError(), "");
+        EXPECT_GT(window->lastGlyphCount(), 2) << file << ": no text drawn";
+        EXPECT_GT(colours(path), 3) << file << " looks blank";
+    }
+}
+
+}  // namespace
