@@ -1,13 +1,33 @@
 #include "scenes/Game.h"
 
+#include <memory>
+
 #include "engine/app/Runtime.h"
 #include "engine/core/Random.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "game/ads/AD.h"
 #include "game/core/SharedFlags.h"
 #include "scenes/SceneList.h"
 
 namespace scenes {
+
+namespace {
+
+// The host of a desktop process: records the ad calls, logs them beside the
+// store, and grants rewarded videos by calling the bridge object back.
+void installDesktopHost(engine::Runtime& rt) {
+    engine::DesktopHost::Options o;
+    o.scenes = &rt.scenes();
+    o.callbackObject = std::string(game::AD::kBridgeObjectName);
+    auto* sqlite = dynamic_cast<engine::SqlitePrefs*>(&engine::Prefs::store());
+    o.logPath = engine::hostLogPath(sqlite ? sqlite->path() : std::string());
+    engine::setHostBridge(std::make_unique<engine::DesktopHost>(std::move(o)));
+}
+
+}  // namespace
 
 void launch(engine::Runtime& rt, const LaunchOptions& o) {
     engine::Time::reset();
@@ -15,6 +35,7 @@ void launch(engine::Runtime& rt, const LaunchOptions& o) {
     engine::Random::seed(o.seed);
     game::resetSharedFlags();
     game::registerSharedFlags();
+    installDesktopHost(rt);
     registerSceneList(rt.scenes());
     rt.scenes().loadScene("StartGame");
 }
