@@ -169,11 +169,14 @@ void NavMeshAgent::followPath(float dt) {
     if (toStop - distance <= kArrived) arrive();
 }
 
-// Speeds up towards `speed`, and brakes so as to halt right at the stopping point.
+// Speeds up towards `speed`, and brakes so as to halt right at the stopping
+// point: the speed v of this frame is the one from which the distance left
+// after it, toStop - v dt, can still be braked, v^2 = 2 a (toStop - v dt).
 float NavMeshAgent::nextSpeed(float toStop, float dt) const {
     if (acceleration <= 0) return std::max(speed, 0.f);
     const float v = moveTowards(currentSpeed_, std::max(speed, 0.f), acceleration * dt);
-    return std::min(v, std::sqrt(2 * acceleration * toStop));
+    const float a = acceleration, adt = a * dt;
+    return std::min(v, -adt + std::sqrt(adt * adt + 2 * a * toStop));
 }
 
 // Moves `distance` along the corners, over the surface, corner by corner.

@@ -94,7 +94,7 @@ public:
     bool ready() const;
     const NavBuildSettings& settings() const { return settings_; }
     int polygonCount() const;
-    float lastBuildMilliseconds() const { return lastBuildMs_; }
+    float lastBuildMilliseconds() const { return lastBuildMs_; }  // the last build's voxels to polygons
     // Counts every build and clear; agents compare it to notice a new mesh.
     int generation() const { return generation_; }
 
