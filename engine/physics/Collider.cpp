@@ -25,10 +25,12 @@ Vec3 axisVector(int axis) {
 }  // namespace
 
 Collider::~Collider() {
-    if (entry_ && world_) world_->impl_->removeCollider(*this, false);
+    if ((entry_ || pending_) && world_) world_->impl_->removeCollider(*this, false);
 }
 
-void Collider::onEnable() { scene().system<PhysicsWorld>().impl_->addCollider(*this); }
+void Collider::onEnable() {
+    scene().system<PhysicsWorld>().impl_->queueCollider(*this);
+}
 
 void Collider::onDisable() {
     if (world_) world_->impl_->removeCollider(*this, true);
@@ -59,13 +61,15 @@ Bounds Collider::worldBounds() const {
             Vec3 half = glm::abs(static_cast<const BoxCollider&>(*this).size) * 0.5f;
             Vec3 corners[8];
             for (int i = 0; i < 8; ++i)
-                corners[i] = t.transformPoint(
-                    center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z));
+                corners[i] =
+                    t.transformPoint(center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                   i & 4 ? half.z : -half.z));
             return boundsOfPoints(corners, 8);
         }
         case Kind::Sphere: {
             Vec3 c = t.transformPoint(center);
-            float r = std::abs(static_cast<const SphereCollider&>(*this).radius) * std::max({scale.x, scale.y, scale.z});
+            float r = std::abs(static_cast<const SphereCollider&>(*this).radius) *
+                      std::max({scale.x, scale.y, scale.z});
             return {c - Vec3(r), c + Vec3(r)};
         }
         case Kind::Capsule: {

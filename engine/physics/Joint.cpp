@@ -7,9 +7,13 @@ Joint::~Joint() {
     if (entry_ && world_) world_->impl_->removeJoint(*this);
 }
 
-bool Joint::inWorld() const { return entry_ && entry_->constraint; }
+bool Joint::inWorld() const {
+    return entry_ && entry_->constraint;
+}
 
-void Joint::onEnable() { scene().system<PhysicsWorld>().impl_->addJoint(*this); }
+void Joint::onEnable() {
+    scene().system<PhysicsWorld>().impl_->addJoint(*this);
+}
 
 void Joint::onDisable() {
     if (world_) world_->impl_->removeJoint(*this);

@@ -31,6 +31,8 @@
 //   the kinematic limbs of one ragdoll among themselves.
 // - Shape fields changed at run time (size, radius, center, isTrigger, the
 //   mesh) are picked up at the next physics step, or at once by refresh().
+//   A collider enabled by game code joins the world at the next step or
+//   query, so the fields set right after adding it are the ones it starts with.
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -62,16 +64,16 @@ struct Bounds {
         return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
     }
     bool intersects(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
-               max.z >= o.min.z;
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
+               min.z <= o.max.z && max.z >= o.min.z;
     }
 };
 
 enum class ForceMode {
-    Force,  // newtons, spread over the next step (mass matters)
-    Impulse,  // newton-seconds, at once (mass matters)
+    Force,           // newtons, spread over the next step (mass matters)
+    Impulse,         // newton-seconds, at once (mass matters)
     VelocityChange,  // metres a second, at once (mass ignored)
-    Acceleration,  // metres a second squared over the next step (mass ignored)
+    Acceleration,    // metres a second squared over the next step (mass ignored)
 };
 
 // --- shapes ---------------------------------------------------------------------
@@ -81,7 +83,7 @@ public:
     enum class Kind { Box, Sphere, Capsule, Mesh };
 
     bool isTrigger = false;  // reports onTriggerEnter/Exit and never pushes anything
-    Vec3 center{0};  // offset of the shape in the object's local space (scaled with it)
+    Vec3 center{0};          // offset of the shape in the object's local space (scaled with it)
 
     ~Collider() override;
     virtual Kind kind() const = 0;
@@ -103,7 +105,8 @@ private:
     friend struct detail::PhysicsWorldImpl;
     PhysicsWorld* world_ = nullptr;
     detail::BodyEntry* entry_ = nullptr;  // the world's body holding this collider
-    int child_ = -1;  // index in that body's compound, -1 when alone
+    int child_ = -1;                      // index in that body's compound, -1 when alone
+    bool pending_ = false;                // enabled, joins the world at the next step or query
 };
 
 class BoxCollider : public Collider {
@@ -126,7 +129,7 @@ class CapsuleCollider : public Collider {
     SNIPER_COMPONENT(CapsuleCollider)
 public:
     float radius = 0.5f;
-    float height = 2;  // end to end, caps included; never less than 2 * radius
+    float height = 2;   // end to end, caps included; never less than 2 * radius
     int direction = 1;  // axis of the capsule: 0 = X, 1 = Y, 2 = Z
     Kind kind() const override { return Kind::Capsule; }
     void reflect(Members& m) override;
@@ -138,7 +141,7 @@ class MeshCollider : public Collider {
     SNIPER_COMPONENT(MeshCollider)
 public:
     std::vector<Vec3> vertices;  // local space
-    std::vector<int> indices;  // three per triangle; out-of-range triangles are skipped
+    std::vector<int> indices;    // three per triangle; out-of-range triangles are skipped
     Kind kind() const override { return Kind::Mesh; }
 };
 
@@ -147,9 +150,9 @@ public:
 class Rigidbody : public Component {
     SNIPER_COMPONENT(Rigidbody)
 public:
-    float mass = 1;  // kilograms
-    float drag = 0;  // linear slow-down, 1/s (0: none)
-    float angularDrag = 0.05f;  // 1/s
+    float mass = 1;                // kilograms
+    float drag = 0;                // linear slow-down, 1/s (0: none)
+    float angularDrag = 0.05f;     // 1/s
     float maxAngularVelocity = 7;  // radians a second
     // Moved by its transform (animation, game code) instead of by forces.
     // Write it through setKinematic() at run time; a direct write is picked
@@ -196,7 +199,7 @@ private:
 class Joint : public Component {
 public:
     Ref<Rigidbody> connectedBody;
-    Vec3 anchor{0};  // pivot in this object's local space
+    Vec3 anchor{0};      // pivot in this object's local space
     Vec3 axis{1, 0, 0};  // main axis in this object's local space (twist or hinge axis)
 
     ~Joint() override;
@@ -217,7 +220,7 @@ private:
 class CharacterJoint : public Joint {
     SNIPER_COMPONENT(CharacterJoint)
 public:
-    float twistLimit = 30;  // degrees either way about the axis
+    float twistLimit = 30;   // degrees either way about the axis
     float swingLimit1 = 40;  // degrees
     float swingLimit2 = 40;  // degrees
 };
@@ -228,7 +231,7 @@ class HingeJoint : public Joint {
 public:
     bool useLimits = false;
     float minAngle = -90;  // degrees
-    float maxAngle = 90;  // degrees
+    float maxAngle = 90;   // degrees
 };
 
 // --- ragdolls -----------------------------------------------------------------------
@@ -268,11 +271,11 @@ private:
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    Object* object = nullptr;  // the collider's object
+    Object* object = nullptr;        // the collider's object
     Rigidbody* rigidbody = nullptr;  // the collider's attached rigidbody, or null
-    Vec3 point{0};  // world
-    Vec3 normal{0};  // world, unit, facing the caster
-    float distance = 0;  // along the cast from its origin
+    Vec3 point{0};                   // world
+    Vec3 normal{0};                  // world, unit, facing the caster
+    float distance = 0;              // along the cast from its origin
 };
 
 class PhysicsWorld : public SceneSystem {
@@ -300,7 +303,8 @@ public:
     std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                          unsigned layerMask = ~0u, bool hitTriggers = false);
     // The first collider between two points (set when the line is blocked).
-    std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, unsigned layerMask = ~0u, bool hitTriggers = false);
+    std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, unsigned layerMask = ~0u,
+                                       bool hitTriggers = false);
     // Every collider touching the sphere.
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, unsigned layerMask = ~0u,
                                          bool hitTriggers = false);
@@ -311,7 +315,8 @@ public:
 
     // Brings Bullet up to date with the transforms now (queries do it themselves).
     void sync();
-    // Bodies in the world (static colliders count one each); for tests and stats.
+    // Bodies in the world (static colliders count one each, and so do those
+    // waiting to join); for tests and stats.
     int bodyCount() const;
 
 private:

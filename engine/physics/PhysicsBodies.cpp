@@ -10,7 +10,7 @@
 namespace engine::detail {
 namespace {
 
-constexpr float kMinSize = 1e-4f;  // metres; shapes never shrink below this
+constexpr float kMinSize = 1e-4f;        // metres; shapes never shrink below this
 constexpr float kDefaultMargin = 0.04f;  // Bullet's margin for boxes, metres
 
 Vec3 absScale(const Vec3& s) {
@@ -18,7 +18,9 @@ Vec3 absScale(const Vec3& s) {
                 std::max(std::abs(s.z), kMinSize));
 }
 
-bool standalone(const Collider& c) { return c.isTrigger || c.kind() == Collider::Kind::Mesh; }
+bool standalone(const Collider& c) {
+    return c.isTrigger || c.kind() == Collider::Kind::Mesh;
+}
 
 }  // namespace
 
@@ -69,7 +71,7 @@ bool isIdentity(const btTransform& t) {
 // --- the Bullet world ----------------------------------------------------------------
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!a->isActive() && !b->isActive()) return false;  // both asleep or static: nothing new
+    if (!a->isActive() && !b->isActive()) return false;       // both asleep or static: nothing new
     return a->checkCollideWith(b) && b->checkCollideWith(a);  // joined bodies do not collide
 }
 
@@ -85,7 +87,8 @@ bool PhysicsWorldImpl::pairAllowed(const BodyEntry& a, const BodyEntry& b) const
     if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
     if (a.owner() && a.owner() == b.owner()) return false;  // parts of one body
     if (a.ragdoll && a.ragdoll == b.ragdoll && !a.ragdollSelfCollision) return false;
-    if (a.layer >= 0 && a.layer < 32 && b.layer >= 0 && b.layer < 32 && (ignoredLayers[a.layer] >> b.layer) & 1u)
+    if (a.layer >= 0 && a.layer < 32 && b.layer >= 0 && b.layer < 32 &&
+        (ignoredLayers[a.layer] >> b.layer) & 1u)
         return false;
     return true;
 }
@@ -117,6 +120,11 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         }
     }
     bodies.clear();
+    for (Collider* c : pendingColliders) {
+        c->pending_ = false;
+        c->world_ = nullptr;
+    }
+    pendingColliders.clear();
     pairs.clear();
     pendingExits.clear();
 }
@@ -211,7 +219,8 @@ void PhysicsWorldImpl::buildChildShape(ChildEntry& ch, const Vec3& scale) {
             break;
         }
         case Collider::Kind::Sphere: {
-            float r = std::max(std::abs(static_cast<SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z}), kMinSize);
+            float r = std::max(std::abs(static_cast<SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z}),
+                               kMinSize);
             ch.shape = std::make_unique<btSphereShape>(r);
             break;
         }
@@ -305,7 +314,8 @@ void PhysicsWorldImpl::applyRigidbodyFields(BodyEntry& e) {
         b.setMassProps(m, inertia);
     }
     // setMassProps marks a massless body static; kinematic is what we mean.
-    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.setCollisionFlags(flags);
     b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -316,7 +326,8 @@ void PhysicsWorldImpl::applyRigidbodyFields(BodyEntry& e) {
         if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
         b.activate(true);
     }
-    b.setDamping(dampingFromDrag(rb.drag, Time::fixedDeltaTime), dampingFromDrag(rb.angularDrag, Time::fixedDeltaTime));
+    b.setDamping(dampingFromDrag(rb.drag, Time::fixedDeltaTime),
+                 dampingFromDrag(rb.angularDrag, Time::fixedDeltaTime));
     b.setGravity(rb.useGravity && !kinematic ? bt(owner.gravity) : btVector3(0, 0, 0));
     // Continuous collision for fast small bodies: once a step moves it further
     // than its smallest half size, a swept sphere stops it at the first thing
@@ -340,7 +351,28 @@ void PhysicsWorldImpl::applyRigidbodyFields(BodyEntry& e) {
 
 // --- colliders -----------------------------------------------------------------------------
 
+void PhysicsWorldImpl::queueCollider(Collider& c) {
+    c.world_ = &owner;
+    if (c.pending_ || c.entry_) return;
+    c.pending_ = true;
+    pendingColliders.push_back(&c);
+}
+
+void PhysicsWorldImpl::flushPending() {
+    if (pendingColliders.empty()) return;
+    auto list = std::move(pendingColliders);
+    pendingColliders.clear();
+    for (Collider* c : list) {
+        c->pending_ = false;
+        if (c->isActiveAndEnabled()) addCollider(*c);
+    }
+}
+
 void PhysicsWorldImpl::addCollider(Collider& c) {
+    if (c.pending_) {
+        std::erase(pendingColliders, &c);
+        c.pending_ = false;
+    }
     if (c.entry_) return;
     c.world_ = &owner;
     Vec3 scale = c.transform().lossyScale();
@@ -378,6 +410,10 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
 }
 
 void PhysicsWorldImpl::removeCollider(Collider& c, bool leavingWorld) {
+    if (c.pending_) {
+        std::erase(pendingColliders, &c);
+        c.pending_ = false;
+    }
     if (!c.entry_) return;
     if (leavingWorld) forgetPairsOf(c);
     BodyEntry& e = *c.entry_;

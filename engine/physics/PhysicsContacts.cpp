@@ -12,7 +12,9 @@ namespace {
 // Bullet keeps points a little beyond contact to have them ready.
 constexpr float kTouchDistance = 0.01f;
 
-std::shared_ptr<Object> keep(Object& o) { return o.shared_from_this(); }
+std::shared_ptr<Object> keep(Object& o) {
+    return o.shared_from_this();
+}
 
 }  // namespace
 

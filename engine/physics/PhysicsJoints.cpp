@@ -25,7 +25,9 @@ bool emptyRef(const Ref<Rigidbody>& r) {
     return !w.owner_before(std::weak_ptr<Rigidbody>{}) && !std::weak_ptr<Rigidbody>{}.owner_before(w);
 }
 
-constexpr float rad(float degrees) { return degrees * kDeg2Rad; }
+constexpr float rad(float degrees) {
+    return degrees * kDeg2Rad;
+}
 
 }  // namespace
 
@@ -85,7 +87,8 @@ void PhysicsWorldImpl::makePendingJoints() {
             je.constraint = std::move(c);
         } else if (auto* cj = dynamic_cast<CharacterJoint*>(&j)) {
             auto c = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
-            c->setLimit(rad(std::abs(cj->swingLimit1)), rad(std::abs(cj->swingLimit2)), rad(std::abs(cj->twistLimit)));
+            c->setLimit(rad(std::abs(cj->swingLimit1)), rad(std::abs(cj->swingLimit2)),
+                        rad(std::abs(cj->twistLimit)));
             je.constraint = std::move(c);
         } else {
             continue;

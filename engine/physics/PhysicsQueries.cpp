@@ -79,8 +79,9 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -100,14 +101,15 @@ struct AllRay : btCollisionWorld::RayResultCallback {
         Collider* c = colliderOf(r.m_collisionObject, r.m_localShapeInfo);
         if (!c || !layerInMask(c->object().layer, mask)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto it = std::find_if(hits.begin(), hits.end(), [c](const Hit& h) { return h.collider == c; });
         if (it == hits.end())
             hits.push_back({c, r.m_hitFraction, n});
         else if (r.m_hitFraction < it->fraction)
             *it = {c, r.m_hitFraction, n};  // a mesh's nearer triangle
-        return m_closestHitFraction;  // keep going: every hit counts
+        return m_closestHitFraction;        // keep going: every hit counts
     }
 };
 
@@ -148,7 +150,8 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
         BodyEntry* e = PhysicsWorldImpl::entryOf(other);
         if (!e) return 0;
         Collider* c = e->colliderAt(e->compound ? (firstIsQuery ? index1 : index0) : 0);
-        if (c && layerInMask(c->object().layer, mask) && std::find(found.begin(), found.end(), c) == found.end())
+        if (c && layerInMask(c->object().layer, mask) &&
+            std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
         return 0;
     }
@@ -156,8 +159,8 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
-                                                bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                unsigned layerMask, bool hitTriggers) {
     Cast cast = makeCast(origin, direction, maxDistance);
     if (!cast.ok) return std::nullopt;
     impl_->sync();
@@ -176,12 +179,13 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     AllRay cb(layerMask, hitTriggers);
     impl_->world.rayTest(cast.btFrom, cast.btTo, cb);
     for (auto& h : cb.hits) out.push_back(makeHit(h.collider, cast, h.fraction, h.normal));
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   unsigned layerMask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                   float maxDistance, unsigned layerMask, bool hitTriggers) {
     if (!(radius > 0)) return raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     Cast cast = makeCast(origin, direction, maxDistance);
     if (!cast.ok) return std::nullopt;
@@ -202,7 +206,8 @@ std::optional<RaycastHit> PhysicsWorld::linecast(Vec3 from, Vec3 to, unsigned la
     return raycast(from, to - from, glm::length(to - from), layerMask, hitTriggers);
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, unsigned layerMask, bool hitTriggers) {
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, unsigned layerMask,
+                                                   bool hitTriggers) {
     if (!(radius > 0)) return {};
     impl_->sync();
     btSphereShape sphere(radius);

@@ -18,6 +18,7 @@ using detail::vec;
 namespace detail {
 
 void PhysicsWorldImpl::sync() {
+    flushPending();
     makePendingJoints();
     if (Transform::changeCount() == syncedEpoch) return;
     pushTransforms();
@@ -174,6 +175,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::physicsStep(float dt) {
     auto& w = *impl_;
+    w.flushPending();
     w.checkFields();
     w.sync();
     w.updateJointStates();
@@ -186,9 +188,13 @@ void PhysicsWorld::physicsStep(float dt) {
     w.dispatch(events);
 }
 
-void PhysicsWorld::sync() { impl_->sync(); }
+void PhysicsWorld::sync() {
+    impl_->sync();
+}
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size() + impl_->pendingColliders.size());
+}
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {

@@ -23,11 +23,21 @@ namespace engine::detail {
 
 enum class BodyKind { Static, Kinematic, Dynamic };
 
-inline btVector3 bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 vec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion bt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+inline btVector3 bt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 vec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion bt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat quat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline bool sameMatrix(const Mat4& a, const Mat4& b) {
+    return std::memcmp(&a, &b, sizeof(Mat4)) == 0;
+}
 // Bit of a layer in a query mask; layers outside 0..31 only meet a full mask.
 inline bool layerInMask(int layer, unsigned mask) {
     if (mask == ~0u) return true;
@@ -55,14 +65,14 @@ struct ChildEntry {
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     ShapeKey key;
-    Mat4 lastWorld{0};  // the collider object's matrix when last pushed
+    Mat4 lastWorld{0};                               // the collider object's matrix when last pushed
     btTransform local = btTransform::getIdentity();  // in the rigid body's frame (compound children)
 };
 
 struct BodyEntry {
-    int index = -1;  // in PhysicsWorldImpl::bodies
-    Object* object = nullptr;  // whose transform the body follows or drives
-    Rigidbody* rb = nullptr;  // the rigidbody of a compound body
+    int index = -1;                 // in PhysicsWorldImpl::bodies
+    Object* object = nullptr;       // whose transform the body follows or drives
+    Rigidbody* rb = nullptr;        // the rigidbody of a compound body
     Rigidbody* attached = nullptr;  // for a standalone trigger or mesh below a rigidbody
     BodyKind kind = BodyKind::Static;
     bool trigger = false;
@@ -70,8 +80,8 @@ struct BodyEntry {
     std::unique_ptr<btCollisionObject> co;  // a btRigidBody for compound bodies
     std::unique_ptr<btCompoundShape> compoundShape;
     std::vector<ChildEntry> children;
-    Mat4 lastRoot{0};  // the rigidbody object's matrix when last pushed or written
-    int layer = 0;  // as filtered; re-filtered when the object's layer changes
+    Mat4 lastRoot{0};               // the rigidbody object's matrix when last pushed or written
+    int layer = 0;                  // as filtered; re-filtered when the object's layer changes
     const void* ragdoll = nullptr;  // the ragdoll this body is a limb of
     bool ragdollSelfCollision = false;
     // Rigidbody fields as applied, to notice direct writes.
@@ -109,8 +119,8 @@ struct PairKeyHash {
 struct PairState {
     bool trigger = false;
     bool announced = false;  // its enter call is queued
-    bool entered = false;  // its enter call has gone out: an exit will follow
-    uint64_t seen = 0;  // the step that last saw it touching
+    bool entered = false;    // its enter call has gone out: an exit will follow
+    uint64_t seen = 0;       // the step that last saw it touching
     Vec3 point{0};
     Vec3 normal{0};  // from b towards a
 };
@@ -124,7 +134,7 @@ struct ContactEvent {
     std::shared_ptr<Object> objA, objB;
     std::shared_ptr<Object> rbObjA, rbObjB;  // their rigidbodies' objects when those differ
     Vec3 point{0};
-    Vec3 normal{0};  // from b towards a
+    Vec3 normal{0};            // from b towards a
     Vec3 relativeVelocity{0};  // a's minus b's
 };
 
@@ -160,9 +170,10 @@ struct PhysicsWorldImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<Collider*> pendingColliders;  // enabled, not yet built
     std::vector<std::unique_ptr<JointEntry>> joints;
     bool jointsPending = false;
-    uint64_t syncedEpoch = 0;  // Transform::changeCount() at the last sync
+    uint64_t syncedEpoch = 0;         // Transform::changeCount() at the last sync
     unsigned ignoredLayers[32] = {};  // bit b of row a: layers a and b never touch
 
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
@@ -171,6 +182,8 @@ struct PhysicsWorldImpl {
     bool dispatching = false;
 
     // --- bodies (PhysicsBodies.cpp) ---
+    void queueCollider(Collider& c);
+    void flushPending();
     void addCollider(Collider& c);
     void removeCollider(Collider& c, bool leavingWorld);
     void addRigidbody(Rigidbody& rb);

@@ -8,11 +8,15 @@ namespace engine {
 namespace {
 
 // Distance from a point to a box (0 inside).
-float distanceTo(const Bounds& b, const Vec3& p) { return glm::length(p - glm::clamp(p, b.min, b.max)); }
+float distanceTo(const Bounds& b, const Vec3& p) {
+    return glm::length(p - glm::clamp(p, b.min, b.max));
+}
 
 }  // namespace
 
-std::vector<Rigidbody*> Ragdoll::bodies() const { return object().getAllInChildren<Rigidbody>(true); }
+std::vector<Rigidbody*> Ragdoll::bodies() const {
+    return object().getAllInChildren<Rigidbody>(true);
+}
 
 void Ragdoll::setKinematic(bool kinematic) {
     released_ = !kinematic;
@@ -38,7 +42,8 @@ Rigidbody* Ragdoll::nearestBody(const Vec3& p) const {
 }
 
 void Ragdoll::addImpulse(const Vec3& worldPoint, const Vec3& impulse) {
-    if (Rigidbody* rb = nearestBody(worldPoint)) rb->addForceAtPosition(impulse, worldPoint, ForceMode::Impulse);
+    if (Rigidbody* rb = nearestBody(worldPoint))
+        rb->addForceAtPosition(impulse, worldPoint, ForceMode::Impulse);
 }
 
 void Ragdoll::awake() {

@@ -20,7 +20,9 @@ float massFactor(const btRigidBody& b, ForceMode mode) {
     return b.getInvMass() > 0 ? 1.f / b.getInvMass() : 0.f;
 }
 
-bool atOnce(ForceMode mode) { return mode == ForceMode::Impulse || mode == ForceMode::VelocityChange; }
+bool atOnce(ForceMode mode) {
+    return mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ Rigidbody::~Rigidbody() {
     if (entry_ && world_) world_->impl_->removeRigidbody(*this);
 }
 
-void Rigidbody::onEnable() { scene().system<PhysicsWorld>().impl_->addRigidbody(*this); }
+void Rigidbody::onEnable() {
+    scene().system<PhysicsWorld>().impl_->addRigidbody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (world_) world_->impl_->removeRigidbody(*this);
@@ -38,7 +42,9 @@ void Rigidbody::onDestroy() {
     if (world_) world_->impl_->removeRigidbody(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return entry_ ? vec(entry_->body()->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+    return entry_ ? vec(entry_->body()->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
     velocity_ = v;
