@@ -4,8 +4,15 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "game/ads/VideoBannerHandler.h"
+#include "game/core/EnergyManager.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/RegionSelection.h"
+#include "game/rewards/DailyBonus.h"
+#include "game/rewards/Inapphandler.h"
+#include "game/rewards/SpinningRewardSystem.h"
+#include "game/rewards/WheelOfFortune.h"
+#include "game/rewards/WheelSectors.h"
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
@@ -214,6 +221,161 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     rs.loadingImge = p.menu.loadingImge;
 }
 
+// The energy meter beside the balances: "N / 10", its title, countdown and bar.
+void buildEnergyPanel(MainMenuParts& p, Object& page) {
+    auto& panel = ui::image(p.s, page, "EnergyPanel", {{0.5f, 0}, {-60, 40}, {240, 64}}, ui::kDark).object();
+    auto& energy = panel.add<game::EnergyManager>();
+    energy.currentEnergyTextBox = &ui::text(p.s, panel, "EnergyText", "", {{0.3f, 0.35f}, {0, 0}, {120, 30}});
+    energy.energyTitle = &ui::text(p.s, panel, "EnergyTitle", "", {{0.75f, 0.35f}, {0, 0}, {110, 30}}, 18);
+    energy.energyTimer = &ui::text(p.s, panel, "EnergyTimer", "", {{0.75f, 0.8f}, {0, 0}, {110, 24}}, 16);
+    auto& back = ui::image(p.s, panel, "EnergyBarBack", {{0.3f, 0.8f}, {0, 0}, {120, 10}}, ui::kPanel);
+    auto& bar =
+        ui::image(p.s, back.object(), "EnergyBar", {{0.5f, 0.5f}, {0, 0}, {120, 10}}, {0.3f, 0.7f, 1, 1});
+    bar.fillMethod = engine::Image::Fill::Horizontal;
+    energy.energyBar = &bar;
+}
+
+// Five days in a row, each with its highlight and tick mark, and the claim button.
+void buildDailyBonus(MainMenuParts& p, Object& page) {
+    auto& panel = ui::popup(p.s, p.canvas, "DailyBonusPanel", {{0.5f, 0.5f}, {0, 0}, {900, 420}});
+    Object& o = panel.object();
+    auto& bonus = o.add<game::DailyBonus>();
+    ui::text(p.s, o, "DailyBonusTitle", "每日奖励", {{0.5f, 0.1f}, {0, 0}, {400, 50}}, 32);
+    for (int i = 0; i < game::kBonusDays; ++i) {
+        const game::BonusDay& d = game::kBonusCycle[i];
+        Vec2 at{0.12f + 0.19f * i, 0.48f};
+        auto& day = ui::image(p.s, o, "BonusDay" + std::to_string(i + 1), {at, {0, 0}, {150, 190}}, ui::kDark)
+                        .object();
+        bonus.glow[i] = &ui::image(p.s, day, "Glow" + std::to_string(i + 1),
+                                   {{0.5f, 0.5f}, {0, 0}, {166, 206}}, {1, 0.8f, 0.2f, 0.6f})
+                             .object();
+        ui::text(p.s, day, "DayLabel", "第" + std::to_string(i + 1) + "天",
+                 {{0.5f, 0.12f}, {0, 0}, {140, 34}});
+        std::string currency = d.currency;
+        ui::image(p.s, day, "DayPicture", {{0.5f, 0.5f}, {0, 0}, {70, 70}}, {1, 1, 1, 1}, currency);
+        ui::text(p.s, day, "DayAmount", std::to_string(d.amount), {{0.5f, 0.85f}, {0, 0}, {140, 34}});
+        bonus.checkmarks[i] = &ui::image(p.s, day, "Check" + std::to_string(i + 1),
+                                         {{1, 0}, {-20, 20}, {34, 34}}, {0.2f, 0.9f, 0.2f, 1}, "check")
+                                   .object();
+        bonus.checkmarks[i]->setActive(false);
+    }
+    bonus.claimButton = &ui::button(p.s, o, "ClaimBonusButton", "领取", {{0.5f, 0.88f}, {0, 0}, {220, 60}},
+                                    &bonus, "ClaimButton")
+                             .object();
+    ui::button(p.s, o, "DailyBonusClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &panel, "hide");
+
+    auto& reward = ui::popup(p.s, p.canvas, "BonusRewardPanel", {{0.5f, 0.5f}, {0, 0}, {520, 320}});
+    bonus.rewardTitle =
+        &ui::text(p.s, reward.object(), "BonusRewardTitle", "", {{0.5f, 0.15f}, {0, 0}, {460, 50}}, 32);
+    bonus.rewardImg = &ui::image(p.s, reward.object(), "BonusRewardImage",
+                                 {{0.5f, 0.45f}, {0, 0}, {110, 110}}, {1, 1, 1, 1});
+    bonus.rewardText =
+        &ui::text(p.s, reward.object(), "BonusRewardText", "", {{0.5f, 0.7f}, {0, 0}, {460, 44}});
+    ui::button(p.s, reward.object(), "BonusRewardOk", "好", {{0.5f, 0.88f}, {0, 0}, {160, 50}}, &reward,
+               "hide");
+    bonus.rewardPanel = &reward;
+    ui::button(p.s, page, "DailyBonusButton", "每日奖励", {{0, 0}, {60, 170}, {100, 44}}, &panel, "show");
+}
+
+// The wheel: eight coloured sectors at their angles on a disc that turns,
+// a fixed pointer at the top, the two spin buttons and the countdown.
+void buildWheel(MainMenuParts& p, Object& page) {
+    auto& panel = ui::popup(p.s, p.canvas, "WheelPanel", {{0.5f, 0.5f}, {0, 0}, {820, 620}});
+    Object& o = panel.object();
+    auto& timer = o.add<game::WheelOfFortune>();
+    timer.inPanelTime = &ui::text(p.s, o, "InPanelTime", "", {{0.82f, 0.2f}, {0, 0}, {220, 44}}, 26);
+    timer.hrstime = &ui::text(p.s, page, "WheelTime", "", {{0, 0}, {180, 230}, {160, 34}}, 18);
+
+    auto& wheel =
+        ui::image(p.s, o, "Wheel", {{0.38f, 0.5f}, {0, 0}, {500, 500}}, {0.2f, 0.2f, 0.25f, 1}, "disc")
+            .object();
+    auto& spinner = wheel.add<game::SpinningRewardSystem>();
+    for (const game::WheelSector& sector : game::kWheelSectorTable) {
+        float mid = 0.5f * (sector.from + sector.to);
+        auto& arm =
+            ui::group(p.s, wheel, "Sector" + std::to_string(sector.number), {{0.5f, 0.5f}, {0, 0}, {0, 0}});
+        // Sector k is under the pointer when the wheel's angle lies in its range,
+        // so its picture sits that far back from the pointer.
+        arm.transform().setLocalEulerAngles(engine::Vec3(0, 0, -mid));
+        engine::Color c = sector.payout == game::Payout::Nothing  ? engine::Color{0.35f, 0.35f, 0.35f, 1}
+                          : std::string(sector.picture) == "gold" ? engine::Color{1, 0.8f, 0.1f, 1}
+                          : std::string(sector.picture) == "cash" ? engine::Color{0.3f, 0.75f, 0.3f, 1}
+                                                                  : engine::Color{0.3f, 0.6f, 1, 1};
+        ui::image(p.s, arm, "Slice", {{0.5f, 0.5f}, {0, -160}, {150, 150}}, c, sector.picture);
+        ui::text(p.s, arm, "SliceText", sector.rewardLine, {{0.5f, 0.5f}, {0, -90}, {150, 30}}, 16);
+    }
+    ui::image(p.s, o, "WheelPointer", {{0.38f, 0.5f}, {0, -265}, {30, 40}}, {0.9f, 0.1f, 0.1f, 1}, "pointer");
+    ui::button(p.s, o, "FreeSpinButton", "免费转动", {{0.82f, 0.4f}, {0, 0}, {220, 60}}, &spinner,
+               "SpinFunction");
+    ui::button(p.s, o, "VipSpinButton", "10 黄金", {{0.82f, 0.55f}, {0, 0}, {220, 60}}, &spinner, "VipSpin");
+    ui::button(p.s, o, "WheelClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &panel, "hide");
+
+    auto& reward =
+        ui::image(p.s, o, "CashReward_Panel", {{0.5f, 0.5f}, {0, 0}, {480, 300}}, ui::kPanel).object();
+    spinner.rewardImage =
+        &ui::image(p.s, reward, "WheelRewardImage", {{0.5f, 0.35f}, {0, 0}, {100, 100}}, {1, 1, 1, 1});
+    spinner.rewardText = &ui::text(p.s, reward, "WheelRewardText", "", {{0.5f, 0.68f}, {0, 0}, {440, 44}});
+    auto& ok = ui::button(p.s, reward, "WheelRewardOk", "好", {{0.5f, 0.88f}, {0, 0}, {160, 50}});
+    ok.addListener([r = engine::Ref<Object>(&reward)] {
+        if (r) r->setActive(false);
+    });
+    reward.setActive(false);
+    spinner.CashReward_Panel = &reward;
+    ui::button(p.s, page, "WheelButton", "幸运转盘", {{0, 0}, {60, 230}, {100, 44}}, &panel, "show");
+}
+
+// The store: a cash tab and a gold tab over their pack lists.
+void buildStore(MainMenuParts& p, Object& page) {
+    auto& panel = ui::popup(p.s, p.canvas, "StorePanel", {{0.5f, 0.5f}, {0, 0}, {900, 520}});
+    Object& o = panel.object();
+    auto& store = o.add<game::Inapphandler>();
+    auto& cashTab =
+        ui::button(p.s, o, "CashTab", "金钱", {{0.3f, 0.1f}, {0, 0}, {220, 56}}, &store, "BuyCashButton");
+    auto& goldTab =
+        ui::button(p.s, o, "GoldTab", "黄金", {{0.7f, 0.1f}, {0, 0}, {220, 56}}, &store, "BuyGoldButton");
+    store.cashSelectedImg =
+        &ui::image(p.s, cashTab.object(), "CashSelected", {{0.5f, 1}, {0, 6}, {220, 6}}, {1, 1, 1, 1})
+             .object();
+    store.cashUnselectedImg =
+        &ui::image(p.s, cashTab.object(), "CashUnselected", {{0.5f, 1}, {0, 6}, {220, 6}}, ui::kDark)
+             .object();
+    store.goldSelectedImg =
+        &ui::image(p.s, goldTab.object(), "GoldSelected", {{0.5f, 1}, {0, 6}, {220, 6}}, {1, 1, 1, 1})
+             .object();
+    store.goldUnselectedImg =
+        &ui::image(p.s, goldTab.object(), "GoldUnselected", {{0.5f, 1}, {0, 6}, {220, 6}}, ui::kDark)
+             .object();
+    Object& cash = ui::group(p.s, o, "CashRect", {{0.5f, 0.58f}, {0, 0}, {840, 340}});
+    Object& gold = ui::group(p.s, o, "GoldRect", {{0.5f, 0.58f}, {0, 0}, {840, 340}});
+    const char* cashPacks[3] = {"5000 金钱", "20000 金钱", "50000 金钱"};
+    const char* goldPacks[3] = {"100 黄金", "500 黄金", "1500 黄金"};
+    for (int i = 0; i < 3; ++i) {
+        Vec2 at{0.18f + 0.32f * i, 0.5f};
+        ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i], {at, {0, 0}, {240, 280}});
+        ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i], {at, {0, 0}, {240, 280}});
+    }
+    store.cashRect = &cash;
+    store.goldRect = &gold;
+    store.BuyCashButton();  // the store opens on its cash tab
+    ui::button(p.s, o, "StoreClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &panel, "hide");
+    ui::button(p.s, page, "StoreButton", "商店", {{0, 0}, {60, 290}, {100, 44}}, &panel, "show");
+}
+
+// The promotion banner along the bottom: one of the three sister apps at a time.
+void buildBanner(MainMenuParts& p, Object& page) {
+    auto& bannerRoot = ui::group(p.s, page, "PromotionBanner", {{0.5f, 1}, {0, -100}, {460, 70}});
+    auto& banner = bannerRoot.add<game::VideoBannerHandler>();
+    const char* names[3] = {"TolmaroBanner", "PellicorBanner", "SkarnetBanner"};
+    const char* ops[3] = {"Tolmaro", "Pellicor", "Skarnet"};
+    engine::Ref<Object>* slots[3] = {&banner.tolmaro, &banner.pellicor, &banner.skarnet};
+    for (int i = 0; i < 3; ++i) {
+        auto& b =
+            ui::button(p.s, bannerRoot, names[i], ops[i], {{0.5f, 0.5f}, {0, 0}, {460, 70}}, &banner, ops[i]);
+        *slots[i] = &b.object();
+        if (i > 0) b.object().setActive(false);
+    }
+}
+
 }  // namespace
 
 void buildMainMenu(Scene& scene) {
@@ -233,6 +395,11 @@ void buildMainMenu(Scene& scene) {
     buildMainButtons(p, main);
     buildEnergyShop(p, main);
     buildSettings(p, main);
+    buildEnergyPanel(p, main);
+    buildDailyBonus(p, main);
+    buildWheel(p, main);
+    buildStore(p, main);
+    buildBanner(p, main);
     buildPopups(p);
     buildNotices(p);
     buildMissionSelect(p, levels);
