@@ -1,5 +1,7 @@
 #include "game/armory/WeaponCatalogue.h"
 
+#include "engine/prefs/Prefs.h"
+
 namespace game {
 
 // clang-format off
@@ -30,6 +32,20 @@ float stripPosition(int id) {
     static const float positions[kGunCount] = {0.f,    0.107f, 0.22f,  0.34f, 0.44f,
                                                0.562f, 0.667f, 0.773f, 0.888f};
     return id >= 1 && id <= kGunCount ? positions[id - 1] : 0.f;
+}
+
+Purchase buyGun(int id, bool withGold) {
+    const GunRow* row = gunRow(id);
+    if (!row || !row->onSale || engine::Prefs::getInt(gunKey(id)) == 1) return {};
+    const char* currency = withGold ? "gold" : "cash";
+    int price = withGold ? row->goldPrice : row->cashPrice;
+    if (engine::Prefs::getInt(currency) < price) {
+        if (withGold) return {false, "没有足够的黄金!!!"};
+        return {false, id == 2 ? "没有足够的金钱!!!" : "在卡车高地可以解锁!!!"};
+    }
+    engine::Prefs::setInt(gunKey(id), 1);
+    engine::Prefs::setInt(currency, engine::Prefs::getInt(currency) - price);
+    return {true, nullptr};
 }
 
 }  // namespace game

@@ -26,4 +26,13 @@ const char* gunKey(int id);
 // Strip value at which gun id 1 .. 9 is centred on the purchase screen.
 float stripPosition(int id);
 
+// Buys rifle `id` (1 .. 3) for cash or gold at the catalogue price: marks it
+// owned and takes the price. Rifles not on sale and rifles already owned are
+// never charged.
+struct Purchase {
+    bool bought = false;
+    const char* refusal = nullptr;  // the message to show when money was short
+};
+Purchase buyGun(int id, bool withGold);
+
 }  // namespace game

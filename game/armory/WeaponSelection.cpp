@@ -164,28 +164,22 @@ void WeaponSelection::refuse(const char* message) {
     if (cantBuyText) cantBuyText->text = message;
 }
 
-// A rifle already owned is never charged for again, whatever the dialog shows.
-void WeaponSelection::buy(int price, const char* currency, const char* refusal) {
-    int n = selectedGun;
-    if (getInt(currency) < price) {
-        refuse(refusal);
-        return;
-    }
-    setInt(gunKey(n), 1);
-    setInt(currency, getInt(currency) - price);
-    setActive(buyPanel, false);
+// Only after the dialog was opened; a rifle already owned is never charged
+// again, whatever the dialog shows.
+void WeaponSelection::buy(bool withGold) {
+    if (index != 1) return;
+    Purchase p = buyGun(selectedGun, withGold);
+    if (p.bought)
+        setActive(buyPanel, false);
+    else if (p.refusal)
+        refuse(p.refusal);
 }
 
 void WeaponSelection::BuyMainFunctionCash() {
-    int n = selectedGun;
-    if (index != 1 || n < 1 || n > 3 || owns(n)) return;
-    buy(gunRow(n)->cashPrice, "cash", n == 2 ? "没有足够的金钱!!!" : "在卡车高地可以解锁!!!");
+    buy(false);
 }
-
 void WeaponSelection::BuyMainFunctionGold() {
-    int n = selectedGun;
-    if (index != 1 || n < 1 || n > 3 || owns(n)) return;
-    buy(gunRow(n)->goldPrice, "gold", "没有足够的黄金!!!");
+    buy(true);
 }
 
 void WeaponSelection::NextButton() {

@@ -88,7 +88,7 @@ private:
     void CheckGunsLocks();
     void closeRefusalWhenDue();
     void refuse(const char* message);
-    void buy(int price, const char* currency, const char* refusal);
+    void buy(bool withGold);
 };
 
 }  // namespace game

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Settings.h"
+#include "engine/scene/Visuals.h"
 
 namespace game::device {
 
 namespace {
 float gVolume = 1.f;
-int gQuality = 0;
-int gWidth = 0, gHeight = 0;
 int gResolutionChanges = 0;
 }  // namespace
 
@@ -21,24 +20,23 @@ void setMasterVolume(float v) {
 }
 
 int qualityLevel() {
-    return gQuality;
+    return engine::QualitySettings::getQualityLevel();
 }
 void setQualityLevel(int index) {
-    gQuality = index;
+    engine::QualitySettings::setQualityLevel(index);
 }
 
 int screenWidth() {
-    return gWidth > 0 ? gWidth : engine::settings().windowWidth;
+    return engine::Screen::width();
 }
 int screenHeight() {
-    return gHeight > 0 ? gHeight : engine::settings().windowHeight;
+    return engine::Screen::height();
 }
 
-void setResolution(int width, int height, bool) {
-    // The desktop window keeps its size: the lowered resolution is a phone's
-    // way to save power. It is noted so the once-per-process rule can be seen.
-    (void)width;
-    (void)height;
+// On desktop the window stays as the player set it up (windowed unless the
+// settings ask for full screen); only the drawing resolution is lowered.
+void setResolution(int width, int height, bool fullScreen) {
+    engine::Screen::setResolution(width, height, fullScreen && engine::settings().fullscreen);
     gResolutionChanges++;
 }
 int resolutionChanges() {
@@ -47,9 +45,8 @@ int resolutionChanges() {
 
 void reset() {
     gVolume = 1.f;
-    gQuality = 0;
-    gWidth = gHeight = 0;
     gResolutionChanges = 0;
+    engine::QualitySettings::setQualityLevel(2);
 }
 
 }  // namespace game::device

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
 #include "engine/time/Time.h"
 #include "game/core/SharedFlags.h"
 #include "game/menus/DeviceSettings.h"
@@ -34,6 +35,7 @@ struct MenuFixture : ::testing::Test {
         engine::localClock().setScripted(*engine::DateTime::fromFields(2026, 3, 1, 12, 0, 0));
         game::resetSharedFlags();
         game::device::reset();
+        engine::Screen::setCurrent(1280, 720, false);  // a new process's headless screen
         scenes::registerSceneList(rt.scenes());
     }
     void TearDown() override { engine::localClock().useSystem(); }

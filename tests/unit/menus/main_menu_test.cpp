@@ -183,11 +183,13 @@ TEST_F(MainMenu, TheEraseKeyWorksOnlyWithDebugKeysOn) {
 
 TEST_F(MainMenu, ResolutionIsLoweredOncePerProcess) {
     openMenu();
+    EXPECT_EQ(live<MainMenuScript>().width, 1152);  // 90 % of 1280 x 720
+    EXPECT_EQ(live<MainMenuScript>().height, 648);
+    EXPECT_EQ(engine::Screen::width(), 1152);
     openMenu();
     EXPECT_EQ(game::device::resolutionChanges(), 1);
+    EXPECT_EQ(engine::Screen::width(), 1152) << "the second visit leaves the resolution alone";
     EXPECT_TRUE(MainMenuScript::res);
-    EXPECT_EQ(live<MainMenuScript>().width, 1152);  // 90 % of 1280
-    EXPECT_EQ(live<MainMenuScript>().height, 648);
 }
 
 TEST_F(MainMenu, ArmoryAndBarracksOpenTheirScreens) {
