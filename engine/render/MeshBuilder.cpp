@@ -285,7 +285,7 @@ void car(MeshBuilder& b) {
 }
 
 void rifle(MeshBuilder& b) {
-    // A bolt-action sniper rifle 1.2 m long along +Z (muzzle at +Z), grip at the origin.
+    // A bolt-action sniper rifle 1.4 m long along +Z (muzzle at +Z), grip at the origin.
     b.tinted().box(at(Vec3(0, -0.02f, -0.3f), Vec3(0.05f, 0.12f, 0.35f), Vec3(0)));          // stock
     b.box(at(Vec3(0, 0.02f, 0.05f), Vec3(0.055f, 0.08f, 0.45f), Vec3(0)));                   // fore-end
     b.color(kDark).box(at(Vec3(0, 0.07f, 0.05f), Vec3(0.045f, 0.05f, 0.4f), Vec3(0)));       // action

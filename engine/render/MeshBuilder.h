@@ -69,7 +69,7 @@ private:
 MeshData shapeMesh(MeshRenderer::Shape shape);
 // A named prop, in metres, standing on the origin: "boiler" (4.5 m tank),
 // "container" (6 m, long along Z), "barricade" (2 m along X), "car" (4.2 m,
-// facing +Z), "rifle" (1.2 m, muzzle at +Z), "house" (8 x 6 x 7 m with roof),
+// facing +Z), "rifle" (1.4 m, muzzle at +Z), "house" (8 x 6 x 7 m with roof),
 // "tree", "lamp", "crate", "barrel", "bullet", "water_tower"; nothing for a
 // name we do not know.
 std::optional<MeshData> namedMesh(std::string_view name);

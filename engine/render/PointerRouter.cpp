@@ -102,6 +102,7 @@ void PointerRouter::move(int id, Vec2 p, const UiFrame& ui) {
             break;
         case Kind::Touch: {
             auto* area = static_cast<TouchArea*>(c);
+            if (p == g.last) break;  // a release where the finger already was adds nothing
             Vec2 axes = area->axesForDrag((p - g.last) / std::max(1e-6f, node->pixelsPerUnit));
             Input::queueAxis(area->areaName, "Horizontal", axes.x);
             Input::queueAxis(area->areaName, "Vertical", axes.y);

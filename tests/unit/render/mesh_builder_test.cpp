@@ -1,0 +1,108 @@
+// Procedural meshes: every shape is closed where it should be, faces outward
+// (the renderer culls back faces), and has the size the scenes expect.
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshBuilder.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+using Shape = MeshRenderer::Shape;
+
+// Volume by the divergence theorem: positive when triangles face outward.
+float signedVolume(const MeshData& m) {
+    double v = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+             c = m.vertices[m.indices[i + 2]].position;
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return static_cast<float>(v);
+}
+
+TEST(MeshBuilder, ShapesFaceOutwardWithTheirExpectedSizeAndVolume) {
+    constexpr float kPi = 3.14159265f;
+    struct Case {
+        Shape shape;
+        Vec3 size;
+        float volume, tolerance;
+    } cases[] = {
+        {Shape::Box, Vec3(1), 1, 1e-4f},
+        {Shape::Sphere, Vec3(1), kPi / 6, 0.03f},
+        {Shape::Cylinder, Vec3(1, 2, 1), kPi * 0.25f * 2, 0.03f},
+        {Shape::Capsule, Vec3(1, 2, 1), kPi * 0.25f * 1 + kPi / 6, 0.04f},
+    };
+    for (const Case& c : cases) {
+        MeshData m = shapeMesh(c.shape);
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        Vec3 size = m.boundsMax - m.boundsMin;
+        EXPECT_NEAR(size.x, c.size.x, 1e-3f) << int(c.shape);
+        EXPECT_NEAR(size.y, c.size.y, 1e-3f) << int(c.shape);
+        EXPECT_NEAR(size.z, c.size.z, 1e-3f) << int(c.shape);
+        EXPECT_NEAR(signedVolume(m), c.volume, c.volume * c.tolerance) << int(c.shape);
+        for (const Vertex& v : m.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1, 1e-3f);
+            EXPECT_EQ(v.color.a, 1) << "basic shapes take the material colour";
+        }
+    }
+}
+
+TEST(MeshBuilder, FlatShapesFaceTheirDocumentedWay) {
+    for (auto [shape, normal] :
+         {std::pair{Shape::Plane, Vec3(0, 1, 0)}, std::pair{Shape::Quad, Vec3(0, 0, -1)}}) {
+        MeshData m = shapeMesh(shape);
+        ASSERT_EQ(m.indices.size(), 6u);
+        for (size_t i = 0; i < 6; i += 3) {
+            Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                 c = m.vertices[m.indices[i + 2]].position;
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), normal), 0) << int(shape);
+        }
+    }
+    Vec3 plane = shapeMesh(Shape::Plane).boundsMax - shapeMesh(Shape::Plane).boundsMin;
+    EXPECT_NEAR(plane.x, 10, 1e-4f);
+    EXPECT_NEAR(plane.z, 10, 1e-4f);
+}
+
+TEST(MeshBuilder, MirroredPartsStillFaceOutward) {
+    MeshData m = MeshBuilder().tinted().box(MeshBuilder::at(Vec3(0), Vec3(-2, 1, 1))).build();
+    EXPECT_NEAR(signedVolume(m), 2, 1e-4f);
+}
+
+TEST(MeshBuilder, NamedPropsAreRealWorldSizedAndStandOnTheOrigin) {
+    struct Case {
+        const char* name;
+        float minHeight, maxHeight, minLength, maxLength;  // length: the longest horizontal side
+    } cases[] = {
+        {"boiler", 4, 5.5f, 2, 4.5f},
+        {"container", 2.5f, 2.7f, 6, 6.2f},
+        {"barricade", 0.6f, 1, 1.9f, 2.1f},
+        {"car", 1.3f, 1.6f, 4.1f, 4.4f},
+        {"house", 8, 9.5f, 8, 9},
+        {"tree", 4, 6.5f, 2.5f, 4},
+        {"lamp", 4.9f, 5.2f, 0.9f, 1.3f},
+        {"crate", 1, 1.1f, 1, 1.4f},
+        {"barrel", 0.85f, 1, 0.55f, 0.7f},
+        {"rifle", 0.1f, 0.4f, 1.3f, 1.5f},
+        {"bullet", 0.005f, 0.03f, 0.03f, 0.05f},
+        {"water_tower", 9, 10.5f, 3.5f, 4.5f},
+    };
+    EXPECT_EQ(namedMeshNames().size(), std::size(cases));
+    for (const Case& c : cases) {
+        auto m = namedMesh(c.name);
+        ASSERT_TRUE(m) << c.name;
+        Vec3 size = m->boundsMax - m->boundsMin;
+        float length = std::max(size.x, size.z);
+        EXPECT_GE(size.y, c.minHeight) << c.name;
+        EXPECT_LE(size.y, c.maxHeight) << c.name;
+        EXPECT_GE(length, c.minLength) << c.name;
+        EXPECT_LE(length, c.maxLength) << c.name;
+        if (std::string(c.name) != "rifle" && std::string(c.name) != "bullet") {
+            EXPECT_NEAR(m->boundsMin.y, 0, 0.06f) << c.name << " should stand on the origin";
+        }
+        EXPECT_GT(signedVolume(*m), 0) << c.name << " faces inward somewhere";
+    }
+    EXPECT_FALSE(namedMesh("no such prop"));
+}
+
+}  // namespace
