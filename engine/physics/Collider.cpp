@@ -33,11 +33,15 @@ void Collider::onEnable() {
 }
 
 void Collider::onDisable() {
-    if (world_) world_->impl_->removeCollider(*this, true);
+    if (!world_) return;
+    world_->impl_->removeCollider(*this, true);
+    world_->impl_->deliverPendingExits();
 }
 
 void Collider::onDestroy() {
-    if (world_) world_->impl_->removeCollider(*this, true);
+    if (!world_) return;
+    world_->impl_->removeCollider(*this, true);
+    world_->impl_->deliverPendingExits();
 }
 
 void Collider::refresh() {

@@ -86,8 +86,8 @@ void PhysicsWorldImpl::gatherContacts(std::vector<ContactEvent>& out) {
             }
         }
     }
-    // Exits of colliders that left the world, then of pairs that came apart,
-    // then the new pairs.
+    // Exits of colliders that left the world (normally gone out already),
+    // then of pairs that came apart, then the new pairs.
     out = std::move(pendingExits);
     pendingExits.clear();
     for (auto it = pairs.begin(); it != pairs.end();) {
@@ -142,7 +142,7 @@ void callSide(const ContactEvent& ev, bool sideA) {
 }  // namespace
 
 void PhysicsWorldImpl::dispatch(std::vector<ContactEvent>& events) {
-    dispatching = true;
+    delivering = true;
     for (const ContactEvent& ev : events) {
         if (ev.type == ContactEvent::Enter) {
             // A pair that an earlier call has ended (a side left the world) does not enter.
@@ -154,8 +154,28 @@ void PhysicsWorldImpl::dispatch(std::vector<ContactEvent>& events) {
         }
         callSide(ev, true);
         callSide(ev, false);
+        // Exits caused by this call go out before the next call.
+        while (!pendingExits.empty()) {
+            auto batch = std::move(pendingExits);
+            pendingExits.clear();
+            for (const ContactEvent& exit : batch) {
+                callSide(exit, true);
+                callSide(exit, false);
+            }
+        }
     }
-    dispatching = false;
+    delivering = false;
+}
+
+void PhysicsWorldImpl::deliverPendingExits() {
+    if (delivering || pendingExits.empty()) return;
+    if (scene.tearingDown()) {
+        pendingExits.clear();  // nobody is left to tell
+        return;
+    }
+    std::vector<ContactEvent> batch;
+    batch.swap(pendingExits);
+    dispatch(batch);
 }
 
 }  // namespace engine::detail

@@ -177,9 +177,11 @@ struct PhysicsWorldImpl {
     unsigned ignoredLayers[32] = {};  // bit b of row a: layers a and b never touch
 
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
-    std::vector<ContactEvent> pendingExits;  // pairs ended by colliders leaving the world
+    // Pairs ended by colliders leaving the world, called as soon as the world
+    // is in order again (at the end of the call that removed them).
+    std::vector<ContactEvent> pendingExits;
     uint64_t stepCount = 0;
-    bool dispatching = false;
+    bool delivering = false;
 
     // --- bodies (PhysicsBodies.cpp) ---
     void queueCollider(Collider& c);
@@ -222,6 +224,7 @@ struct PhysicsWorldImpl {
     void forgetPairsOf(Collider& c);
     void gatherContacts(std::vector<ContactEvent>& out);
     void dispatch(std::vector<ContactEvent>& events);
+    void deliverPendingExits();
     ContactEvent makeEvent(ContactEvent::Type type, Collider& a, Collider& b, const PairState& s) const;
 
     static BodyEntry* entryOf(const btCollisionObject* co) {

@@ -35,11 +35,15 @@ void Rigidbody::onEnable() {
 }
 
 void Rigidbody::onDisable() {
-    if (world_) world_->impl_->removeRigidbody(*this);
+    if (!world_) return;
+    world_->impl_->removeRigidbody(*this);
+    world_->impl_->deliverPendingExits();
 }
 
 void Rigidbody::onDestroy() {
-    if (world_) world_->impl_->removeRigidbody(*this);
+    if (!world_) return;
+    world_->impl_->removeRigidbody(*this);
+    world_->impl_->deliverPendingExits();
 }
 
 Vec3 Rigidbody::velocity() const {

@@ -44,6 +44,9 @@ public:
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
+    // True while the scene is being taken down: components are saying goodbye
+    // and services should not call them back.
+    bool tearingDown() const { return tearingDown_; }
 
     // --- objects ---------------------------------------------------------------
     Object& create(std::string name, Object* parent = nullptr);
