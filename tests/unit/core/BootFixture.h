@@ -12,10 +12,12 @@
 #include "engine/core/Settings.h"
 #include "engine/host/Clock.h"
 #include "engine/host/DateText.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/ads/AD.h"
 #include "scenes/Game.h"
 #if __has_include("engine/audio/Audio.h")
 #include "engine/audio/Audio.h"
@@ -35,9 +37,20 @@ struct BootFixture : ::testing::Test {
         engine::setSettings(engine::Settings{});
         setMasterVolume(1);
         engine::localClock().setScripted(noon());
+        installHost();
         rt.endOfFrame = [] { engine::hostBridge().tick(); };
     }
-    void TearDown() override { engine::localClock().useSystem(); }
+    // The host must not outlive this fixture's runtime: it points at its scenes.
+    void TearDown() override {
+        engine::setHostBridge(nullptr);
+        engine::localClock().useSystem();
+    }
+    void installHost() {
+        engine::DesktopHost::Options o;
+        o.scenes = &rt.scenes();
+        o.callbackObject = std::string(game::AD::kBridgeObjectName);
+        engine::setHostBridge(std::make_unique<engine::DesktopHost>(std::move(o)));
+    }
 
     static void setMasterVolume(float v) {
 #ifdef SNIPER_TEST_HAS_AUDIO
