@@ -91,7 +91,10 @@ TEST_P(SequenceScaled, ScaledWaitStretchesWithTheTimeScale) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, SequenceScaled,
                          ::testing::Values(ScaleCase{1.f, 1.f, 1.0}, ScaleCase{0.5f, 1.f, 2.0},
-                                           ScaleCase{0.05f, 1.f, 20.0}, ScaleCase{0.f, 1.f, -1}));
+                                           ScaleCase{0.05f, 1.f, 20.0}, ScaleCase{0.f, 1.f, -1}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& i) {
+                             return "scale" + std::to_string(static_cast<int>(i.param.scale * 100));
+                         });
 
 TEST_F(World, RealWaitIgnoresTheTimeScale) {
     for (float scale : {1.f, 0.5f, 0.05f, 0.f}) {
