@@ -288,6 +288,11 @@ void PhysicsWorldImpl::rebuildCompound(BodyEntry& e) {
         shape.addChildShape(ch.local, ch.shape.get());
     }
     shape.recalculateLocalAabb();
+    // One centred collider is the body's shape itself: exact inertia, and
+    // Bullet's continuous collision only sweeps convex shapes.
+    bool single =
+        e.children.size() == 1 && isIdentity(e.children[0].local) && e.children[0].shape->isConvex();
+    e.body()->setCollisionShape(single ? e.children[0].shape.get() : static_cast<btCollisionShape*>(&shape));
     const Transform& t = e.object->transform();
     e.body()->setCenterOfMassTransform(btTransform(bt(t.rotation()), bt(t.position())));
     e.lastRoot = t.localToWorld();
@@ -331,10 +336,11 @@ void PhysicsWorldImpl::applyRigidbodyFields(BodyEntry& e) {
     b.setGravity(rb.useGravity && !kinematic ? bt(owner.gravity) : btVector3(0, 0, 0));
     // Continuous collision for fast small bodies: once a step moves it further
     // than its smallest half size, a swept sphere stops it at the first thing
-    // in its way (a bullet at 400 m/s against a limb 0.3 m across).
+    // in its way (a bullet at 400 m/s against a limb 0.3 m across). Bullet
+    // sweeps only bodies of one convex shape: a projectile has one collider.
     if (!kinematic && !e.children.empty()) {
         btVector3 lo, hi;
-        e.compoundShape->getAabb(btTransform::getIdentity(), lo, hi);
+        b.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         float r = std::max(std::min({half.x(), half.y(), half.z()}), kMinSize);
         b.setCcdMotionThreshold(r);
@@ -441,6 +447,7 @@ void PhysicsWorldImpl::refreshCollider(Collider& c) {
     for (auto& ch : e.children) {
         if (ch.collider != &c) continue;
         if (e.compound) {
+            removeFromWorld(e);  // Bullet lets go of the old shape first
             buildChildShape(ch, scale);
             rebuildCompound(e);
         } else {

@@ -70,6 +70,7 @@ void PhysicsWorldImpl::pushCompound(BodyEntry& e) {
         ch.lastWorld = m;
         Vec3 scale = ct.lossyScale();
         if (scale != ch.key.scale) {
+            removeFromWorld(e);  // Bullet lets go of the old shape first
             buildChildShape(ch, scale);
             reshape = true;
         } else if (&ch.collider->object() != e.object) {
