@@ -1,0 +1,350 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::synth {
+namespace {
+
+void growTo(Buffer& b, size_t n) {
+    if (b.size() < n) b.resize(n, 0.f);
+}
+
+// Exponential glide from f0 to f1 at fraction u (0..1) of a note.
+float glide(float f0, float f1, float u) {
+    if (f0 <= 0 || f1 <= 0 || f0 == f1) return f0 + (f1 - f0) * u;
+    return f0 * std::pow(f1 / f0, u);
+}
+
+// sin(2 pi p) for p in [0, 1): a refined parabola, within 0.1 % of the
+// real thing and many times cheaper; plenty for sound.
+float fastSine(float p) {
+    float x = 2 * (p < 0.5f ? p : p - 1);  // -1..1 over one cycle, 0 at p = 0
+    float y = 4 * x * (1 - std::abs(x));
+    return 0.225f * (y * std::abs(y) - y) + y;
+}
+
+// tanh for saturation: a rational fit, exact at 0 and flat from |x| = 3.
+float softClip(float x) {
+    x = std::clamp(x, -3.f, 3.f);
+    float x2 = x * x;
+    return x * (27 + x2) / (27 + 9 * x2);
+}
+
+}  // namespace
+
+int samplesFor(float seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds * kRate)));
+}
+Buffer silence(float seconds) {
+    return Buffer(samplesFor(seconds), 0.f);
+}
+
+float waveAt(Wave w, float p) {
+    switch (w) {
+        case Wave::Sine:
+            return fastSine(p);
+        case Wave::Triangle:
+            return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::Saw:
+            return 2 * p - 1;
+        case Wave::Square:
+            return p < 0.5f ? 1.f : -1.f;
+    }
+    return 0;
+}
+
+float Envelope::at(float t, float length) const {
+    if (t < 0 || t > length) return 0;
+    float level;
+    if (t < attack)
+        level = attack > 0 ? t / attack : 1;
+    else if (t < attack + hold)
+        level = 1;
+    else
+        level = decay > 0 ? std::exp(-(t - attack - hold) / decay) : 0;
+    float left = length - t;
+    if (release > 0 && left < release) level *= left / release;
+    return level;
+}
+
+namespace {
+// Walks an Envelope sample by sample without an exp() per sample.
+class EnvelopeCursor {
+public:
+    EnvelopeCursor(const Envelope& e, float length)
+        : attackEnd_(e.attack * kRate),
+          holdEnd_((e.attack + e.hold) * kRate),
+          releaseStart_((length - e.release) * kRate),
+          releaseLen_(e.release * kRate),
+          length_(length * kRate),
+          fall_(e.decay > 0 ? std::exp(-1 / (e.decay * kRate)) : 0.f) {}
+    float next() {
+        float i = static_cast<float>(i_++);
+        float level;
+        if (i < attackEnd_)
+            level = i / attackEnd_;
+        else if (i < holdEnd_)
+            level = 1;
+        else {
+            level = decayLevel_;
+            decayLevel_ *= fall_;
+        }
+        if (i > releaseStart_ && releaseLen_ > 0) level *= std::max(0.f, (length_ - i) / releaseLen_);
+        return level;
+    }
+
+private:
+    float attackEnd_, holdEnd_, releaseStart_, releaseLen_, length_;  // in samples
+    float fall_;
+    float decayLevel_ = 1;
+    int i_ = 0;
+};
+}  // namespace
+
+namespace {
+
+// The inner loop of a note, one copy per wave so that the wave is not
+// chosen again for every sample.
+template <Wave W>
+void renderNote(float* out, int n, float amp, EnvelopeCursor& level, double f0, double step, bool exponential,
+                float rate, float depth) {
+    float phase = 0, lfo = 0;
+    const float lfoInc = rate / kRate;
+    double inc = f0 / kRate;
+    const double incStep = exponential ? step : step / kRate;
+    for (int i = 0; i < n; ++i) {
+        float di = static_cast<float>(inc);
+        if (depth > 0) {
+            di *= 1 + depth * fastSine(lfo);
+            lfo += lfoInc;
+            if (lfo >= 1) lfo -= 1;
+        }
+        float v;
+        if constexpr (W == Wave::Sine)
+            v = fastSine(phase);
+        else if constexpr (W == Wave::Saw)
+            v = 2 * phase - 1;
+        else
+            v = waveAt(W, phase);
+        out[i] += amp * level.next() * v;
+        phase += di;
+        if (phase >= 1) phase -= std::floor(phase);
+        inc = exponential ? inc * incStep : inc + incStep;
+    }
+}
+
+}  // namespace
+
+void toneVibrato(Buffer& out, float start, float seconds, Wave w, float f0, float f1, float amp,
+                 const Envelope& env, float rate, float depth) {
+    int first = samplesFor(start);
+    int n = samplesFor(seconds);
+    growTo(out, static_cast<size_t>(first + n));
+    EnvelopeCursor level(env, seconds);
+    bool exponential = f0 > 0 && f1 > 0;
+    double step =
+        n > 1 ? (exponential ? std::pow(double(f1) / f0, 1.0 / (n - 1)) : (f1 - f0) / (n - 1.0)) : 0;
+    float* dst = out.data() + first;
+    switch (w) {
+        case Wave::Sine:
+            renderNote<Wave::Sine>(dst, n, amp, level, f0, step, exponential, rate, depth);
+            break;
+        case Wave::Saw:
+            renderNote<Wave::Saw>(dst, n, amp, level, f0, step, exponential, rate, depth);
+            break;
+        case Wave::Triangle:
+            renderNote<Wave::Triangle>(dst, n, amp, level, f0, step, exponential, rate, depth);
+            break;
+        case Wave::Square:
+            renderNote<Wave::Square>(dst, n, amp, level, f0, step, exponential, rate, depth);
+            break;
+    }
+}
+
+void tone(Buffer& out, float start, float seconds, Wave w, float f0, float f1, float amp,
+          const Envelope& env) {
+    toneVibrato(out, start, seconds, w, f0, f1, amp, env, 0, 0);
+}
+
+void chord(Buffer& out, float start, float seconds, Wave w, const std::vector<float>& freqs, float amp,
+           const Envelope& env) {
+    constexpr int kMost = 16;
+    int voices = std::min<int>(kMost, static_cast<int>(freqs.size()));
+    int first = samplesFor(start);
+    int n = samplesFor(seconds);
+    growTo(out, static_cast<size_t>(first + n));
+    float phase[kMost] = {}, inc[kMost] = {};
+    for (int k = 0; k < voices; ++k) inc[k] = freqs[k] / kRate;
+    EnvelopeCursor level(env, seconds);
+    float* dst = out.data() + first;
+    for (int i = 0; i < n; ++i) {
+        float s = 0;
+        for (int k = 0; k < voices; ++k) {
+            s += w == Wave::Saw ? 2 * phase[k] - 1 : waveAt(w, phase[k]);
+            phase[k] += inc[k];
+            if (phase[k] >= 1) phase[k] -= 1;
+        }
+        dst[i] += amp * level.next() * s;
+    }
+}
+
+void noise(Buffer& out, float start, float seconds, float amp, const Envelope& env, Rng& rng) {
+    int first = samplesFor(start);
+    int n = samplesFor(seconds);
+    growTo(out, static_cast<size_t>(first + n));
+    EnvelopeCursor level(env, seconds);
+    for (int i = 0; i < n; ++i) out[first + i] += amp * level.next() * rng.bipolar();
+}
+
+Biquad::Biquad(Kind kind, float freq, float q) {
+    set(kind, freq, q);
+}
+
+void Biquad::set(Kind kind, float freq, float q) {
+    freq = std::clamp(freq, 10.f, kRate * 0.45f);
+    q = std::max(q, 0.05f);
+    float w0 = 2 * kPi * freq / kRate;
+    float cs = std::cos(w0), alpha = std::sin(w0) / (2 * q);
+    float a0 = 1 + alpha;
+    float b0, b1, b2;
+    switch (kind) {
+        case Kind::LowPass:
+            b0 = (1 - cs) / 2, b1 = 1 - cs, b2 = (1 - cs) / 2;
+            break;
+        case Kind::HighPass:
+            b0 = (1 + cs) / 2, b1 = -(1 + cs), b2 = (1 + cs) / 2;
+            break;
+        default:
+            b0 = alpha, b1 = 0, b2 = -alpha;
+            break;  // band pass, 0 dB peak
+    }
+    b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0;
+    a1_ = -2 * cs / a0, a2_ = (1 - alpha) / a0;
+}
+
+float Biquad::process(float x) {
+    float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_, x1_ = x;
+    y2_ = y1_, y1_ = y;
+    return y;
+}
+
+OnePole::OnePole(float cutoff) : a_(1 - std::exp(-2 * kPi * std::max(cutoff, 1.f) / kRate)) {}
+
+void filter(Buffer& b, Biquad::Kind kind, float freq, float q) {
+    Biquad f(kind, freq, q);
+    for (float& x : b) x = f.process(x);
+}
+
+void filterSweep(Buffer& b, Biquad::Kind kind, float f0, float f1, float q) {
+    Biquad f(kind, f0, q);
+    const size_t n = b.size();
+    constexpr size_t kRetune = 32;  // samples between coefficient updates
+    for (size_t i = 0; i < n; ++i) {
+        if (i % kRetune == 0) f.set(kind, glide(f0, f1, n > 1 ? static_cast<float>(i) / (n - 1) : 0.f), q);
+        b[i] = f.process(b[i]);
+    }
+}
+
+void echo(Buffer& b, float delay, float feedback, float wet) {
+    int d = samplesFor(delay);
+    if (d <= 0) return;
+    Buffer line(b.size(), 0.f);
+    for (size_t i = 0; i < b.size(); ++i) {
+        float back = i >= static_cast<size_t>(d) ? line[i - d] : 0.f;
+        line[i] = b[i] + back * feedback;
+        b[i] += wet * back;
+    }
+}
+
+void reverb(Buffer& b, float size, float decaySeconds, float wet, bool wrap) {
+    // Mutually prime delay times (seconds) of a classic small-room network.
+    constexpr int kCombs = 4;
+    const float combTimes[kCombs] = {0.0297f, 0.0371f, 0.0411f, 0.0437f};
+    const float passTimes[] = {0.005f, 0.0017f};
+    size = std::clamp(size, 0.1f, 2.f);
+    const size_t n = b.size();
+    // A loop first hears its own last `decaySeconds` (so its start carries the
+    // end's tail) and keeps what follows; a one-off sound gets room for its tail.
+    size_t warm = wrap ? std::min(n, static_cast<size_t>(samplesFor(decaySeconds))) : 0;
+    Buffer in(b.end() - warm, b.end());
+    in.insert(in.end(), b.begin(), b.end());
+    if (!wrap) in.resize(n + samplesFor(decaySeconds), 0.f);
+    // Each comb: y[i] = x[i - d] + g y[i - d]; each all-pass: v[i] = x[i] +
+    // v[i - d] / 2, out[i] = v[i - d] - v[i] / 2. Flat arrays, one pass each.
+    const size_t total = in.size();
+    Buffer sum(total, 0.f), y(total, 0.f);
+    for (float ct : combTimes) {
+        size_t d = std::max(1, samplesFor(ct * size));
+        float g = std::pow(0.001f, ct * size / std::max(decaySeconds, 0.01f));  // -60 dB after decaySeconds
+        std::fill(y.begin(), y.begin() + std::min(d, total), 0.f);
+        for (size_t i = d; i < total; ++i) y[i] = in[i - d] + g * y[i - d];
+        for (size_t i = 0; i < total; ++i) sum[i] += y[i] * (1.f / kCombs);
+    }
+    for (float pt : passTimes) {
+        size_t d = std::max(1, samplesFor(pt * size));
+        Buffer& v = y;
+        for (size_t i = 0; i < total; ++i) v[i] = sum[i] + (i >= d ? v[i - d] * 0.5f : 0.f);
+        for (size_t i = 0; i < total; ++i) sum[i] = (i >= d ? v[i - d] : 0.f) - v[i] * 0.5f;
+    }
+    b.resize(in.size() - warm, 0.f);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = in[warm + i] * (1 - wet * 0.5f) + sum[warm + i] * wet;
+}
+
+void mix(Buffer& dst, const Buffer& src, float start, float gain) {
+    int first = samplesFor(start);
+    growTo(dst, first + src.size());
+    for (size_t i = 0; i < src.size(); ++i) dst[first + i] += src[i] * gain;
+}
+
+float peak(const Buffer& b) {
+    float p = 0;
+    for (float x : b) p = std::max(p, std::abs(x));
+    return p;
+}
+
+void normalize(Buffer& b, float target) {
+    float p = peak(b);
+    if (p <= 0) return;
+    float k = target / p;
+    for (float& x : b) x *= k;
+}
+
+void saturate(Buffer& b, float drive) {
+    float norm = softClip(drive);
+    for (float& x : b) x = softClip(x * drive) / norm;
+}
+
+void tremolo(Buffer& b, float rate, float depth) {
+    float lfo = 0;
+    const float inc = rate / kRate;
+    for (float& x : b) {
+        x *= 1 - depth * 0.5f * (1 + fastSine(lfo));
+        lfo += inc;
+        if (lfo >= 1) lfo -= 1;
+    }
+}
+
+void fadeIn(Buffer& b, float seconds) {
+    size_t n = std::min(b.size(), static_cast<size_t>(samplesFor(seconds)));
+    for (size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(i) / n;
+}
+
+void fadeOut(Buffer& b, float seconds) {
+    size_t n = std::min(b.size(), static_cast<size_t>(samplesFor(seconds)));
+    for (size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / n;
+}
+
+void foldLoop(Buffer& b, float seconds) {
+    size_t n = static_cast<size_t>(samplesFor(seconds));
+    if (n == 0) return;
+    for (size_t i = n; i < b.size(); ++i) b[i % n] += b[i];
+    b.resize(n, 0.f);
+}
+
+float noteHz(float semitones) {
+    return 440.f * std::exp2(semitones / 12.f);
+}
+
+}  // namespace engine::synth
