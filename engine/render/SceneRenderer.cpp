@@ -43,11 +43,13 @@ float sunShadow(float facing) {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = mix(0.0025, 0.0008, facing);
     if (uSoft == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four bilinear comparisons half a texel apart: a soft edge for 16 texels' worth.
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return sum * 0.25;
 }
 void main() {
     vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
@@ -282,6 +284,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
         v.sunDir = -sun->transform().forward();
         v.sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
         shadowsOn_ = sun->shadows && q.shadowMapSize > 0;
+        softShadows_ = q.softShadows;
     } else {
         v.sunDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
         v.sunColor = Vec3(0.9f);
@@ -381,7 +384,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
         p.set("uFogColor", Vec3(toVec4(env.fogColor)));
         p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
         p.set("uShadows", shadowsOn_ ? 1 : 0);
-        p.set("uSoft", 1);
+        p.set("uSoft", softShadows_ ? 1 : 0);
         p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
         p.set("uShadowMap", 0);
         glActiveTexture(GL_TEXTURE0);
@@ -393,7 +396,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
         Mat4 model;
         float distance;
     };
-    std::vector<Pending> transparent;
+    std::vector<Pending> opaque, transparent;
     auto submit = [&](const MeshRenderer& r, const GpuMesh& mesh, const Mat4& model) {
         p.set("uModel", model);
         if (!shadowPass) {
@@ -430,8 +433,11 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
                 transparent.push_back({r, mesh, model, glm::length(c - v.position)});
                 continue;
             }
-            submit(*r, *mesh, model);
+            opaque.push_back({r, mesh, model, glm::length(c - v.position) - radius});
         }
+    // Near to far, so that the software rasteriser skips hidden fragments early.
+    std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    for (auto& o : opaque) submit(*o.r, *o.mesh, o.model);
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
                   [](auto& a, auto& b) { return a.distance > b.distance; });

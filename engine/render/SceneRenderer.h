@@ -77,6 +77,7 @@ private:
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
     bool shadowsOn_ = false;
+    bool softShadows_ = true;
     DrawStats stats_;
 };
 
