@@ -206,7 +206,8 @@ PathSpec readPath(const Reader& owner) {
     Reader r(*t, "path");
     r.allow({"waypoints", "check", "tangentLengths", "time"});
     auto wps = r.array("waypoints");
-    if (!wps || wps->empty()) throw Problem{r.line(), "a path needs at least one waypoint"};
+    // The curve needs two distinct points to have a direction.
+    if (!wps || wps->size() < 2) throw Problem{r.line(), "a path needs at least two waypoints"};
     for (auto& w : *wps) p.waypoints.push_back(Reader::toVec3(w, "waypoints"));
     p.check = r.boolean("check", false);
     p.tangentLengths = r.number("tangentLengths", 1);

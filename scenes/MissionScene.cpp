@@ -1,9 +1,713 @@
+// The mission scene: every mission is played here. The mission manager
+// `General` switches on the level, pose and intro cinematic of
+// "currentmission"; this builder makes the 30 slots of each, fills the
+// current mission's from its data file, and builds the HUD, the panels, the
+// sounds and the player.
+//
+// A mission whose data file is missing or wrong is not played: the scene
+// shows what is wrong and a way back to the main menu.
+//
+// Sections: sounds - the HUD (thisCanvas) - the panels - the level of the
+// mission - poses and cinematics - the manager - the refusal - the builder.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/anim/Animation.h"
+#include "engine/app/Runtime.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/nav/Navigation.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
+#include "engine/ui/TouchArea.h"
+#include "game/characters/CharacterGenericHandler.h"
+#include "game/menus/MainMenuScript.h"
+#include "game/misc/Arrow.h"
+#include "game/misc/BillBoard.h"
+#include "game/misc/CinematicsController.h"
+#include "game/misc/RotateLoading.h"
+#include "game/mission/BossCarScript.h"
+#include "game/mission/DamageFlash.h"
+#include "game/mission/DoNotKillCafcs.h"
+#include "game/mission/EndCameraHandler.h"
+#include "game/mission/General.h"
+#include "game/mission/Mission4.h"
+#include "game/mission/MissionCompletionScript.h"
+#include "game/mission/ScreenFader.h"
+#include "game/mission/TemporaryLevelScript.h"
 #include "scenes/Builders.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/MenuUi.h"
+#include "scenes/MissionData.h"
+#include "scenes/PersonBuilder.h"
+#include "scenes/PlayerBuilder.h"
 
 namespace scenes {
 
-// Still empty: filled in as the screen is built.
-void buildMissionScene(engine::Scene& scene) { scene.create("MissionSceneRoot"); }
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Ref;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+using ui::Place;
+
+const Color kClear{0, 0, 0, 0};
+const Color kGold{1, 0.8f, 0.2f, 1};
+
+std::string twoDigits(int n) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
+}
+
+// --- sounds ------------------------------------------------------------------------------------
+
+// The result jingles: three rising notes for a success, three falling for a failure.
+engine::AudioClipPtr jingle(const char* name, std::initializer_list<float> notes) {
+    namespace sy = engine::synth;
+    sy::Buffer b;
+    sy::Envelope env{0.01f, 0.05f, 0.25f, 0.05f};
+    float t = 0;
+    for (float f : notes) {
+        sy::chord(b, t, 0.6f, sy::Wave::Triangle, {f, f * 1.5f, f * 2}, 0.3f, env);
+        t += 0.22f;
+    }
+    sy::reverb(b, 0.5f, 1.2f, 0.25f);
+    sy::normalize(b, 0.8f);
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->samples = std::move(b);
+    return clip;
+}
+
+engine::AudioSource& source(Scene& s, Object& parent, const char* name, const char* clip, bool loop) {
+    Object& o = s.create(name, &parent);
+    auto& a = o.add<engine::AudioSource>();
+    if (clip) a.clip = engine::SoundBank::get(clip);
+    a.loop = loop;
+    return a;
+}
+
+struct Sounds {
+    engine::AudioSource *endAudio, *shooting, *calm, *chaos, *zoom;
+};
+
+Sounds buildSounds(Scene& s) {
+    Object& root = s.create("Sounds");
+    root.add<engine::AudioListener>();
+    Sounds snd{};
+    snd.endAudio = &source(s, root, "EndAudio", nullptr, false);
+    snd.shooting = &source(s, root, "ShootingSound", "gunfire", false);
+    snd.shooting->volume = 0.7f;
+    snd.calm = &source(s, root, "CalmMusic", "calmMusic", true);
+    snd.calm->volume = 0.5f;
+    snd.chaos = &source(s, root, "AlarmMusic", "alarmMusic", true);
+    snd.chaos->volume = 0.6f;
+    snd.zoom = &source(s, root, "ZoomSound", nullptr, false);
+    // The bullet camera plays this one on a head shot.
+    Object& head = s.create("HeadShotSound", &root);
+    head.tag = "headshot";
+    head.add<engine::AudioSource>().clip = engine::SoundBank::get("impact");
+    return snd;
+}
+
+// --- the HUD (thisCanvas) ----------------------------------------------------------------------
+
+struct Hud {
+    Object* canvas = nullptr;
+    SniperHud sniper;
+    engine::Image* healthFill = nullptr;
+    Object* headShot = nullptr;
+    Object* blood = nullptr;
+    engine::Button* pause = nullptr;
+};
+
+// The look area: drags anywhere on the screen turn the view. Child 0.
+void buildTouchArea(Scene& s, Object& hud, Hud& h) {
+    Object& touch = ui::page(s, hud, "TouchControls");
+    touch.tag = "touch";
+    touch.add<engine::TouchArea>().areaName = "cam";
+    h.sniper.touch = &touch;
+}
+
+// The health bar, top left. Child 1.
+void buildHealthBar(Scene& s, Object& hud, Hud& h) {
+    Object& bar = ui::group(s, hud, "HealthBar", {{0, 0}, {30, 30}, {320, 26}});
+    bar.get<engine::RectTransform>()->pivot = Vec2(0, 0);
+    ui::image(s, bar, "HealthBack", {{0.5f, 0.5f}, {0, 0}, {320, 26}}, ui::kDark);
+    auto& fill =
+        ui::image(s, bar, "HealthFill", {{0.5f, 0.5f}, {0, 0}, {312, 18}}, Color{0.85f, 0.15f, 0.1f, 1});
+    fill.fillMethod = engine::Image::Fill::Horizontal;
+    h.healthFill = &fill;
+}
+
+// The normal panel (shown while not zoomed): cross-hair, pause button.
+Object& buildNormalPanel(Scene& s, Object& controls, Hud& h) {
+    Object& panel = ui::page(s, controls, "NormalPanel");
+    ui::image(s, panel, "CrossHair", {{0.5f, 0.5f}, {0, 0}, {24, 24}}, Color{1, 1, 1, 0.8f}, "crosshair");
+    h.pause = &ui::button(s, panel, "PauseButton", "暂停", {{1, 0}, {-80, 50}, {110, 50}});
+    return panel;
+}
+
+// The scope overlay (shown while zoomed): eight styles, one switched on by the scope choice.
+Object& buildScopePanel(Scene& s, Object& controls, Hud& h) {
+    Object& panel = ui::page(s, controls, "ScopePanel");
+    for (int i = 0; i < 8; i++) {
+        Object& style = ui::page(s, panel, "Scope" + std::to_string(i));
+        auto& img = style.add<engine::Image>();
+        img.sprite = "scope" + std::to_string(i);
+        img.raycastTarget = false;
+        style.setActive(false);
+        h.sniper.scopes.push_back(&style);
+    }
+    Object& lens = ui::page(s, panel, "GPScope");
+    auto& img = lens.add<engine::Image>();
+    img.sprite = "scope0";
+    img.raycastTarget = false;
+    h.sniper.gpScope = &img;
+    panel.setActive(false);
+    return panel;
+}
+
+// Child 2: the shooting controls. Its child 0 is the normal panel (the
+// bullet camera finds it there), child 1 the scope overlay, then the zoom
+// slider and bar and the fire button, which stay while zoomed.
+void buildControls(Scene& s, Object& hud, Hud& h) {
+    Object& controls = ui::page(s, hud, "Controls");
+    h.sniper.noScopePanel = &buildNormalPanel(s, controls, h);
+    h.sniper.scopePanel = &buildScopePanel(s, controls, h);
+    auto& zoom = ui::slider(s, controls, "ZoomSlider", {{1, 0.5f}, {-60, 0}, {44, 380}});
+    zoom.minValue = 5;
+    zoom.maxValue = 30;
+    zoom.wholeNumbers = true;
+    zoom.setValueWithoutNotify(30);
+    h.sniper.zoomSlide = &zoom;
+    Object& zoomBar = ui::group(s, controls, "ZoomBar", {{1, 0.5f}, {-110, 0}, {14, 380}});
+    ui::image(s, zoomBar, "ZoomBarBack", {{0.5f, 0.5f}, {0, 0}, {14, 380}}, ui::kDark);
+    auto& filler = ui::image(s, zoomBar, "ZoomFiller", {{0.5f, 0.5f}, {0, 0}, {10, 376}}, kGold);
+    filler.fillMethod = engine::Image::Fill::Vertical;
+    filler.fillAmount = 0;
+    h.sniper.zoomFiller = &filler;
+    auto& fire = ui::button(s, controls, "FireButton", "开火", {{1, 1}, {-120, -110}, {150, 150}});
+    fire.object().get<engine::Image>()->color = Color{0.8f, 0.12f, 0.1f, 0.9f};
+    h.sniper.fireButton = &fire;
+}
+
+// Children 3 and 4: the head-shot banner and the blood overlay, both hidden.
+void buildOverlays(Scene& s, Object& hud, Hud& h) {
+    auto& banner = ui::text(s, hud, "HeadShotBanner", "爆头！", {{0.5f, 0.25f}, {0, 0}, {400, 80}}, 56);
+    banner.color = kGold;
+    banner.object().setActive(false);
+    h.headShot = &banner.object();
+    Object& blood = ui::page(s, hud, "BloodOverlay");
+    auto& img = blood.add<engine::Image>();
+    img.color = Color{0.7f, 0, 0, 0.35f};
+    img.raycastTarget = false;
+    blood.setActive(false);
+    h.blood = &blood;
+}
+
+// Debug buttons that jump to a mission, only with the debug keys on.
+void buildDebugLevels(Scene& s, Object& hud) {
+    if (!engine::settings().debugKeys) return;
+    Object& group = ui::group(s, hud, "DebugLevels", {{0, 1}, {330, -30}, {640, 40}});
+    auto& jump = group.add<game::TemporaryLevelScript>();
+    for (int n = 1; n <= game::TemporaryLevelScript::kLevels; n++)
+        ui::button(s, group, "Level" + std::to_string(n), std::to_string(n),
+                   {{0, 0.5f}, {20.f + 42 * (n - 1), 0}, {38, 36}}, &jump, "Level" + std::to_string(n));
+}
+
+Hud buildHud(Scene& s) {
+    Hud h;
+    Object& hud = ui::canvas(s, "HUD", 0);  // tagged "canvas"
+    h.canvas = &hud;
+    h.sniper.canvas = &hud;
+    buildTouchArea(s, hud, h);
+    buildHealthBar(s, hud, h);
+    buildControls(s, hud, h);
+    buildOverlays(s, hud, h);
+    buildDebugLevels(s, hud);
+    return h;
+}
+
+// --- the panels ----------------------------------------------------------------------------------
+
+struct Panels {
+    Object* canvas = nullptr;
+    Object *missionPanel, *missionStart, *complete, *failed, *pause, *settings, *loading, *rateUs,
+        *crossPromo;
+    engine::Text *missionName, *missionDetails, *mainObjective;
+    engine::Text *basicCash, *basicGold, *cashBonus, *goldBonus, *combinedCash, *combinedGold, *xpLevel;
+    std::vector<Object*> stars;
+    game::ScreenFader* fader = nullptr;
+};
+
+Object& panel(Scene& s, Object& canvas, const char* name, Vec2 size) {
+    auto& img = ui::image(s, canvas, name, {{0.5f, 0.5f}, {0, 0}, size}, ui::kPanel);
+    img.object().setActive(false);
+    return img.object();
+}
+
+void buildBriefing(Scene& s, Object& c, Panels& p, game::General& g) {
+    Object& brief = panel(s, c, "MissionPanel", {760, 420});
+    ui::text(s, brief, "BriefingTitle", "任务简报", {{0.5f, 0}, {0, 40}, {600, 40}}, 26).color = kGold;
+    // The manager fills these from the mission's briefing; scene-data texts until then.
+    p.missionName = &ui::text(s, brief, "MissionName", "任务", {{0.5f, 0}, {0, 95}, {700, 50}}, 38);
+    p.missionDetails = &ui::text(s, brief, "MissionDetails", "", {{0.5f, 0.5f}, {0, -10}, {680, 120}}, 24);
+    p.mainObjective = &ui::text(s, brief, "MainObjective", "", {{0.5f, 1}, {0, -70}, {680, 40}}, 26);
+    p.mainObjective->color = kGold;
+    p.missionPanel = &brief;
+    auto& start = ui::button(s, c, "StartButton", "开始任务", {{0.5f, 0.5f}, {0, 260}, {260, 64}}, &g,
+                             "OnStartMission");
+    start.object().setActive(false);
+    p.missionStart = &start.object();
+}
+
+engine::Text& rewardRow(Scene& s, Object& parent, const char* name, const char* label, float y) {
+    ui::text(s, parent, std::string(name) + "Label", label, {{0.5f, 0}, {-120, y}, {220, 34}}, 22);
+    return ui::text(s, parent, name, "0", {{0.5f, 0}, {120, y}, {200, 34}}, 24);
+}
+
+void buildRateUs(Scene& s, Object& complete, Panels& p, game::General& g) {
+    Object& rate = ui::group(s, complete, "RateUsPanel", {{0.5f, 1}, {0, -130}, {420, 60}});
+    for (int i = 1; i <= 5; i++) {
+        auto& b = ui::button(s, rate, "Star" + std::to_string(i), "",
+                             {{0.5f, 0.5f}, {(i - 3) * 80.f, 0}, {60, 60}}, &g, "OnStar" + std::to_string(i));
+        b.object().get<engine::Image>()->color = ui::kDark;
+        auto& lit = ui::image(s, b.object(), "Lit", {{0.5f, 0.5f}, {0, 0}, {50, 50}}, kGold, "star");
+        lit.object().setActive(false);
+        p.stars.push_back(&lit.object());
+    }
+    p.rateUs = &rate;
+}
+
+void buildComplete(Scene& s, Object& c, Panels& p, game::General& g) {
+    Object& done = panel(s, c, "CompletePanel", {760, 600});
+    ui::text(s, done, "CompleteTitle", "任务完成", {{0.5f, 0}, {0, 45}, {600, 50}}, 40).color = kGold;
+    p.basicCash = &rewardRow(s, done, "BasicCash", "任务现金", 110);
+    p.basicGold = &rewardRow(s, done, "BasicGold", "任务金币", 150);
+    p.cashBonus = &rewardRow(s, done, "CashBonus", "爆头现金奖励", 190);
+    p.goldBonus = &rewardRow(s, done, "GoldBonus", "爆头金币奖励", 230);
+    p.combinedCash = &rewardRow(s, done, "CombinedCash", "现金总计", 270);
+    p.combinedGold = &rewardRow(s, done, "CombinedGold", "金币总计", 310);
+    p.xpLevel = &ui::text(s, done, "XpLevel", "等级 0", {{0.5f, 0}, {0, 355}, {300, 34}}, 24);
+    ui::button(s, done, "NextButton", "下一个任务", {{0.5f, 1}, {220, -50}, {200, 56}}, &g, "NextFunction");
+    ui::button(s, done, "RestartButton", "重新开始", {{0.5f, 1}, {0, -50}, {200, 56}}, &g, "RestartFunction");
+    ui::button(s, done, "MainMenuButton", "主菜单", {{0.5f, 1}, {-220, -50}, {200, 56}}, &g,
+               "MainMenuScriptFunction");
+    buildRateUs(s, done, p, g);
+    p.complete = &done;
+}
+
+void buildFailed(Scene& s, Object& c, Panels& p, game::General& g) {
+    Object& failed = panel(s, c, "FailedPanel", {640, 360});
+    ui::text(s, failed, "FailedTitle", "任务失败", {{0.5f, 0}, {0, 60}, {500, 60}}, 44).color =
+        Color{0.95f, 0.3f, 0.25f, 1};
+    ui::button(s, failed, "FailedRestartButton", "重新开始", {{0.5f, 1}, {-200, -70}, {180, 56}}, &g,
+               "RestartFunction");
+    ui::button(s, failed, "ReplayButton", "再玩一次", {{0.5f, 1}, {0, -70}, {180, 56}}, &g,
+               "StartNextMission");
+    ui::button(s, failed, "FailedMainMenuButton", "主菜单", {{0.5f, 1}, {200, -70}, {180, 56}}, &g,
+               "MainMenuScriptFunction");
+    p.failed = &failed;
+}
+
+void buildPause(Scene& s, Object& c, Panels& p, game::General& g) {
+    Object& pause = panel(s, c, "PausePanel", {520, 440});
+    ui::text(s, pause, "PauseTitle", "暂停", {{0.5f, 0}, {0, 50}, {400, 50}}, 40);
+    ui::button(s, pause, "ResumeButton", "继续", {{0.5f, 0}, {0, 130}, {260, 56}}, &g, "Resumefunction");
+    ui::button(s, pause, "SettingsButton", "设置", {{0.5f, 0}, {0, 200}, {260, 56}}, &g, "SettingsFunction");
+    ui::button(s, pause, "PauseRestartButton", "重新开始", {{0.5f, 0}, {0, 270}, {260, 56}}, &g,
+               "RestartFunction");
+    ui::button(s, pause, "PauseMainMenuButton", "主菜单", {{0.5f, 0}, {0, 340}, {260, 56}}, &g,
+               "MainMenuScriptFunction");
+    p.pause = &pause;
+}
+
+void buildSettings(Scene& s, Object& c, Panels& p, game::General& g) {
+    Object& set = panel(s, c, "SettingsPanel", {600, 400});
+    ui::text(s, set, "SettingsTitle", "设置", {{0.5f, 0}, {0, 45}, {400, 50}}, 36);
+    ui::text(s, set, "QualityLabel", "画质", {{0.5f, 0}, {0, 105}, {300, 34}}, 24);
+    ui::button(s, set, "LowQualityButton", "低", {{0.5f, 0}, {-170, 160}, {150, 50}}, &g, "LowQuality");
+    ui::button(s, set, "MediumQualityButton", "中", {{0.5f, 0}, {0, 160}, {150, 50}}, &g, "MediumQuality");
+    ui::button(s, set, "HighQualityButton", "高", {{0.5f, 0}, {170, 160}, {150, 50}}, &g, "HighQuality");
+    ui::text(s, set, "VolumeLabel", "音量", {{0.5f, 0}, {0, 225}, {300, 34}}, 24);
+    ui::button(s, set, "DecreaseVolumeButton", "－", {{0.5f, 0}, {-90, 280}, {120, 50}}, &g,
+               "DecreaseVolume");
+    ui::button(s, set, "IncreaseVolumeButton", "＋", {{0.5f, 0}, {90, 280}, {120, 50}}, &g, "IncreaseVolume");
+    ui::button(s, set, "SettingsCloseButton", "关闭", {{0.5f, 1}, {0, -40}, {200, 50}}, &g, "SettingsClose");
+    p.settings = &set;
+}
+
+void buildLoadingOverlay(Scene& s, Object& c, Panels& p) {
+    Object& overlay = ui::page(s, c, "LoadingOverlay");
+    overlay.add<engine::Image>().color = ui::kDark;
+    ui::text(s, overlay, "LoadingText", "加载中…", {{0.5f, 0.5f}, {0, 60}, {400, 50}}, 32);
+    auto& spin = ui::image(s, overlay, "Spinner", {{0.5f, 0.5f}, {0, -20}, {64, 64}}, kGold, "spinner");
+    spin.object().add<game::RotateLoading>();
+    overlay.setActive(false);
+    p.loading = &overlay;
+}
+
+void buildCrossPromo(Scene& s, Object& c, Panels& p, game::General& g) {
+    Object& promo = panel(s, c, "CrossPromoPanel", {600, 360});
+    ui::text(s, promo, "CrossPromoTitle", "更多游戏", {{0.5f, 0}, {0, 50}, {400, 50}}, 34);
+    ui::button(s, promo, "ClosePromoButton", "关闭", {{0.5f, 1}, {0, -50}, {200, 50}}, &g, "OnClosePromo");
+    p.crossPromo = &promo;
+}
+
+void buildFader(Scene& s, Object& c, Panels& p) {
+    Object& cover = ui::page(s, c, "FadeCover");
+    auto& img = cover.add<engine::Image>();
+    img.color = Color{0, 0, 0, 0};
+    img.raycastTarget = false;
+    cover.setActive(false);
+    auto& fader = s.create("ScreenFader", &c).add<game::ScreenFader>();
+    fader.image = &img;
+    p.fader = &fader;
+}
+
+Panels buildPanels(Scene& s, game::General& g) {
+    Panels p{};
+    Object& c = ui::canvas(s, "Panels", 10);
+    c.tag = "Untagged";  // only the HUD answers to "canvas"
+    p.canvas = &c;
+    buildFader(s, c, p);
+    buildBriefing(s, c, p, g);
+    buildComplete(s, c, p, g);
+    buildFailed(s, c, p, g);
+    buildPause(s, c, p, g);
+    buildSettings(s, c, p, g);
+    buildCrossPromo(s, c, p, g);
+    buildLoadingOverlay(s, c, p);
+    return p;
+}
+
+// --- the level of the mission ----------------------------------------------------------------------
+
+Object& point(Scene& s, Object& parent, const std::string& name, Vec3 at) {
+    Object& o = s.create(name, &parent);
+    o.transform().setPosition(at);
+    return o;
+}
+
+// A red arrow over a target's head, gone once the target runs or dies.
+void addArrow(Scene& s, Object& person) {
+    auto* c = person.get<game::CharacterGenericHandler>();
+    if (!c) return;
+    Object& arrow = s.create("Arrow", &person);
+    arrow.transform().setLocalPosition({0, 2.4f, 0});
+    arrow.transform().setLocalScale({0.35f, 0.35f, 0.35f});
+    auto& m = arrow.add<engine::MeshRenderer>();
+    m.shape = engine::MeshRenderer::Shape::Quad;
+    m.unlit = true;
+    m.color = Color{0.95f, 0.15f, 0.1f, 1};
+    arrow.add<game::BillBoard>();
+    arrow.add<game::Arrow>().thisChar = c;
+}
+
+struct LevelRefs {
+    game::MissionCompletionScript* completion;
+    game::General* general;
+};
+
+void buildPeople(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
+    for (auto& spec : m.people) {
+        Object& person = buildPerson(s, spec, &level);
+        auto* c = person.get<game::CharacterGenericHandler>();
+        if (auto* ref = r.completion->reference(spec.name)) *ref = c;
+        if (spec.generalRef == "m25") r.general->m25 = c;
+        if (spec.generalRef == "m29_1") r.general->m29_1 = c;
+        if (spec.generalRef == "m29_2") r.general->m29_2 = c;
+        if (spec.marker) addArrow(s, person);
+    }
+}
+
+void buildCivilians(Scene& s, const MissionSpec& m, Object& level) {
+    for (auto& c : m.civilians) {
+        PersonSpec figure;
+        figure.name = c.name;
+        figure.position = c.position;
+        figure.yaw = c.yaw;
+        figure.releventState = c.currentState == "hostage" ? "idle" : c.currentState;
+        figure.look = c.look;
+        figure.path = c.path;
+        figure.hitTag = "pedestrian";
+        figure.enemyController = false;
+        figure.marker = false;
+        figure.line = c.line;
+        Object& person = buildPerson(s, figure, &level);
+        auto& civ = person.add<game::DoNotKillCafcs>();
+        civ.currentState = c.currentState;
+        civ.ralaventRagdoll = std::string(kCivilianRagdollTemplate);
+        if (c.destination) civ.destination = &point(s, level, c.name + "_SafePoint", *c.destination);
+    }
+}
+
+void buildBombs(Scene& s, const MissionSpec& m, Object& level) {
+    for (size_t i = 0; i < m.bombs.size(); i++) {
+        const BombSpec& b = m.bombs[i];
+        Object& bomb = point(s, level, "Bomb" + std::to_string(i + 1), b.explosion);
+        auto& script = bomb.add<game::Mission4>();
+        script.explosion = kExplosionTemplate;
+        if (Object* carrier = level.child(b.carrier))
+            script.character = carrier->get<game::CharacterGenericHandler>();
+        PropSpec crate{"box", "BombCrate" + std::to_string(i + 1), b.crate, b.crateSize,
+                       0,     Color{0.35f, 0.3f, 0.15f, 1},        b.line};
+        script.crate = &buildProp(s, crate, level);
+    }
+}
+
+void buildBossCar(Scene& s, const MissionSpec& m, Object& level) {
+    if (!m.bossCar) return;
+    const BossCarSpec& b = *m.bossCar;
+    Object& car = s.create("BossCar", &level);
+    car.transform().setPosition(b.position);
+    car.transform().setEulerAngles({0, b.yaw, 0});
+    buildCarBody(s, car, b.color, {1.9f, 1.5f, 4.8f});
+    auto& agent = car.add<engine::NavMeshAgent>();
+    agent.radius = 1;
+    agent.acceleration = 6;
+    auto& script = car.add<game::BossCarScript>();
+    script.stop1 = &point(s, level, "BossCarStop", b.stop);
+    script.target = level.child(b.target);
+}
+
+void buildEndCamera(Scene& s, const MissionSpec& m, Object& level) {
+    if (!m.endCamera) return;
+    Object& o = point(s, level, "EndCamera", m.endCamera->position);
+    o.transform().lookAt(m.endCamera->lookAt);
+    auto& cam = o.add<engine::Camera>();
+    cam.depth = 5;
+    cam.setEnabled(false);  // switched on at the end of the mission
+    o.add<game::EndCameraHandler>().thisCamera = &cam;
+}
+
+// Builds the navigation mesh once the level is on (the boss car drives on it).
+class LevelNavigation : public engine::Component {
+    SNIPER_COMPONENT(LevelNavigation)
+public:
+    void start() override {
+        auto& nav = scene().system<engine::NavMeshWorld>();
+        if (!nav.ready()) nav.build();
+    }
+};
+
+void buildLevel(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
+    if (m.bossCar || !m.wanderers.empty()) level.add<LevelNavigation>();
+    for (auto& p : m.props) buildProp(s, p, level);
+    buildPeople(s, m, level, r);
+    buildCivilians(s, m, level);
+    buildBombs(s, m, level);
+    buildBossCar(s, m, level);
+    if (m.wtf) point(s, level, "WtfPoint", *m.wtf).tag = "wtf";
+    buildEndCamera(s, m, level);
+}
+
+// --- poses and cinematics ----------------------------------------------------------------------------
+
+Vec3 eyeOf(const PlayerPoseSpec& p) {
+    return p.position + Vec3(0, 1.6f, 0);
+}
+Vec3 aheadOf(const PlayerPoseSpec& p) {
+    return eyeOf(p) + engine::quatFromEuler({p.pitch, p.yaw, 0}) * Vec3(0, 0, 40);
+}
+
+void keyCamera(engine::AnimationClip& clip, const CameraKey& k) {
+    Vec3 dir = k.lookAt - k.position;
+    clip.move("CineCamera", k.time, k.position);
+    clip.rotate("CineCamera", k.time, engine::lookRotation(glm::length(dir) > 1e-4f ? dir : Vec3(0, 0, 1)));
+}
+
+// The flight before the briefing: the data's keys, or a slow approach from
+// behind and above the player's post.
+std::vector<CameraKey> introKeys(const MissionSpec& m) {
+    if (!m.cinematic.keys.empty()) return m.cinematic.keys;
+    Vec3 ahead = aheadOf(m.player);
+    Vec3 back = engine::quatFromEuler({0, m.player.yaw, 0}) * Vec3(0, 0, -1);
+    return {{0, ahead + Vec3(0, 25, 0) - back * 30.f, ahead},
+            {m.cinematic.panelEvent, eyeOf(m.player) + Vec3(0, 6, 0) - back * 10.f, ahead}};
+}
+
+// The flight after the start button: the data's keys, or down to the player's eyes.
+std::vector<CameraKey> outroKeys(const MissionSpec& m, const CameraKey& from) {
+    if (!m.cinematic.outro.empty()) return m.cinematic.outro;
+    return {{0, from.position, from.lookAt}, {m.cinematic.startEvent, eyeOf(m.player), aheadOf(m.player)}};
+}
+
+std::shared_ptr<engine::AnimatorController> cinematicController(const MissionSpec& m) {
+    engine::AnimationClip intro("Intro", m.cinematic.panelEvent, engine::WrapMode::Once,
+                                engine::Interpolation::Smooth);
+    auto in = introKeys(m);
+    for (auto& k : in) keyCamera(intro, k);
+    intro.event(m.cinematic.panelEvent, "AnimComplete");
+    engine::AnimationClip outro("Outro", m.cinematic.startEvent, engine::WrapMode::Once,
+                                engine::Interpolation::Smooth);
+    for (auto& k : outroKeys(m, in.back())) keyCamera(outro, k);
+    outro.event(m.cinematic.startEvent, "AnimComplete2");
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->addState("Intro", std::move(intro), 1, false);
+    c->addState("Outro", std::move(outro), 1, false);
+    c->addTransition("Intro", "Outro").ifTrue("switch").blend(0);
+    return c;
+}
+
+// One cinematic slot: the animated root with the event relay, and its camera.
+void buildCinematic(Scene& s, Object& root, int n, const MissionSpec* m, game::General& g) {
+    Object& cine = s.create("Cinematic" + twoDigits(n), &root);
+    Object& cam = s.create("CineCamera", &cine);
+    auto& c = cam.add<engine::Camera>();
+    c.fieldOfView = 50;
+    c.farClipPlane = 2000;
+    cine.add<game::CinematicsController>().generalController = &g;
+    auto& anim = cine.add<engine::Animator>();
+    anim.updateMode = engine::Animator::UpdateMode::UnscaledTime;
+    if (m) anim.controller = cinematicController(*m);
+    cine.setActive(false);
+    g.cinematics[n - 1] = &cine;
+    g.levelAnimator[n - 1] = &anim;
+}
+
+void buildSlots(Scene& s, const MissionSpec& m, game::General& g, LevelRefs& r) {
+    Object& levels = s.create("Levels");
+    Object& poses = s.create("PlayerPositions");
+    Object& cines = s.create("Cinematics");
+    for (int n = 1; n <= game::General::kMissions; n++) {
+        Object& level = s.create("Level" + twoDigits(n), &levels);
+        level.setActive(false);
+        g.levels[n - 1] = &level;
+        const MissionSpec* mine = n == m.number ? &m : nullptr;
+        if (mine) {
+            buildLevel(s, m, level, r);
+            Object& pose = point(s, poses, "Position" + twoDigits(n), m.player.position);
+            pose.transform().setEulerAngles({m.player.pitch, m.player.yaw, 0});
+            g.positions[n - 1] = &pose;
+        }
+        buildCinematic(s, cines, n, mine, g);
+    }
+}
+
+// --- the manager -----------------------------------------------------------------------------------
+
+void wireGeneral(game::General& g, const Hud& h, const Panels& p, const Sounds& snd) {
+    g.thisCanvas = h.canvas->get<engine::Canvas>();
+    g.endAudio = snd.endAudio;
+    g.completePanel = p.complete;
+    g.pauseUi = p.pause;
+    g.failedUi = p.failed;
+    g.settingsUi = p.settings;
+    g.headShot = h.headShot;
+    g.basicCash = p.basicCash;
+    g.basicGold = p.basicGold;
+    g.cashBonus = p.cashBonus;
+    g.goldBonus = p.goldBonus;
+    g.combinedCash = p.combinedCash;
+    g.combinedGold = p.combinedGold;
+    g.xpLevel = p.xpLevel;
+    g.heathFg = h.healthFill;
+    g.completedClip = jingle("missionComplete", {523.25f, 659.25f, 783.99f});
+    g.failedClip = jingle("missionFailed", {392.f, 329.63f, 261.63f});
+    g.attackClip = engine::SoundBank::get("gunfire");
+    g.damageClip = engine::SoundBank::get("hurt");
+    g.shootingSound = snd.shooting;
+    g.bgSoundCalm = snd.calm;
+    g.bgSoundChaos = snd.chaos;
+    g.bloodUi = h.blood;
+    g.zoomSound = snd.zoom;
+    g.zoomIn = engine::SoundBank::get("zoomIn");
+    g.loadingUi = p.loading;
+    g.rateUsPanel = p.rateUs;
+    for (size_t i = 0; i < p.stars.size() && i < g.stars.size(); i++) g.stars[i] = p.stars[i];
+    g.crossPromoPanel = p.crossPromo;
+    g.missionPanel = p.missionPanel;
+    g.missionStart = p.missionStart;
+    g.mainObjective = p.mainObjective;
+    g.missionDetails = p.missionDetails;
+    g.missionName = p.missionName;
+    g.playerFader = p.fader;
+}
+
+void buildWorld(Scene& s) {
+    auto& env = s.system<engine::Environment>();
+    env.fogDensity = 0.004f;
+    Object& sun = s.create("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.add<engine::Light>();
+}
+
+// --- the refusal ---------------------------------------------------------------------------------------
+
+// A mission that cannot be built is not played: say what is wrong, offer the way back.
+void buildRefusal(Scene& s, const std::string& error) {
+    engine::logError(error);
+    Object& c = ui::canvas(s, "Canvas");
+    ui::page(s, c, "Background").add<engine::Image>().color = ui::kDark;
+    ui::text(s, c, "MissionDataError", "任务数据有误，无法开始任务", {{0.5f, 0.35f}, {0, 0}, {900, 60}}, 34);
+    ui::text(s, c, "MissionDataErrorDetail", error, {{0.5f, 0.5f}, {0, 0}, {1100, 120}}, 20);
+    auto& back = ui::button(s, c, "BackToMenuButton", "返回主菜单", {{0.5f, 0.7f}, {0, 0}, {260, 60}});
+    back.addListener([] {
+        game::MainMenuScript::leveltoload = 2;
+        engine::Runtime::current().scenes().loadScene(1);
+    });
+}
+
+std::optional<MissionSpec> loadCurrentMission(std::string& error) {
+    int n = engine::Prefs::getInt("currentmission");
+    if (n < 1 || n > game::General::kMissions) {
+        error = "currentmission is " + std::to_string(n) + "; missions are 1 to 30";
+        return std::nullopt;
+    }
+    std::string shown = "data/missions/" + twoDigits(n) + ".toml";
+    std::ifstream in(missionFilePath(n), std::ios::binary);
+    if (!in) {
+        error = shown + ":0: there is no data file for mission " + std::to_string(n);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto m = parseMission(text.str(), shown, error);
+    if (m && m->number != n) {
+        error = shown + ":1: the file says number = " + std::to_string(m->number) + "; it must be " +
+                std::to_string(n);
+        return std::nullopt;
+    }
+    return m;
+}
+
+}  // namespace
+
+// --- the builder -------------------------------------------------------------------------------------------
+
+void buildMissionScene(Scene& s) {
+    registerLevelTemplates();
+    registerPersonTemplates();
+    std::string error;
+    auto mission = loadCurrentMission(error);
+    if (!mission) return buildRefusal(s, error);
+
+    buildWorld(s);
+    Sounds snd = buildSounds(s);
+    Hud hud = buildHud(s);
+    Object& manager = s.create("GameManager");
+    auto& general = manager.add<game::General>();
+    auto& completion = s.create("MissionCompletion").add<game::MissionCompletionScript>();
+    Panels panels = buildPanels(s, general);
+    wireGeneral(general, hud, panels, snd);
+    hud.pause->bind(&general, "PauseFunction");
+    manager.add<game::DamageFlash>().general = &general;
+    manager.get<game::DamageFlash>()->bloodUi = hud.blood;
+
+    LevelRefs refs{&completion, &general};
+    buildSlots(s, *mission, general, refs);
+    general.player = &buildPlayer(s, hud.sniper);
+}
 
 }  // namespace scenes

@@ -1,0 +1,227 @@
+#include "scenes/LevelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/particles/Particles.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Visuals.h"
+#include "game/misc/AutoDestroy.h"
+
+// Parts are children of the prop's root in its local space (x across, y up,
+// z deep). A part's scale is its size, so a unit box collider on it fits.
+//
+// Sections: parts - the props by kind - templates.
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::MeshRenderer;
+using engine::Object;
+using engine::Scene;
+using engine::Vec3;
+
+Color shade(Color c, float f) {
+    return Color{c.r * f, c.g * f, c.b * f, c.a};
+}
+
+const Color kWindow{0.16f, 0.2f, 0.26f, 1};
+const Color kTyre{0.06f, 0.06f, 0.06f, 1};
+const Color kMetal{0.45f, 0.47f, 0.5f, 1};
+
+// --- parts -------------------------------------------------------------------------------------
+
+// A visible part; `solid` adds a box collider of its size.
+Object& part(Scene& s, Object& parent, const char* name, MeshRenderer::Shape shape, Vec3 center, Vec3 size,
+             Color color, bool solid, Vec3 euler = Vec3(0)) {
+    Object& o = s.create(name, &parent);
+    o.transform().setLocalPosition(center);
+    o.transform().setLocalEulerAngles(euler);
+    // Cylinders and capsules are 2 tall at scale 1.
+    Vec3 scale = size;
+    if (shape == MeshRenderer::Shape::Cylinder || shape == MeshRenderer::Shape::Capsule) scale.y = size.y / 2;
+    o.transform().setLocalScale(scale);
+    auto& m = o.add<MeshRenderer>();
+    m.shape = shape;
+    m.color = color;
+    if (solid) {
+        auto& c = o.add<engine::BoxCollider>();
+        // The collider's unit box takes the object's scale; for the 2-tall shapes it spans 1 of 2.
+        if (shape == MeshRenderer::Shape::Cylinder || shape == MeshRenderer::Shape::Capsule)
+            c.size = Vec3(1, 2, 1);
+    }
+    return o;
+}
+
+Object& box(Scene& s, Object& parent, const char* name, Vec3 center, Vec3 size, Color c, bool solid = true,
+            Vec3 euler = Vec3(0)) {
+    return part(s, parent, name, MeshRenderer::Shape::Box, center, size, c, solid, euler);
+}
+
+// --- the props by kind -------------------------------------------------------------------------
+
+// A block of flats: the walls, a dark window strip per floor on each side,
+// and a roof slab that overhangs a little.
+void house(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    box(s, root, "Walls", {0, sz.y / 2, 0}, sz, p.color);
+    const float floorHeight = 3;
+    int floors = std::max(1, static_cast<int>(sz.y / floorHeight));
+    for (int f = 0; f < floors; f++) {
+        float y = f * floorHeight + floorHeight * 0.55f;
+        if (y + 0.6f > sz.y) break;
+        box(s, root, "WindowsFront", {0, y, -sz.z / 2 - 0.03f}, {sz.x * 0.8f, 1.1f, 0.06f}, kWindow, false);
+        box(s, root, "WindowsBack", {0, y, sz.z / 2 + 0.03f}, {sz.x * 0.8f, 1.1f, 0.06f}, kWindow, false);
+        box(s, root, "WindowsLeft", {-sz.x / 2 - 0.03f, y, 0}, {0.06f, 1.1f, sz.z * 0.8f}, kWindow, false);
+        box(s, root, "WindowsRight", {sz.x / 2 + 0.03f, y, 0}, {0.06f, 1.1f, sz.z * 0.8f}, kWindow, false);
+    }
+    box(s, root, "RoofSlab", {0, sz.y + 0.15f, 0}, {sz.x + 0.4f, 0.3f, sz.z + 0.4f}, shade(p.color, 0.6f));
+}
+
+// A pitched roof: two slopes meeting along the prop's depth (z), standing on y.
+void roof(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    float half = sz.x / 2;
+    float angle = std::atan2(sz.y, half) * engine::kRad2Deg;
+    float slope = std::sqrt(half * half + sz.y * sz.y);
+    box(s, root, "SlopeLeft", {-half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true, {0, 0, angle});
+    box(s, root, "SlopeRight", {half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true, {0, 0, -angle});
+}
+
+// An upright tank on four legs with a pipe and a valve wheel.
+void boiler(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    float legs = std::min(1.0f, sz.y * 0.15f);
+    part(s, root, "Tank", MeshRenderer::Shape::Cylinder, {0, legs + (sz.y - legs) / 2, 0},
+         {sz.x, sz.y - legs, sz.z}, p.color, true);
+    for (int i = 0; i < 4; i++) {
+        float x = (i % 2 ? 1 : -1) * sz.x * 0.3f, z = (i / 2 ? 1 : -1) * sz.z * 0.3f;
+        box(s, root, "Leg", {x, legs / 2, z}, {0.15f, legs, 0.15f}, kMetal, false);
+    }
+    part(s, root, "Pipe", MeshRenderer::Shape::Cylinder, {sz.x * 0.5f, sz.y * 0.5f, 0},
+         {0.25f, sz.y * 0.6f, 0.25f}, kMetal, false);
+    part(s, root, "Valve", MeshRenderer::Shape::Cylinder, {sz.x * 0.5f + 0.2f, sz.y * 0.45f, 0},
+         {0.6f, 0.06f, 0.6f}, Color{0.7f, 0.1f, 0.1f, 1}, false, {0, 0, 90});
+}
+
+// A shipping container with ribs down its long sides.
+void container(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    box(s, root, "Body", {0, sz.y / 2, 0}, sz, p.color);
+    int ribs = std::max(2, static_cast<int>(sz.z / 0.8f));
+    for (int i = 0; i < ribs; i++) {
+        float z = -sz.z / 2 + (i + 0.5f) * sz.z / ribs;
+        box(s, root, "Rib", {-sz.x / 2 - 0.02f, sz.y / 2, z}, {0.05f, sz.y * 0.94f, 0.12f},
+            shade(p.color, 0.75f), false);
+        box(s, root, "Rib", {sz.x / 2 + 0.02f, sz.y / 2, z}, {0.05f, sz.y * 0.94f, 0.12f},
+            shade(p.color, 0.75f), false);
+    }
+}
+
+// A road barrier: a striped bar on two posts.
+void barricade(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    box(s, root, "Board", {0, sz.y * 0.7f, 0}, {sz.x, sz.y * 0.35f, sz.z}, p.color);
+    int stripes = std::max(2, static_cast<int>(sz.x / 0.5f));
+    for (int i = 0; i < stripes; i += 2) {
+        float x = -sz.x / 2 + (i + 0.5f) * sz.x / stripes;
+        box(s, root, "Stripe", {x, sz.y * 0.7f, -sz.z / 2 - 0.01f}, {sz.x / stripes, sz.y * 0.35f, 0.02f},
+            Color{0.95f, 0.95f, 0.95f, 1}, false);
+    }
+    box(s, root, "PostLeft", {-sz.x * 0.4f, sz.y * 0.35f, 0}, {0.1f, sz.y * 0.7f, 0.1f}, kMetal);
+    box(s, root, "PostRight", {sz.x * 0.4f, sz.y * 0.35f, 0}, {0.1f, sz.y * 0.7f, 0.1f}, kMetal);
+}
+
+// A road: dark asphalt a few centimetres high with dashes down the middle (along z).
+void street(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    box(s, root, "Asphalt", {0, sz.y / 2, 0}, sz, p.color);
+    int dashes = static_cast<int>(sz.z / 6);
+    for (int i = 0; i < dashes; i++) {
+        float z = -sz.z / 2 + (i + 0.5f) * sz.z / dashes;
+        box(s, root, "Dash", {0, sz.y + 0.005f, z}, {0.15f, 0.01f, 2.5f}, Color{0.9f, 0.9f, 0.8f, 1}, false);
+    }
+}
+
+// The ground: a slab whose top is at y (the collider lets the navigation mesh and the aim ray see it).
+void ground(Scene& s, Object& root, const PropSpec& p) {
+    box(s, root, "Ground", {0, -0.25f, 0}, {p.size.x, 0.5f, p.size.z}, p.color);
+}
+
+}  // namespace
+
+void buildCarBody(Scene& s, Object& car, Color paint, Vec3 size) {
+    Vec3 k = size / Vec3(1.8f, 1.5f, 4.2f);  // scale from the standard car
+    box(s, car, "Body", Vec3(0, 0.55f, 0) * k, Vec3(1.8f, 0.7f, 4.2f) * k, paint);
+    box(s, car, "Cabin", Vec3(0, 1.15f, -0.2f) * k, Vec3(1.6f, 0.6f, 2.2f) * k, shade(paint, 0.8f));
+    box(s, car, "Windscreen", Vec3(0, 1.15f, 0.92f) * k, Vec3(1.5f, 0.5f, 0.04f) * k, kWindow, false);
+    for (int i = 0; i < 4; i++) {
+        Vec3 at(i % 2 ? 0.85f : -0.85f, 0.35f, i / 2 ? 1.3f : -1.3f);
+        part(s, car, "Wheel", MeshRenderer::Shape::Cylinder, at * k, Vec3(0.7f, 0.25f, 0.7f) * k, kTyre,
+             false, {0, 0, 90});
+    }
+}
+
+Object& buildProp(Scene& s, const PropSpec& p, Object& parent) {
+    Object& root = s.create(p.name.empty() ? p.kind : p.name, &parent);
+    root.transform().setPosition(p.position);
+    root.transform().setEulerAngles({0, p.yaw, 0});
+    if (p.kind == "house")
+        house(s, root, p);
+    else if (p.kind == "roof")
+        roof(s, root, p);
+    else if (p.kind == "box")
+        box(s, root, "Box", {0, p.size.y / 2, 0}, p.size, p.color);
+    else if (p.kind == "boiler")
+        boiler(s, root, p);
+    else if (p.kind == "cylinder")
+        part(s, root, "Cylinder", MeshRenderer::Shape::Cylinder, {0, p.size.y / 2, 0}, p.size, p.color, true);
+    else if (p.kind == "container")
+        container(s, root, p);
+    else if (p.kind == "barricade")
+        barricade(s, root, p);
+    else if (p.kind == "car")
+        buildCarBody(s, root, p.color, p.size);
+    else if (p.kind == "street")
+        street(s, root, p);
+    else if (p.kind == "ground")
+        ground(s, root, p);
+    return root;
+}
+
+// --- templates -------------------------------------------------------------------------------------
+
+void registerLevelTemplates() {
+    if (engine::hasTemplate(kExplosionTemplate)) return;
+    engine::registerTemplate(kExplosionTemplate, [](Scene& s) -> Object& {
+        Object& o = s.create(kExplosionTemplate);
+        auto& fire = o.add<engine::ParticleSystem>();
+        fire.loop = false;
+        fire.duration = 0.3f;
+        fire.startLifetime = {0.6f, 1.1f};
+        fire.startSpeed = {4, 9};
+        fire.startSize = {1, 2.5f};
+        fire.sizeOverLifetime = 2.5f;
+        fire.startColor = Color{1, 0.6f, 0.15f, 1};
+        fire.endColor = Color{0.2f, 0.2f, 0.2f, 0};
+        fire.shape = engine::ParticleSystem::Shape::Sphere;
+        fire.radius = 0.8f;
+        fire.rateOverTime = 0;
+        fire.emit(80);
+        auto& flash = part(s, o, "Flash", MeshRenderer::Shape::Sphere, {0, 1, 0}, Vec3(3),
+                           Color{1, 0.8f, 0.3f, 1}, false);
+        flash.get<MeshRenderer>()->unlit = true;
+        auto& boom = o.add<engine::AudioSource>();
+        boom.clip = engine::SoundBank::get("explosion");
+        boom.playOnAwake = true;
+        o.add<game::AutoDestroy>();
+        return o;
+    });
+}
+
+}  // namespace scenes

@@ -1,0 +1,140 @@
+// The mission file loader: every shipped file loads and means what the
+// missions need; a bad file is refused with its name, line and what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/mission/MissionCompletionScript.h"
+#include "scenes/MissionData.h"
+
+namespace {
+
+using scenes::parseMission;
+
+const char* kMinimal = R"(number = 5
+[player]
+position = [0, 10, -30]
+[[person]]
+name = "mission5Char"
+position = [2, 0, 14]
+state = "running"
+destination = [2, 0, 44]
+[person.path]
+waypoints = [[2, 0, 14], [2, 0, 44]]
+)";
+
+TEST(MissionData, ShippedFilesLoadAndNameEveryObjectiveTarget) {
+    std::string root = scenes::findDataRoot();
+    ASSERT_FALSE(root.empty()) << "no data/missions folder above the test's working directory";
+    int loaded = 0;
+    for (int n : {1, 3, 4, 5, 13, 30}) {
+        std::string error;
+        auto m = scenes::loadMission(scenes::missionFilePath(n), error);
+        ASSERT_TRUE(m) << error;
+        EXPECT_EQ(m->number, n);
+        for (auto& name : game::MissionCompletionScript::requiredTargets(n))
+            EXPECT_TRUE(m->person(name)) << name;
+        loaded++;
+    }
+    EXPECT_EQ(loaded, 6);
+}
+
+TEST(MissionData, ShippedMissionsCarryWhatTheirRulesNeed) {
+    std::string error;
+    auto m4 = scenes::loadMission(scenes::missionFilePath(4), error);
+    ASSERT_TRUE(m4) << error;
+    ASSERT_EQ(m4->bombs.size(), 1u);
+    EXPECT_EQ(m4->bombs[0].carrier, "mission4Char");
+    EXPECT_TRUE(m4->wtf);
+    auto m13 = scenes::loadMission(scenes::missionFilePath(13), error);
+    ASSERT_TRUE(m13) << error;
+    ASSERT_EQ(m13->civilians.size(), 1u);
+    EXPECT_EQ(m13->civilians[0].name, "civilian13_1");
+    EXPECT_EQ(m13->civilians[0].currentState, "hostage");
+    auto m30 = scenes::loadMission(scenes::missionFilePath(30), error);
+    ASSERT_TRUE(m30) << error;
+    ASSERT_TRUE(m30->bossCar);
+    EXPECT_EQ(m30->bossCar->target, "mission30Char5");
+    EXPECT_FALSE(m30->person("mission30Char5")->active);
+}
+
+TEST(MissionData, ReadsDefaultsAndOptionalPoints) {
+    std::string error;
+    auto m = parseMission(kMinimal, "05.toml", error);
+    ASSERT_TRUE(m) << error;
+    const auto& p = m->people.at(0);
+    EXPECT_EQ(p.characterClass, 1);
+    EXPECT_EQ(p.hitTag, "body");
+    EXPECT_TRUE(p.active);
+    ASSERT_TRUE(p.destination);
+    EXPECT_FLOAT_EQ(p.destination->z, 44);
+    EXPECT_FALSE(p.lookingDirection);
+    EXPECT_EQ(p.path.waypoints.size(), 2u);
+    EXPECT_FLOAT_EQ(p.path.tangentLengths, 1);
+    EXPECT_FLOAT_EQ(m->cinematic.panelEvent, 2.5f);
+}
+
+// Each case replaces one line of the minimal file (or adds one) and names
+// the line and the words the message must carry.
+struct BadCase {
+    const char* what;
+    std::string text;
+    int line;
+    const char* says;
+};
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+    auto at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+TEST(MissionData, BadFilesNameTheFileTheLineAndTheFault) {
+    const std::string base = kMinimal;
+    const BadCase cases[] = {
+        {"syntax", replace(base, "position = [2, 0, 14]", "position = [2, 0, 14"), 7, "expected comma"},
+        {"unknown key", replace(base, "state = \"running\"", "stat = \"running\""), 7, "unknown key 'stat'"},
+        {"bad state", replace(base, "state = \"running\"", "state = \"sprinting\""), 7, "\"walking\""},
+        {"short point", replace(base, "destination = [2, 0, 44]", "destination = [2, 44]"), 8, "[x, y, z]"},
+        {"text for number", replace(base, "position = [2, 0, 14]", "position = [2, \"a\", 14]"), 6,
+         "must be a number"},
+        {"one waypoint", replace(base, "waypoints = [[2, 0, 14], [2, 0, 44]]", "waypoints = [[2, 0, 14]]"), 9,
+         "two waypoints"},
+        {"walker without path", replace(base, "[person.path]\nwaypoints = [[2, 0, 14], [2, 0, 44]]\n", ""), 4,
+         "has no path"},
+        {"number out of range", replace(base, "number = 5", "number = 31"), 1, "1 to 30"},
+        {"objective target missing", replace(base, "name = \"mission5Char\"", "name = \"thief\""), 1,
+         "mission5Char"},
+        {"no player", replace(base, "[player]\nposition = [0, 10, -30]\n", ""), 1, "[player]"},
+        {"colour", base + "[[prop]]\nkind = \"box\"\nposition = [0, 0, 0]\ncolor = \"#12345\"\n", 14,
+         "#rrggbb"},
+        {"flat prop", base + "[[prop]]\nkind = \"house\"\nposition = [0, 0, 0]\nsize = [4, 0, 4]\n", 14,
+         "above 0"},
+        {"civilian name",
+         base + "[[civilian]]\nname = \"civilian5_2\"\nposition = [0, 0, 0]\n[civilian.path]\nwaypoints = "
+                "[[0, 0, "
+                "0], [1, 0, 0]]\n",
+         11, "civilian5_1"},
+        {"bomb carrier unknown", base + "[[bomb]]\ncarrier = \"nobody\"\ncrate = [0, 0, 0]\n", 11, "nobody"},
+        {"boss car passenger visible",
+         base + "[bossCar]\nposition = [0, 0, 0]\nstop = [0, 0, 9]\ntarget = \"mission5Char\"\n", 4,
+         "active = false"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto m = parseMission(c.text, "data/missions/05.toml", error);
+        EXPECT_FALSE(m) << c.what;
+        std::string where = "data/missions/05.toml:" + std::to_string(c.line) + ":";
+        EXPECT_EQ(error.rfind(where, 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(MissionData, MissingFileIsReportedByPath) {
+    std::string error;
+    EXPECT_FALSE(scenes::loadMission("/nonexistent/07.toml", error));
+    EXPECT_EQ(error.rfind("/nonexistent/07.toml:0:", 0), 0u) << error;
+}
+
+}  // namespace
