@@ -35,7 +35,8 @@ using SettingBool = bool;
     X(Bool, pauseOnFocusLoss, true,                                                              "pause the game while its window is not focused") \
     X(Bool, fullscreen,       false,                                                             "start in full screen") \
     X(Int,  windowWidth,      1280,                                                              "window width in pixels") \
-    X(Int,  windowHeight,     720,                                                               "window height in pixels")
+    X(Int,  windowHeight,     720,                                                               "window height in pixels") \
+    X(List, keyBindings,      SettingList{},                                                     "keys rebound as Physical=GameKey, comma separated (F=A fires with F; key names as in scripts)")
 // clang-format on
 
 struct Settings {

@@ -2,6 +2,12 @@
 // to them: the window's input routing, without a window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/render/KeyMap.h"
 #include "engine/render/PointerRouter.h"
@@ -221,6 +227,19 @@ TEST(KeyMap, KeysMapByNameAndRebindFromSettings) {
     EXPECT_EQ(keys.gameKey(SDL_SCANCODE_A), Key::A) << "the key bound to still works";
     EXPECT_EQ(keys.gameKey(SDL_SCANCODE_B), Key::B) << "a bad binding changes nothing";
     EXPECT_EQ(problems.size(), 3u);
+}
+
+TEST(KeyMap, BindingsReadFromTheSettingsFile) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("sniper-keys-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(path) << "keyBindings = F=A, Return=Space\n";
+    auto loaded = Settings::load(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(loaded.problems.empty()) << loaded.problems.front();
+    KeyMap keys;
+    EXPECT_TRUE(keys.rebind(loaded.settings.keyBindings).empty());
+    EXPECT_EQ(keys.gameKey(SDL_SCANCODE_F), Key::A);
+    EXPECT_EQ(keys.gameKey(SDL_SCANCODE_RETURN), Key::Space);
 }
 
 }  // namespace
