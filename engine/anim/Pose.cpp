@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -48,6 +49,7 @@ int PoseRig::jointFor(Object& root, const std::string& path) {
 const std::vector<int>& PoseRig::bind(Object& root, const std::shared_ptr<const AnimationClip>& clip) {
     for (auto& b : bindings_)
         if (b.clip == clip) return b.joints;
+    root_ = &root;
     Binding b{clip, {}};
     b.joints.reserve(clip->tracks.size());
     for (auto& track : clip->tracks) b.joints.push_back(jointFor(root, track.path));
@@ -108,7 +110,13 @@ void PoseRig::addHeld(float w) {
     }
 }
 
+bool PoseRig::ragdollHolds(Object& root) {
+    if (!ragdoll_) ragdoll_ = root.get<Ragdoll>();
+    return ragdoll_ && ragdoll_->released();
+}
+
 void PoseRig::applyPose() {
+    if (!root_ || ragdollHolds(*root_)) return;
     for (auto& j : joints_) {
         Transform* t = live(j);
         if (!t) continue;
@@ -116,12 +124,18 @@ void PoseRig::applyPose() {
             Vec3 p = j.positionWeight < kFull ? j.position + j.restPosition * (1 - j.positionWeight)
                                               : j.position / j.positionWeight;
             t->setLocalPosition(p);
+        } else if (j.positionPosed) {
+            t->setLocalPosition(j.restPosition);
         }
         if (j.rotationWeight > 0) {
             Quat q = j.rotationWeight < kFull ? glm::slerp(j.restRotation, j.rotation, j.rotationWeight)
                                               : j.rotation;
             t->setLocalRotation(q);
+        } else if (j.rotationPosed) {
+            t->setLocalRotation(j.restRotation);
         }
+        j.positionPosed = j.positionWeight > 0;
+        j.rotationPosed = j.rotationWeight > 0;
     }
 }
 

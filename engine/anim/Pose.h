@@ -6,18 +6,25 @@
 // (and addHeld() for a pose frozen at a cross-fade's start), then applyPose().
 // Weights are blended linearly; rotations by slerp. A joint whose weights add
 // up to less than 1 takes the rest for the remainder from the pose it had when
-// it was first bound; joints no clip touches this frame are left as they are.
+// it was first bound (its rest pose). A joint that a clip moved last frame and
+// no clip moves now goes back to its rest pose; joints no clip ever touched are
+// left to whoever else moves them.
+//
+// While the figure's ragdoll is released, physics moves the limbs and the
+// pose is not written.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
 class Object;
 class Transform;
+class Ragdoll;
 
 class PoseRig {
 public:
@@ -50,6 +57,8 @@ private:
         Quat rotation{1, 0, 0, 0};
         float positionWeight = 0;
         float rotationWeight = 0;
+        bool positionPosed = false;  // written last frame
+        bool rotationPosed = false;
     };
     struct Binding {
         std::shared_ptr<const AnimationClip> clip;  // kept so that its address is never reused
@@ -61,8 +70,12 @@ private:
     static void blendPosition(Joint& j, const Vec3& p, float w);
     static void blendRotation(Joint& j, const Quat& q, float w);
 
+    bool ragdollHolds(Object& root);
+
     std::vector<Joint> joints_;
     std::vector<Binding> bindings_;
+    Object* root_ = nullptr;
+    Ref<Ragdoll> ragdoll_;
 };
 
 // Events of `clip` that a playhead passes going forward from `from` to `to`
