@@ -57,11 +57,14 @@ TEST_F(People, EveryJointWithItsTaggedColliderBodyAndJoint) {
             bool isRoot = std::string(path) == hm::kHips;
             Joint* joint = j->get<Joint>();
             EXPECT_EQ(joint != nullptr, !isRoot) << "every limb hangs on the one above it";
-            if (joint)
+            if (joint) {
                 EXPECT_EQ(joint->connectedBody.get(), j->transform().parent()->object().get<Rigidbody>());
-            for (auto* child : j->transform().children())
-                if (child->object().get<MeshRenderer>())
+            }
+            for (auto* child : j->transform().children()) {
+                if (child->object().get<MeshRenderer>()) {
                     EXPECT_TRUE(child->object().getAll<Collider>().empty());
+                }
+            }
         }
         EXPECT_NE(p.get<Ragdoll>(), nullptr);
         EXPECT_FALSE(p.get<Ragdoll>()->released());
@@ -146,7 +149,9 @@ TEST_F(People, FeetStayOnTheGroundThroughEveryClip) {
         EXPECT_GT(lowest, c.lowest) << "a foot sinks into the ground";
         EXPECT_LT(lowest, c.highest) << "the person floats";
         // Standing clips keep a foot down at every moment; the strides have flight.
-        if (c.highest <= 0.05f) EXPECT_LT(highestLow, c.highest) << "a standing person lifts off";
+        if (c.highest <= 0.05f) {
+            EXPECT_LT(highestLow, c.highest) << "a standing person lifts off";
+        }
     }
     anim->play("kneel");
     anim->sample();
