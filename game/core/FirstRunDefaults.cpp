@@ -1,10 +1,7 @@
 #include "game/core/FirstRunDefaults.h"
 
-#include "engine/prefs/Prefs.h"
-#if __has_include("engine/audio/Audio.h")
 #include "engine/audio/Audio.h"
-#define SNIPER_HAS_AUDIO 1
-#endif
+#include "engine/prefs/Prefs.h"
 #include "game/core/Loading.h"
 #include "game/menus/MainMenuScript.h"
 
@@ -12,13 +9,8 @@ namespace game {
 
 namespace Prefs = engine::Prefs;
 
-// The listener's master volume; full volume in a build without the audio layer.
 float currentMasterVolume() {
-#ifdef SNIPER_HAS_AUDIO
     return engine::AudioListener::volume;
-#else
-    return 1.0f;
-#endif
 }
 
 void writeFirstRunDefaults() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/Runtime.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Settings.h"
 #include "engine/host/Clock.h"
 #include "engine/host/DateText.h"
@@ -19,10 +20,6 @@
 #include "engine/time/Time.h"
 #include "game/ads/AD.h"
 #include "scenes/Game.h"
-#if __has_include("engine/audio/Audio.h")
-#include "engine/audio/Audio.h"
-#define SNIPER_TEST_HAS_AUDIO 1
-#endif
 namespace boot_test {
 
 inline engine::DateTime noon() {
@@ -52,28 +49,14 @@ struct BootFixture : ::testing::Test {
         engine::setHostBridge(std::make_unique<engine::DesktopHost>(std::move(o)));
     }
 
-    static void setMasterVolume(float v) {
-#ifdef SNIPER_TEST_HAS_AUDIO
-        engine::AudioListener::volume = v;
-#else
-        (void)v;
-#endif
-    }
-    void launch() {
-        scenes::launch(rt, scenes::LaunchOptions{});
-    }
+    static void setMasterVolume(float v) { engine::AudioListener::volume = v; }
+    void launch() { scenes::launch(rt, scenes::LaunchOptions{}); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) rt.frame(1.f / 60.f);
     }
-    void seconds(float s) {
-        frames(static_cast<int>(s * 60.f + 0.5f));
-    }
-    engine::Scene& active() {
-        return *rt.scenes().active();
-    }
-    std::string sceneName() {
-        return rt.scenes().active() ? rt.scenes().active()->name() : std::string();
-    }
+    void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
+    engine::Scene& active() { return *rt.scenes().active(); }
+    std::string sceneName() { return rt.scenes().active() ? rt.scenes().active()->name() : std::string(); }
     // Steps until the active scene is `name`; false after `maxFrames`.
     bool runUntilScene(const std::string& name, int maxFrames = 120) {
         for (int i = 0; i < maxFrames && sceneName() != name; ++i) frames(1);
@@ -85,9 +68,7 @@ struct BootFixture : ::testing::Test {
         return out;
     }
     // A store that has been through the first run already.
-    static void storeAfterFirstRun() {
-        engine::Prefs::setInt("FirstTime", -1);
-    }
+    static void storeAfterFirstRun() { engine::Prefs::setInt("FirstTime", -1); }
     static void setEnergyTime(engine::DateTime t) {
         engine::Prefs::setString("energyTime", engine::formatDateText(t));
     }

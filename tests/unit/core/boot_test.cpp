@@ -56,7 +56,6 @@ TEST_F(Boot, FirstRunDefaultsAreTheTenWritesInOrder) {
     RecordingPrefs* rec = store.get();
     Prefs::install(std::move(store));
     setMasterVolume(0.4f);
-    const float volume = game::currentMasterVolume();
 
     game::writeFirstRunDefaults();
 
@@ -70,7 +69,7 @@ TEST_F(Boot, FirstRunDefaultsAreTheTenWritesInOrder) {
     const Expected expected[] = {
         {"quality", int32_t{1}, false},
         {"sensitivity", 5.0f, false},
-        {"volume", volume, false},
+        {"volume", 0.4f, false},
         {"nextmission", int32_t{1}, false},
         {"practice", int32_t{1}, false},
         {"ingamesniper", int32_t{1}, false},
