@@ -53,15 +53,17 @@ void person(Scene& s, const std::string& name, Vec3 pos, float yaw, Color shirt,
 void world(Scene& s) {
     auto& env = s.system<Environment>();
     env.fogDensity = 0.0045f;
-    mesh(s, "Ground", Shape::Plane, Vec3(0), Vec3(30, 1, 30), Color{0.36f, 0.48f, 0.27f, 1});
+    // The ground and the road surfaces only receive shadows.
+    auto flat = [&](Object& o) { o.get<MeshRenderer>()->castShadows = false; };
+    flat(mesh(s, "Ground", Shape::Plane, Vec3(0), Vec3(30, 1, 30), Color{0.36f, 0.48f, 0.27f, 1}));
     const Color asphalt{0.2f, 0.2f, 0.22f, 1}, pavement{0.6f, 0.58f, 0.55f, 1};
-    mesh(s, "MainStreet", Shape::Box, Vec3(0, 0.01f, 0), Vec3(10, 0.02f, 240), asphalt);
-    mesh(s, "CrossStreet", Shape::Box, Vec3(0, 0.012f, 30), Vec3(240, 0.02f, 9), asphalt);
+    flat(mesh(s, "MainStreet", Shape::Box, Vec3(0, 0.01f, 0), Vec3(10, 0.02f, 240), asphalt));
+    flat(mesh(s, "CrossStreet", Shape::Box, Vec3(0, 0.012f, 30), Vec3(240, 0.02f, 9), asphalt));
     for (float x : {-6.5f, 6.5f})
-        mesh(s, "Pavement", Shape::Box, Vec3(x, 0.08f, 0), Vec3(3, 0.16f, 240), pavement);
+        flat(mesh(s, "Pavement", Shape::Box, Vec3(x, 0.08f, 0), Vec3(3, 0.16f, 240), pavement));
     for (int i = 0; i < 12; ++i)
-        mesh(s, "Stripe", Shape::Box, Vec3(0, 0.025f, -50 + i * 9.f), Vec3(0.2f, 0.02f, 3),
-             Color{0.9f, 0.88f, 0.7f, 1});
+        flat(mesh(s, "Stripe", Shape::Box, Vec3(0, 0.025f, -50 + i * 9.f), Vec3(0.2f, 0.02f, 3),
+                  Color{0.9f, 0.88f, 0.7f, 1}));
 
     const Color walls[] = {{0.85f, 0.78f, 0.62f, 1},
                            {0.7f, 0.5f, 0.4f, 1},

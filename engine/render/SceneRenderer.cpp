@@ -368,12 +368,13 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    // Back faces are culled in the shadow pass too: closed meshes cast the
+    // same shadow from their sunlit side, at half the fill.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     if (shadowPass) {
-        glDisable(GL_CULL_FACE);
         p.set("uLightViewProj", lightViewProj_);
     } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
         const Environment& env = environmentOf(scene);
         p.set("uViewProj", v.viewProj);
         p.set("uLightViewProj", lightViewProj_);
@@ -403,8 +404,8 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
             p.set("uNormalMat", glm::transpose(glm::inverse(model)));
             p.set("uColor", materialColor(r));
             p.set("uUnlit", r.unlit ? 1 : 0);
-            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
         }
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
         stats_.meshes++;
@@ -433,7 +434,9 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
                 transparent.push_back({r, mesh, model, glm::length(c - v.position)});
                 continue;
             }
-            opaque.push_back({r, mesh, model, glm::length(c - v.position) - radius});
+            // Seen from the sun in the shadow pass, from the camera otherwise.
+            float near = shadowPass ? -glm::dot(c, v.sunDir) : glm::length(c - v.position);
+            opaque.push_back({r, mesh, model, near - radius});
         }
     // Near to far, so that the software rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
