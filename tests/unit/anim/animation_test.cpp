@@ -201,3 +201,44 @@ TEST(AnimationClipKeys, RotationTakesTheShortWayRound) {
     float yaw = wrapAngle180(eulerFromQuat(c.sampleRotation(*c.track("J"), 0.5f, {})).y);
     EXPECT_NEAR(std::abs(yaw), 180, 1e-2) << "through 180, not through 0";
 }
+
+TEST_F(AnimationPlayer, ClipEventsFireOncePerPassAlsoOnTheLastFrame) {
+    auto& receiver = fig->add<EventReceiver>();
+    AnimationClip once("once", 0.55f, WrapMode::Once);
+    once.event(0.25f, "AnimComplete").event(0.55f, "AnimComplete2");
+    AnimationClip loop("loop", 0.5f, WrapMode::Loop);
+    loop.event(0.25f, "Say", "step");
+    anim->addClip(once);
+    anim->addClip(loop);
+
+    anim->play("once");
+    frames(10, 0.1f);
+    EXPECT_EQ(receiver.count("AnimComplete"), 1);
+    EXPECT_EQ(receiver.count("AnimComplete2"), 1) << "the event on the clip's very end";
+    EXPECT_FALSE(anim->isPlaying());
+
+    anim->play("loop");
+    frames(10, 0.1f);  // two cycles
+    EXPECT_EQ(receiver.count("Say"), 2);
+    Time::setTimeScale(0);
+    frames(10, 0.1f);
+    EXPECT_EQ(receiver.count("Say"), 2) << "scaled time: nothing moves, nothing fires";
+}
+
+TEST_F(AnimationPlayer, JointThatOnlyTheOldClipMovedGoesBackToRest) {
+    Object& body = *fig->child("Body");
+    body.transform().setLocalPosition({0, 1, 0});
+    AnimationClip crouch("crouch", 1, WrapMode::Loop);
+    crouch.move("Body", 0, {0, 0.5f, 0}).move("Body", 1, {0, 0.5f, 0});
+    anim->addClip(crouch);
+    anim->addClip(holdPitch("arm", 30));  // moves the arm only
+    anim->play("crouch");
+    frames(2, 0.1f);
+    ASSERT_NEAR(body.transform().localPosition().y, 0.5f, 1e-5);
+    for (int i = 0; i < 5; ++i) {
+        anim->crossFade("arm", 0.4f);
+        frames(1, 0.1f);
+    }
+    EXPECT_NEAR(body.transform().localPosition().y, 1, 1e-5) << "not left half-way down by the fade";
+    EXPECT_NEAR(arm(), 30, 0.01);
+}
