@@ -1,5 +1,8 @@
 #include "engine/render/DemoTown.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Humanoid.h"
+#include "engine/particles/Particles.h"
 #include "engine/scene/Visuals.h"
 #include "engine/ui/TouchArea.h"
 #include "engine/ui/Widgets.h"
@@ -93,12 +96,69 @@ void world(Scene& s) {
 
     person(s, "Walker1", Vec3(-5.5f, 0.16f, 10), 180, Color{0.3f, 0.42f, 0.3f, 1}, 1);
     person(s, "Walker2", Vec3(6.2f, 0.16f, 2), 0, Color{0.65f, 0.2f, 0.2f, 1}, -0.7f);
-    person(s, "Guard", Vec3(0, 0, 24), 180, Color{0.35f, 0.33f, 0.2f, 1}, 0);
     person(s, "Worker", Vec3(-20, 0, 34), 90, Color{0.85f, 0.55f, 0.1f, 1}, 0.4f);
+    // The game's own jointed people, walking and standing guard.
+    struct Figure {
+        const char* name;
+        Vec3 at;
+        float yaw;
+        const char* clip;
+        Color shirt;
+        bool hat;
+    } figures[] = {{"Guard", Vec3(0.5f, 0, 24), 180, "rifleidle", Color{0.35f, 0.33f, 0.2f, 1}, true},
+                   {"Guard2", Vec3(-2.5f, 0, 23.5f), 160, "idle", Color{0.25f, 0.3f, 0.38f, 1}, false},
+                   {"Walker3", Vec3(5.8f, 0.16f, -2), 180, "walk", Color{0.6f, 0.55f, 0.5f, 1}, false}};
+    for (const Figure& f : figures) {
+        HumanoidLook look;
+        look.shirt = f.shirt;
+        look.hat = f.hat;
+        Object& o = buildHumanoid(s, f.name, look);
+        o.transform().setPosition(f.at);
+        o.transform().setEulerAngles(Vec3(0, f.yaw, 0));
+        if (auto* a = o.get<Animation>()) a->play(f.clip);
+    }
 
     Object& sun = s.create("Sun");
     sun.transform().setLocalEulerAngles(Vec3(45, -35, 0));
     sun.add<Light>().intensity = 1.05f;
+}
+
+// A shot in progress: the muzzle flash, a bullet trail down the street, blood
+// and a puff of smoke where it lands.
+void effects(Scene& s) {
+    Object& flash = s.create("MuzzleFlash");
+    flash.transform().setPosition(Vec3(-1.2f, 8.6f, -36));
+    auto& f = flash.add<SpriteRenderer>();
+    f.sprite = "flash";
+    f.color = Color{1, 0.75f, 0.3f, 1};
+    f.size = Vec2(1.6f);
+    Object& trail = s.create("BulletTrail");
+    auto& line = trail.add<LineRenderer>();
+    line.points = {Vec3(-1.2f, 8.6f, -36), Vec3(-0.6f, 5, -6), Vec3(0.3f, 1.5f, 23.8f)};
+    line.width = 0.12f;
+    line.color = Color{1, 0.85f, 0.5f, 0.9f};
+    Object& blood = s.create("Blood");
+    blood.transform().setPosition(Vec3(0.5f, 1.4f, 23.6f));
+    auto& b = blood.add<SpriteRenderer>();
+    b.sprite = "blood";
+    b.color = Color{0.6f, 0.02f, 0.02f, 0.95f};
+    b.size = Vec2(1.2f);
+    Object& smoke = s.create("Smoke");
+    smoke.transform().setPosition(Vec3(-24, 4.8f, 36));
+    smoke.transform().setEulerAngles(Vec3(-90, 0, 0));
+    auto& ps = smoke.add<ParticleSystem>();
+    ps.startColor = Color{0.85f, 0.85f, 0.85f, 0.7f};
+    ps.endColor = Color{0.6f, 0.6f, 0.6f, 0};
+    ps.startSize = MinMax(1.5f, 2.5f);
+    ps.sizeOverLifetime = 2.5f;
+    ps.startSpeed = MinMax(1.5f, 2.5f);
+    ps.startLifetime = MinMax(3, 4);
+    ps.angle = 12;
+    ps.radius = 0.3f;
+    ps.emit(30);
+    ps.simulate(1.5f);
+    ps.emit(20);
+    ps.simulate(0.8f);
 }
 
 void camera(Scene& s, const DemoTownOptions& o) {
@@ -199,6 +259,7 @@ void canvas(Scene& s, const DemoTownOptions& o) {
 
 void buildDemoTown(Scene& s, const DemoTownOptions& o) {
     world(s);
+    if (o.effects) effects(s);
     camera(s, o);
     canvas(s, o);
 }
