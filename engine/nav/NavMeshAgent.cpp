@@ -140,7 +140,7 @@ bool NavMeshAgent::planTo(Vec3 target) {
     corners_ = std::move(corners);
     nextCorner_ = corners_.size() > 1 ? 1 : 0;
     destination_ = corners_.back();
-    hasPath_ = true;
+    hasPath_ = planned_ = true;
     return true;
 }
 

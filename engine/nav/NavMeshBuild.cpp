@@ -191,9 +191,13 @@ bool buildPolygons(rcContext& ctx, const NavBuildSettings& s, const VoxelSizes& 
     if (r.contours->nconts == 0) return error = "nothing walkable", false;
     if (!rcBuildPolyMesh(&ctx, *r.contours, DT_VERTS_PER_POLYGON, *r.polys))
         return error = "polygons (too many vertices for one mesh?)", false;
-    if (!rcBuildPolyMeshDetail(&ctx, *r.polys, *r.open, 6 * s.cellSize, s.cellHeight, *r.detail))
+    if (!rcBuildPolyMeshDetail(&ctx, *r.polys, *r.open, 2 * s.cellSize, s.cellHeight, *r.detail))
         return error = "detail heights", false;
     if (r.polys->npolys == 0) return error = "nothing walkable", false;
+    // Recast lifts the detail vertices by one cell height but not the
+    // polygons' own vertices, which Detour keeps; bring them level again, or
+    // every step and ramp would float a cell above the ground beside it.
+    for (int i = 0; i < r.detail->nverts; ++i) r.detail->verts[i * 3 + 1] -= s.cellHeight;
     // Recast leaves the flags at 0, which Detour's filter would skip.
     for (int i = 0; i < r.polys->npolys; ++i) {
         const bool walkable = r.polys->areas[i] != RC_NULL_AREA;

@@ -143,8 +143,11 @@ public:
     float angularSpeed = 120;    // turning rate while it faces its motion, degrees/s
     float acceleration = 8;      // m/s^2 for speeding up and braking at the end (<= 0: at once)
     float stoppingDistance = 0;  // stops this far (along the path) short of the destination, m
-    float radius = 0.5f;         // the agent's size, m; sets how far off the mesh it may stand
-    float height = 2;            // m
+    // The agent's size, m: sets how far off the mesh it may stand and still be
+    // put on it (twice the radius across, the height up or down). The room
+    // kept free from walls is the mesh's own NavBuildSettings::agentRadius.
+    float radius = 0.4f;
+    float height = 1.8f;
     float baseOffset = 0;        // height of the object's position above the mesh, m
     bool isStopped = false;      // pauses the agent on its path; clearing it walks on
     bool updateRotation = true;  // turns the object (yaw) to face its motion at angularSpeed
@@ -156,8 +159,9 @@ public:
     // agent or the point is off the mesh or there is no mesh. A cut-off goal
     // still gives a path to the nearest reachable spot (pathStatus() Partial).
     bool setDestination(Vec3 target);
-    // The end of the current (or last) path; the agent's own position before any.
-    Vec3 destination() const { return destination_; }
+    // The end of the current (or last) path: the reachable point nearest to the
+    // target asked for. Where the agent stands before any path was planned.
+    Vec3 destination() const { return planned_ ? destination_ : feet_; }
     bool hasPath() const { return hasPath_; }
     bool pathPending() const { return false; }
     NavPathStatus pathStatus() const { return pathStatus_; }
@@ -168,7 +172,8 @@ public:
     void resetPath();
     Vec3 velocity() const { return velocity_; }
     // Puts the agent at the point (moved onto the mesh when it is close) and
-    // drops its path; false when the point is off the mesh.
+    // drops its path; false when the point is off the mesh (or the agent is
+    // disabled: then the object is only moved there).
     bool warp(Vec3 position);
     bool isOnNavMesh() const;
 
@@ -202,6 +207,7 @@ private:
     std::vector<Vec3> corners_;
     size_t nextCorner_ = 0;
     bool hasPath_ = false;
+    bool planned_ = false;  // a path was ever planned
     NavPathStatus pathStatus_ = NavPathStatus::Invalid;
     float currentSpeed_ = 0;
     Vec3 velocity_{0};

@@ -235,3 +235,22 @@ TEST_F(NavAgents, ADisabledAgentStaysAndForgetsItsPath) {
     EXPECT_FALSE(agent->hasPath());
     EXPECT_TRUE(agent->isOnNavMesh());
 }
+
+TEST_F(NavAgents, FollowsTheSurfaceHeightUnderItsBaseOffset) {
+    load({standing(0, 0, {4, 0.4f, 4})}, {-6, 1.2f, 0});
+    agent->baseOffset = 1;
+    agent->warp({-6, 1.2f, 0});
+    EXPECT_NEAR(position().y, 1, 0.01f) << "the object's origin 1 m above its feet";
+    ASSERT_TRUE(agent->setDestination({6, 0, 0}));
+    float highest = 0;
+    runUntil([&] { return arrived(); }, 20,
+             [&] {
+                 if (std::abs(position().x) < 1.2f) {
+                     EXPECT_NEAR(position().y, 1.4f, 0.01f) << "up on the step";
+                 }
+                 highest = std::max(highest, position().y);
+             });
+    EXPECT_NEAR(highest, 1.4f, 0.01f);
+    EXPECT_NEAR(position().y, 1, 0.01f);
+    EXPECT_NEAR(position().x, 6, 0.01f);
+}

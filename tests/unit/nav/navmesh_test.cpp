@@ -77,6 +77,14 @@ TEST_F(NavMeshQueries, StepsWithinTheClimbAreWalkedOverAndHigherBoxesAround) {
         if (c.straight) {
             EXPECT_NEAR(navtest::pathLength(corners), 12, 0.05f);
         }
+        // The step's top and the ground beside it each keep their own height.
+        auto top = nav.samplePosition({0.5f, c.height + 0.5f, 0.5f}, 1);
+        ASSERT_TRUE(top);
+        EXPECT_GE(top->y, c.height - 0.01f);
+        EXPECT_LE(top->y, c.height + nav.settings().cellHeight);
+        auto beside = nav.samplePosition({-3, 0.5f, 0.5f}, 1);
+        ASSERT_TRUE(beside);
+        EXPECT_NEAR(beside->y, 0, 0.01f);
     }
 }
 
