@@ -51,10 +51,12 @@ TEST(GameScreens, StartScreenAndMainMenuShowTheirTexts) {
     lo.headless = false;
     scenes::launch(rt, lo);
     for (int i = 0; i < 5; ++i) window->frame(rt, 1.f / 60);
-    for (auto [scene, file] : {std::pair{-1, "start_game"}, std::pair{int(scenes::kMainMenu), "main_menu"}}) {
+    for (auto [scene, file] : {std::pair{-1, "start_game"}, std::pair{int(scenes::kMainMenu), "main_menu"},
+                               std::pair{int(scenes::kMission), "mission3"}}) {
+        if (scene == scenes::kMission) Prefs::setInt("currentmission", 3);
         if (scene >= 0) {
             rt.scenes().loadScene(scene);
-            for (int i = 0; i < 30; ++i) window->frame(rt, 1.f / 60);
+            for (int i = 0; i < 90; ++i) window->frame(rt, 1.f / 30);
         }
         std::string path = dir + "/" + file + ".png";
         window->screenshot(path);
