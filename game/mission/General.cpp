@@ -507,14 +507,19 @@ engine::Sequence General::waitTime() {
     Time::setTimeScale(0);
 }
 
+// One hit after `damageDelay`, then 2 s, then the next round. Written as a
+// loop rather than a fresh sequence a round so that the rounds keep exact
+// time (a fresh sequence would start its wait at the frame, not at the
+// planned end of the last one).
 engine::Sequence General::DamagePlayer() {
-    if (damageOff) co_return;
-    co_await engine::wait(damageDelay);
-    health -= damagePerHit(missionNumber);
-    if (endAudio && damageClip) endAudio->playOneShot(damageClip);
-    damageDelay = 2;
-    co_await engine::wait(2);
-    startSequence("DamagePlayer", DamagePlayer());
+    while (true) {
+        if (damageOff) co_return;
+        co_await engine::wait(damageDelay);
+        health -= damagePerHit(missionNumber);
+        if (endAudio && damageClip) endAudio->playOneShot(damageClip);
+        damageDelay = 2;
+        co_await engine::wait(2);
+    }
 }
 
 engine::Sequence General::ShootingDealy() {
@@ -522,12 +527,15 @@ engine::Sequence General::ShootingDealy() {
     startSequence("ShootingSound", ShootingSound());
 }
 
+// Bursts of gunfire at random intervals until the scene ends; the stops
+// silence it by its volume.
 engine::Sequence General::ShootingSound() {
-    co_await engine::wait(engine::Random::range(0.25f, 1.25f));
-    if (shootingSound) shootingSound->play();
-    co_await engine::wait(engine::Random::range(0.25f, 1.25f));
-    if (shootingSound) shootingSound->stop();
-    startSequence("ShootingSound", ShootingSound());
+    while (true) {
+        co_await engine::wait(engine::Random::range(0.25f, 1.25f));
+        if (shootingSound) shootingSound->play();
+        co_await engine::wait(engine::Random::range(0.25f, 1.25f));
+        if (shootingSound) shootingSound->stop();
+    }
 }
 
 engine::Sequence General::StoppingBlood() {
