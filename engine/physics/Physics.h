@@ -253,6 +253,7 @@ public:
 
     // Every rigidbody on this object and below it, inactive ones too.
     std::vector<Rigidbody*> bodies() const;
+    // All limbs at once; limbs that join the world later follow suit.
     void setKinematic(bool kinematic);
     bool released() const { return released_; }
     // Pushes the limb nearest to `worldPoint` at that point (newton-seconds).
@@ -264,7 +265,9 @@ public:
     void onDisable() override;
 
 private:
+    friend struct detail::PhysicsWorldImpl;
     bool released_ = false;
+    bool switched_ = false;  // setKinematic was called: limbs joining later take its state
 };
 
 // --- the world ------------------------------------------------------------------------

@@ -194,7 +194,7 @@ void PhysicsWorldImpl::refreshRagdoll(Ragdoll& r) {
     for (auto& e : bodies) {
         Rigidbody* rb = e->owner();
         if (!rb || !rb->transform().isChildOf(&r.transform())) continue;
-        const void* before = e->ragdoll;
+        Ragdoll* before = e->ragdoll;
         bool selfBefore = e->ragdollSelfCollision;
         assignRagdoll(*e);
         if (before != e->ragdoll || selfBefore != e->ragdollSelfCollision) readdToWorld(*e);
@@ -294,7 +294,7 @@ void PhysicsWorldImpl::rebuildCompound(BodyEntry& e) {
         e.children.size() == 1 && isIdentity(e.children[0].local) && e.children[0].shape->isConvex();
     e.body()->setCollisionShape(single ? e.children[0].shape.get() : static_cast<btCollisionShape*>(&shape));
     const Transform& t = e.object->transform();
-    e.body()->setCenterOfMassTransform(btTransform(bt(t.rotation()), bt(t.position())));
+    placeBody(*e.body(), btTransform(bt(t.rotation()), bt(t.position())));
     e.lastRoot = t.localToWorld();
     applyRigidbodyFields(e);
     addToWorld(e);
@@ -478,6 +478,8 @@ void PhysicsWorldImpl::addRigidbody(Rigidbody& rb) {
     e.co->setUserPointer(&e);
     rb.entry_ = &e;
     assignRagdoll(e);
+    if (e.ragdoll && e.ragdoll->switched_) rb.isKinematic = !e.ragdoll->released_;  // a limb joins its figure
+    e.kind = rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
 
     // Take over the colliders that now belong to this body: its own and
     // those below it up to the next rigidbody (static until now, or parts of
@@ -546,7 +548,7 @@ void PhysicsWorldImpl::setKinematic(Rigidbody& rb, bool kinematic) {
     if (kinematic) {
         // From here on the transform leads; start from where the body is.
         const Transform& t = e.object->transform();
-        e.body()->setCenterOfMassTransform(btTransform(bt(t.rotation()), bt(t.position())));
+        placeBody(*e.body(), btTransform(bt(t.rotation()), bt(t.position())));
     } else {
         // Released: start with the velocity the animation gave it, measured
         // from the last step's move; the forces of earlier steps are gone.

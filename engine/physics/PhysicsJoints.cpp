@@ -37,8 +37,7 @@ void PhysicsWorldImpl::addJoint(Joint& j) {
     joints.push_back(std::make_unique<JointEntry>());
     joints.back()->joint = &j;
     j.entry_ = joints.back().get();
-    jointsPending = true;
-    makePendingJoints();
+    jointsPending = true;  // made at the next step or query, once its fields are set
 }
 
 void PhysicsWorldImpl::removeJoint(Joint& j) {

@@ -17,6 +17,10 @@ using detail::vec;
 
 namespace detail {
 
+// Metres in one step beyond which a kinematic body's move counts as a
+// placement (100 m/s at 50 steps a second).
+constexpr float kKinematicJump = 2.f;
+
 void PhysicsWorldImpl::sync() {
     flushPending();
     makePendingJoints();
@@ -92,10 +96,18 @@ void PhysicsWorldImpl::pushCompound(BodyEntry& e) {
     btRigidBody& b = *e.body();
     btTransform w(bt(t.rotation()), bt(t.position()));
     if (e.kind == BodyKind::Kinematic) {
-        // The step measures the body's velocity from where it was at the last step.
-        b.setWorldTransform(w);
+        // The step measures the body's velocity from where it was at the last
+        // step; a jump of more than a few metres is a placement, not a move,
+        // and leaves the body at rest (a figure placed and killed at once
+        // must not fly off when released).
+        bool jump = (w.getOrigin() - b.getInterpolationWorldTransform().getOrigin()).length2() >
+                    kKinematicJump * kKinematicJump;
+        if (jump)
+            placeBody(b, w);
+        else
+            b.setWorldTransform(w);
     } else {
-        b.setCenterOfMassTransform(w);  // game code placed it: a teleport
+        placeBody(b, w);  // game code placed it: a teleport
         b.activate(true);
     }
     if (b.getBroadphaseHandle()) world.updateSingleAabb(&b);

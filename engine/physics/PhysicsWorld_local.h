@@ -38,6 +38,14 @@ inline Quat quat(const btQuaternion& q) {
 inline bool sameMatrix(const Mat4& a, const Mat4& b) {
     return std::memcmp(&a, &b, sizeof(Mat4)) == 0;
 }
+// Puts a body somewhere without a velocity from the jump. (Bullet's own
+// setCenterOfMassTransform lets a kinematic body measure the jump as a move.)
+inline void placeBody(btRigidBody& b, const btTransform& t) {
+    b.setWorldTransform(t);
+    b.setInterpolationWorldTransform(t);
+    b.updateInertiaTensor();
+}
+
 // Bit of a layer in a query mask; layers outside 0..31 only meet a full mask.
 inline bool layerInMask(int layer, unsigned mask) {
     if (mask == ~0u) return true;
@@ -80,9 +88,9 @@ struct BodyEntry {
     std::unique_ptr<btCollisionObject> co;  // a btRigidBody for compound bodies
     std::unique_ptr<btCompoundShape> compoundShape;
     std::vector<ChildEntry> children;
-    Mat4 lastRoot{0};               // the rigidbody object's matrix when last pushed or written
-    int layer = 0;                  // as filtered; re-filtered when the object's layer changes
-    const void* ragdoll = nullptr;  // the ragdoll this body is a limb of
+    Mat4 lastRoot{0};            // the rigidbody object's matrix when last pushed or written
+    int layer = 0;               // as filtered; re-filtered when the object's layer changes
+    Ragdoll* ragdoll = nullptr;  // the ragdoll this body is a limb of (cleared when it goes)
     bool ragdollSelfCollision = false;
     // Rigidbody fields as applied, to notice direct writes.
     float mass = -1, drag = -1, angularDrag = -1;

@@ -20,6 +20,7 @@ std::vector<Rigidbody*> Ragdoll::bodies() const {
 
 void Ragdoll::setKinematic(bool kinematic) {
     released_ = !kinematic;
+    switched_ = true;
     for (Rigidbody* rb : bodies()) {
         rb->setKinematic(kinematic);
         if (!kinematic) rb->wakeUp();
