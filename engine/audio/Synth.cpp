@@ -69,36 +69,31 @@ float Envelope::at(float t, float length) const {
 }
 
 namespace {
-// Walks an Envelope sample by sample without an exp() per sample.
+// Walks an Envelope sample by sample: exact every kStep samples, a straight
+// line in between (no exp() per sample; 8 samples is 0.2 ms, finer than any
+// attack we use).
 class EnvelopeCursor {
 public:
-    EnvelopeCursor(const Envelope& e, float length)
-        : attackEnd_(e.attack * kRate),
-          holdEnd_((e.attack + e.hold) * kRate),
-          releaseStart_((length - e.release) * kRate),
-          releaseLen_(e.release * kRate),
-          length_(length * kRate),
-          fall_(e.decay > 0 ? std::exp(-1 / (e.decay * kRate)) : 0.f) {}
+    EnvelopeCursor(const Envelope& e, float length) : e_(e), length_(length), level_(e.at(0, length)) {}
     float next() {
-        float i = static_cast<float>(i_++);
-        float level;
-        if (i < attackEnd_)
-            level = i / attackEnd_;
-        else if (i < holdEnd_)
-            level = 1;
-        else {
-            level = decayLevel_;
-            decayLevel_ *= fall_;
+        if (left_ == 0) {
+            float target = e_.at(static_cast<float>(i_ + kStep) / kRate, length_);
+            step_ = (target - level_) / kStep;
+            left_ = kStep;
         }
-        if (i > releaseStart_ && releaseLen_ > 0) level *= std::max(0.f, (length_ - i) / releaseLen_);
-        return level;
+        float v = level_;
+        level_ += step_;
+        --left_;
+        ++i_;
+        return v;
     }
 
 private:
-    float attackEnd_, holdEnd_, releaseStart_, releaseLen_, length_;  // in samples
-    float fall_;
-    float decayLevel_ = 1;
-    int i_ = 0;
+    static constexpr int kStep = 8;
+    const Envelope& e_;
+    float length_;
+    float level_, step_ = 0;
+    int left_ = 0, i_ = 0;
 };
 }  // namespace
 
@@ -167,25 +162,65 @@ void tone(Buffer& out, float start, float seconds, Wave w, float f0, float f1, f
     toneVibrato(out, start, seconds, w, f0, f1, amp, env, 0, 0);
 }
 
+namespace {
+
+constexpr int kBlock = 1024;  // samples a block of steady waves
+
+// Adds a block of a steady wave. The phase of each sample is worked out from
+// the block's start (no running sum) and the length is fixed, so the compiler
+// does several samples at a time.
+template <Wave W>
+void addSteadyWave(float* mixed, float base, float inc) {
+    for (int j = 0; j < kBlock; ++j) {
+        float x = base + static_cast<float>(j) * inc;
+        float p = x - static_cast<float>(static_cast<int>(x));  // x >= 0: truncation is floor
+        float v;
+        if constexpr (W == Wave::Sine)
+            v = fastSine(p);
+        else if constexpr (W == Wave::Saw)
+            v = 2 * p - 1;
+        else if constexpr (W == Wave::Triangle)
+            v = p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+        else
+            v = p < 0.5f ? 1.f : -1.f;
+        mixed[j] += v;
+    }
+}
+
+}  // namespace
+
 void chord(Buffer& out, float start, float seconds, Wave w, const std::vector<float>& freqs, float amp,
            const Envelope& env) {
-    constexpr int kMost = 16;
-    int voices = std::min<int>(kMost, static_cast<int>(freqs.size()));
     int first = samplesFor(start);
     int n = samplesFor(seconds);
     growTo(out, static_cast<size_t>(first + n));
-    float phase[kMost] = {}, inc[kMost] = {};
-    for (int k = 0; k < voices; ++k) inc[k] = freqs[k] / kRate;
     EnvelopeCursor level(env, seconds);
     float* dst = out.data() + first;
-    for (int i = 0; i < n; ++i) {
-        float s = 0;
-        for (int k = 0; k < voices; ++k) {
-            s += w == Wave::Saw ? 2 * phase[k] - 1 : waveAt(w, phase[k]);
-            phase[k] += inc[k];
-            if (phase[k] >= 1) phase[k] -= 1;
+    float mixed[kBlock];
+    for (int b0 = 0; b0 < n; b0 += kBlock) {
+        int m = std::min(kBlock, n - b0);
+        std::fill(mixed, mixed + kBlock, 0.f);
+        for (float f : freqs) {
+            double inc = std::max(0.f, f) / kRate;
+            double at = b0 * inc;
+            auto base = static_cast<float>(at - std::floor(at));
+            auto finc = static_cast<float>(inc);
+            switch (w) {
+                case Wave::Sine:
+                    addSteadyWave<Wave::Sine>(mixed, base, finc);
+                    break;
+                case Wave::Saw:
+                    addSteadyWave<Wave::Saw>(mixed, base, finc);
+                    break;
+                case Wave::Triangle:
+                    addSteadyWave<Wave::Triangle>(mixed, base, finc);
+                    break;
+                case Wave::Square:
+                    addSteadyWave<Wave::Square>(mixed, base, finc);
+                    break;
+            }
         }
-        dst[i] += amp * level.next() * s;
+        for (int j = 0; j < m; ++j) dst[b0 + j] += amp * level.next() * mixed[j];
     }
 }
 
@@ -258,6 +293,24 @@ void echo(Buffer& b, float delay, float feedback, float wet) {
     }
 }
 
+namespace {
+
+// out[i] = x[i - xLag] + g * fb[i - d] for i in [d, n), where fb may be out
+// itself. Eight samples at a time: every value read lies at least d >= 8
+// back, so a block's reads are done before its writes.
+void delayedSum(float* out, const float* x, size_t xLag, const float* fb, float g, size_t d, size_t n) {
+    size_t i = d;
+    if (d >= 8)
+        for (; i + 8 <= n; i += 8) {
+            float t[8];
+            for (int k = 0; k < 8; ++k) t[k] = x[i - xLag + k] + g * fb[i - d + k];
+            for (int k = 0; k < 8; ++k) out[i + k] = t[k];
+        }
+    for (; i < n; ++i) out[i] = x[i - xLag] + g * fb[i - d];
+}
+
+}  // namespace
+
 void reverb(Buffer& b, float size, float decaySeconds, float wet, bool wrap) {
     // Mutually prime delay times (seconds) of a classic small-room network.
     constexpr int kCombs = 4;
@@ -279,14 +332,16 @@ void reverb(Buffer& b, float size, float decaySeconds, float wet, bool wrap) {
         size_t d = std::max(1, samplesFor(ct * size));
         float g = std::pow(0.001f, ct * size / std::max(decaySeconds, 0.01f));  // -60 dB after decaySeconds
         std::fill(y.begin(), y.begin() + std::min(d, total), 0.f);
-        for (size_t i = d; i < total; ++i) y[i] = in[i - d] + g * y[i - d];
+        delayedSum(y.data(), in.data(), d, y.data(), g, d, total);  // y[i] = x[i - d] + g y[i - d]
         for (size_t i = 0; i < total; ++i) sum[i] += y[i] * (1.f / kCombs);
     }
     for (float pt : passTimes) {
         size_t d = std::max(1, samplesFor(pt * size));
         Buffer& v = y;
-        for (size_t i = 0; i < total; ++i) v[i] = sum[i] + (i >= d ? v[i - d] * 0.5f : 0.f);
-        for (size_t i = 0; i < total; ++i) sum[i] = (i >= d ? v[i - d] : 0.f) - v[i] * 0.5f;
+        std::copy(sum.begin(), sum.begin() + std::min(d, total), v.begin());
+        delayedSum(v.data(), sum.data(), 0, v.data(), 0.5f, d, total);  // v[i] = x[i] + v[i - d] / 2
+        for (size_t i = total; i-- > d;) sum[i] = v[i - d] - v[i] * 0.5f;
+        for (size_t i = 0; i < std::min(d, total); ++i) sum[i] = -v[i] * 0.5f;
     }
     b.resize(in.size() - warm, 0.f);
     for (size_t i = 0; i < b.size(); ++i) b[i] = in[warm + i] * (1 - wet * 0.5f) + sum[warm + i] * wet;

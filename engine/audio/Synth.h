@@ -63,8 +63,8 @@ void tone(Buffer& out, float start, float seconds, Wave w, float f0, float f1, f
 // Like tone() but with a little vibrato (`depth` as a fraction of the frequency, `rate` Hz).
 void toneVibrato(Buffer& out, float start, float seconds, Wave w, float f0, float f1, float amp,
                  const Envelope& env, float rate, float depth);
-// Adds several steady oscillators (up to 16) under one envelope: chords and
-// detuned pads, much cheaper than a tone() per voice.
+// Adds several steady oscillators under one envelope: chords and detuned
+// pads, much cheaper than a tone() per voice.
 void chord(Buffer& out, float start, float seconds, Wave w, const std::vector<float>& freqs, float amp,
            const Envelope& env);
 // Adds white noise shaped by `env`.

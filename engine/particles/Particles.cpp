@@ -46,6 +46,10 @@ bool ParticleSystem::isPlaying() const {
     return playing_;
 }
 
+Vec3 ParticleSystem::worldPosition(const Particle& p) const {
+    return simulationSpace == Space::World ? p.position : transform().transformPoint(p.position);
+}
+
 // --- the frame -------------------------------------------------------------------------------------
 
 void ParticleSystem::simulate(float dt) {

@@ -86,6 +86,8 @@ public:
     bool isAlive() const { return emitting_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // Where a particle is in the world, whatever the simulation space.
+    Vec3 worldPosition(const Particle& p) const;
     // Seconds into the current emission cycle.
     float time() const { return time_; }
 

@@ -217,6 +217,8 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayWhereTheyWereEmitted) {
     seconds(0.25f);
     EXPECT_EQ(world.particles()[0].position, Vec3(10, 0, 0)) << "world: where it left the muzzle";
     EXPECT_EQ(local.particles()[0].position, Vec3(0)) << "local: rides with the object";
+    EXPECT_EQ(local.worldPosition(local.particles()[0]), Vec3(20, 0, 0));
+    EXPECT_EQ(world.worldPosition(world.particles()[0]), Vec3(10, 0, 0));
 }
 
 TEST_F(ParticleSystemTest, SameSeedSameParticlesAndQualityDoesNotShiftTheGame) {
