@@ -243,7 +243,14 @@ struct ScriptRunner::Impl {
 
     // --- process --------------------------------------------------------------
 
+    // The store file stays the one truth between processes: a quit closes it
+    // (everything on disk) and opens it again, so that `pref set` between two
+    // launches writes the same file the next process reads.
     void openStore() { Prefs::install(SqlitePrefs::open(prefsPath)); }
+    void reopenStore() {
+        Prefs::flush();
+        openStore();
+    }
     void closeStore() {
         Prefs::flush();
         Prefs::install(std::make_unique<MemoryPrefs>());
@@ -251,7 +258,6 @@ struct ScriptRunner::Impl {
 
     void launch() {
         if (runtime) quit();
-        openStore();
         runtime = std::make_unique<Runtime>();
         runtime->scenes().onSceneLoaded([](Scene&) { Prefs::flush(); });
         runtime->endOfFrame = [] {
@@ -265,7 +271,7 @@ struct ScriptRunner::Impl {
     void quit() {
         aimTarget.reset();
         runtime.reset();
-        closeStore();
+        reopenStore();
     }
 
     void needProcess(const ScriptLine& l) {
@@ -284,11 +290,11 @@ struct ScriptRunner::Impl {
     std::vector<Scene*> scenes() const { return runtime ? runtime->scenes().liveScenes() : std::vector<Scene*>{}; }
 
     // "OBJECT/Class" or "Class": the live component; active ones first.
-    Component* findComponent(const std::string& spec, bool includeInactive = true) const {
-        std::string objName, cls = spec;
-        if (auto slash = spec.find('/'); slash != std::string::npos) {
-            objName = spec.substr(0, slash);
-            cls = spec.substr(slash + 1);
+    Component* findComponent(const std::string& target, bool includeInactive = true) const {
+        std::string objName, cls = target;
+        if (auto slash = target.find('/'); slash != std::string::npos) {
+            objName = target.substr(0, slash);
+            cls = target.substr(slash + 1);
         }
         for (bool inactive : {false, true}) {
             if (inactive && !includeInactive) break;
@@ -306,17 +312,17 @@ struct ScriptRunner::Impl {
     }
 
     // Splits "OBJECT/Class.member" into ("OBJECT/Class", "member").
-    static bool splitMember(const std::string& spec, std::string& comp, std::string& member) {
-        auto dot = spec.rfind('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) return false;
-        comp = spec.substr(0, dot);
-        member = spec.substr(dot + 1);
+    static bool splitMember(const std::string& target, std::string& comp, std::string& member) {
+        auto dot = target.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) return false;
+        comp = target.substr(0, dot);
+        member = target.substr(dot + 1);
         return true;
     }
 
-    const FieldInfo* findField(const std::string& spec, Component** owner) const {
+    const FieldInfo* findField(const std::string& target, Component** owner) const {
         std::string comp, member;
-        if (!splitMember(spec, comp, member)) return nullptr;
+        if (!splitMember(target, comp, member)) return nullptr;
         Component* c = findComponent(comp);
         if (!c) return nullptr;
         if (owner) *owner = c;
@@ -331,14 +337,14 @@ struct ScriptRunner::Impl {
         for (Scene* s : scenes())
             if (Object* o = s->findIncludingInactive(name)) return o;
         if (name.find('.') != std::string::npos) {
-            std::string spec = name;
+            std::string target = name;
             int index = 0;
             // "Class.list[3]" picks an entry of a list of references.
-            if (auto br = spec.find('['); br != std::string::npos && spec.back() == ']') {
-                index = std::atoi(spec.substr(br + 1).c_str());
-                spec = spec.substr(0, br);
+            if (auto br = target.find('['); br != std::string::npos && target.back() == ']') {
+                index = std::atoi(target.substr(br + 1).c_str());
+                target = target.substr(0, br);
             }
-            if (const FieldInfo* f = findField(spec, nullptr); f && f->object) return f->object(index);
+            if (const FieldInfo* f = findField(target, nullptr); f && f->object) return f->object(index);
         }
         if (Component* c = findComponent(name)) return &c->object();
         return nullptr;
@@ -565,9 +571,9 @@ struct ScriptRunner::Impl {
         if (!b->click()) throw Stop{"the button '" + name + "' is not active and interactable"};
     }
 
-    void call(const std::string& spec, const std::string& arg) {
+    void call(const std::string& target, const std::string& arg) {
         std::string comp, op;
-        splitMember(spec, comp, op);
+        splitMember(target, comp, op);
         Component* c = findComponent(comp, false);
         if (!c) throw Stop{"there is no live " + comp};
         const OpInfo* info = c->members().findOp(op);

@@ -153,6 +153,15 @@ TEST(ScriptRun, FailedExpectationsAndCommandsFailTheRun) {
     EXPECT_EQ(failed, 1) << "a timed-out until counts as a failed expectation";
 }
 
+TEST(ScriptRun, StoreWritesBetweenProcessesReachTheNextOne) {
+    int passed = 0, failed = 0;
+    EXPECT_EQ(run("pref set clicks int 5\nlaunch\nexpect pref clicks == 5\nquit\npref set clicks int 7\n"
+                  "pref set name text \"a b\"\nlaunch\nexpect pref clicks == 7\nexpect pref name == \"a b\"\n",
+                  &passed, &failed),
+              0);
+    EXPECT_EQ(passed, 3);
+}
+
 TEST(ScriptRun, WaitsAdvanceRealTimeAndTheClockMoves) {
     EXPECT_EQ(run("clock set 2026-12-23 10:00:00\nclock advance 7m\nlaunch\nwait 1.5\nexpect timescale == 1\n"), 0);
     EXPECT_NEAR(Time::unscaledTime(), 1.5, 1e-4);
