@@ -19,7 +19,9 @@
 //   ground, streets, roofs. Solid boxes are carved out of it and the agent's
 //   radius is kept free around them, so no query ever lands inside a wall.
 // - Heights on the mesh are exact for surfaces whose height is a multiple of
-//   the cell height and within one cell height above the surface otherwise.
+//   the cell height and within one cell height above the surface otherwise;
+//   the edge of a step blends into the ground over about half a metre.
+// - Steps count in whole cells: with the defaults an agent walks up 0.4 m.
 // - Every query on a world that has not been built answers "nothing".
 #include <cstdint>
 #include <memory>
