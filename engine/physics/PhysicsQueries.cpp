@@ -86,6 +86,34 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The bodies whose boxes a ray passes, with the distance at which it enters
+// each box: tested nearest first, a ray stops looking once the next box
+// begins beyond the hit it has (a long ray across a level meets dozens of boxes).
+struct RayCandidates : btBroadphaseRayCallback {
+    btVector3 from;
+    btVector3 dir;
+    std::vector<std::pair<float, btCollisionObject*>> found;
+    RayCandidates(const btVector3& f, const btVector3& t) : from(f), dir((t - f).normalized()) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        float enter = 0, leave = m_lambda_max;
+        for (int i = 0; i < 3; ++i) {
+            float a = (proxy->m_aabbMin[i] - from[i]) * m_rayDirectionInverse[i];
+            float b = (proxy->m_aabbMax[i] - from[i]) * m_rayDirectionInverse[i];
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+        }
+        if (enter <= leave) found.emplace_back(enter, static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
 struct AllRay : btCollisionWorld::RayResultCallback {
     unsigned mask;
     bool triggers;
@@ -164,8 +192,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     Cast cast = makeCast(origin, direction, maxDistance);
     if (!cast.ok) return std::nullopt;
     impl_->sync();
+    RayCandidates candidates(cast.btFrom, cast.btTo);
+    impl_->broadphase.rayTest(cast.btFrom, cast.btTo, candidates);
+    std::sort(candidates.found.begin(), candidates.found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     ClosestRay cb(layerMask, hitTriggers);
-    impl_->world.rayTest(cast.btFrom, cast.btTo, cb);
+    btTransform from(btQuaternion::getIdentity(), cast.btFrom), to(btQuaternion::getIdentity(), cast.btTo);
+    for (auto& [enter, co] : candidates.found) {
+        if (enter > cb.m_closestHitFraction * cast.length) break;  // every box left starts beyond the hit
+        if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(from, to, co, co->getCollisionShape(), co->getWorldTransform(), cb);
+    }
     if (!cb.collider) return std::nullopt;
     return makeHit(cb.collider, cast, cb.m_closestHitFraction, cb.normal);
 }
