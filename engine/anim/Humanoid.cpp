@@ -63,7 +63,8 @@ public:
     static Rigidbody& body(Object& o, float mass) {
         auto& rb = o.add<Rigidbody>();
         rb.mass = mass;
-        rb.isKinematic = true;  // animated while the person lives
+        // Kinematic or not is the ragdoll's call when it wakes (kinematicOnAwake):
+        // a living person follows its animation, a dead-body template falls at once.
         rb.drag = 0.05f;
         rb.angularDrag = 0.4f;  // a limp body settles instead of spinning on
         return rb;

@@ -67,7 +67,10 @@ inline constexpr float kHipsHeight = 0.98f;
 
 // Builds a person standing on the origin of its root object (the returned
 // object, named `name`), with an Animation on the root holding the people's
-// clips (see HumanoidClips.cpp); nothing plays until the game asks.
+// clips (see HumanoidClips.cpp); nothing plays until the game asks. The
+// limbs turn kinematic when the root's Ragdoll wakes; a template of a dead
+// body sets `kinematicOnAwake = false` on it before the build ends and falls
+// from its first physics step.
 Object& buildHumanoid(Scene& scene, const std::string& name, const HumanoidLook& look,
                       const std::string& limbTag = "body");
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Humanoid.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
 #include "tests/unit/anim/AnimTestScene.h"
 
@@ -247,4 +248,20 @@ TEST_F(People, ReleasedRagdollComesToRestOnWhatIsBelow) {
         scene->destroy(&ground);
         frames(1, 0.02f);
     }
+}
+
+TEST_F(People, DeadBodyTemplateFallsFromItsFirstStep) {
+    registerTemplate("TestDeadBody", [](Scene& s) -> Object& {
+        Object& body = buildHumanoid(s, "deadBody", HumanoidLook{}, "pedestrian");
+        body.get<Ragdoll>()->kinematicOnAwake = false;
+        return body;
+    });
+    Object& ground = scene->create("ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.add<BoxCollider>().size = {20, 1, 20};
+    Object& body = scene->instantiate("TestDeadBody", Vec3(0), Quat(1, 0, 0, 0));
+    for (auto* rb : body.get<Ragdoll>()->bodies()) EXPECT_FALSE(rb->isKinematic);
+    frames(150, 0.02f);
+    EXPECT_LT(body.child(hm::kHips)->transform().position().y, 0.45f) << "it lies on the ground";
+    EXPECT_GT(lowestCollider(body), -0.08f);
 }
