@@ -2,6 +2,7 @@
 // the hit rules and a sphere head, with the enemy controller when asked.
 #include "scenes/PersonBuilder.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
 #include "game/characters/CharacterGenericHandler.h"
@@ -23,6 +24,9 @@ engine::Object& buildPerson(engine::Scene& scene, const PersonSpec& spec, engine
     auto& bm = body.add<engine::MeshRenderer>();
     bm.shape = engine::MeshRenderer::Shape::Capsule;
     bm.color = spec.look.shirt;
+    auto& bc = body.add<engine::CapsuleCollider>();
+    bc.radius = 0.5f;
+    bc.height = 2;
     engine::Object& head = scene.create("Head", &person);
     head.tag = spec.hitTag == "pedestrian" ? "pedestrian" : "head";
     head.transform().setLocalPosition({0, 1.65f, 0});
@@ -30,6 +34,7 @@ engine::Object& buildPerson(engine::Scene& scene, const PersonSpec& spec, engine
     auto& hm = head.add<engine::MeshRenderer>();
     hm.shape = engine::MeshRenderer::Shape::Sphere;
     hm.color = spec.look.skin;
+    head.add<engine::SphereCollider>().radius = 0.5f;
     if (!spec.active) person.setActive(false);
     return person;
 }
