@@ -6,15 +6,28 @@
 namespace engine {
 namespace {
 
+// Scene builders build the mesh before the scene's components are woken, so
+// "enabled on an active object" is read from the flags, not from the wake-up.
+bool switchedOn(const Component& c) {
+    return c.enabled() && c.object().activeInHierarchy();
+}
+
+bool carriedByRigidbody(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto* body : t->object().getAll<Rigidbody>())
+            if (switchedOn(*body)) return true;
+    return false;
+}
+
 // The level is what stands still: enabled, solid colliders with no rigidbody,
 // unless a NavMeshStatic above says otherwise. People (anything carrying an
 // agent) are never part of it.
 bool isLevelGeometry(const Collider& c) {
-    if (!c.isActiveAndEnabled() || c.isTrigger) return false;
+    if (!switchedOn(c) || c.isTrigger) return false;
     if (c.object().getInParent<NavMeshAgent>()) return false;
     for (const Transform* t = &c.transform(); t; t = t->parent())
         if (auto* mark = t->object().get<NavMeshStatic>(); mark && mark->enabled()) return mark->include;
-    return c.attachedRigidbody() == nullptr;
+    return !carriedByRigidbody(c);
 }
 
 NavBox worldBox(const BoxCollider& box) {

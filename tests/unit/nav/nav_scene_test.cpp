@@ -18,13 +18,21 @@ namespace {
 struct NavMeshFromColliders : ::testing::Test {
     Runtime rt;
     Scene* scene = nullptr;
+    bool built = false;
 
     void SetUp() override {
         Time::reset();
         Input::reset();
-        rt.scenes().addScene(0, "Nav", [](Scene&) {});
+    }
+    // Loads a scene whose builder places the level with `make` and then
+    // builds the mesh, as scene builders do: before anything is woken.
+    void load(const std::function<void()>& make) {
+        rt.scenes().addScene(0, "Nav", [this, make](Scene& s) {
+            scene = &s;
+            make();
+            built = s.system<NavMeshWorld>().build();
+        });
         rt.scenes().loadScene(0);
-        scene = rt.scenes().active();
     }
     Object& boxAt(const char* name, Vec3 position, Vec3 size, Vec3 euler = Vec3(0), Vec3 scale = Vec3(1)) {
         Object& o = scene->create(name);
@@ -45,9 +53,11 @@ struct NavMeshFromColliders : ::testing::Test {
 }  // namespace
 
 TEST_F(NavMeshFromColliders, GroundAndBuildingBoxesGiveAMeshAroundTheBuilding) {
-    boxAt("ground", {0, -0.5f, 0}, {40, 1, 40});
-    boxAt("building", {0, 2, 0}, {6, 4, 6});
-    ASSERT_TRUE(nav().build());
+    load([&] {
+        boxAt("ground", {0, -0.5f, 0}, {40, 1, 40});
+        boxAt("building", {0, 2, 0}, {6, 4, 6});
+    });
+    ASSERT_TRUE(built);
     EXPECT_GT(nav().polygonCount(), 0);
 
     const NavBox building = navtest::standing(0, 0, {6, 4, 6});
@@ -64,7 +74,6 @@ TEST_F(NavMeshFromColliders, GroundAndBuildingBoxesGiveAMeshAroundTheBuilding) {
 }
 
 TEST_F(NavMeshFromColliders, OnlySolidStandingCollidersOfTheLevelAreCarved) {
-    boxAt("ground", {0, -0.5f, 0}, {40, 1, 40});
     struct Case {
         const char* what;
         Vec3 at;
@@ -90,17 +99,22 @@ TEST_F(NavMeshFromColliders, OnlySolidStandingCollidersOfTheLevelAreCarved) {
              o.add<NavMeshStatic>();
          }},
     };
-    for (const Case& c : cases) c.make(boxAt(c.what, c.at, {3, 2, 3}));
-    ASSERT_TRUE(nav().build());
+    load([&] {
+        boxAt("ground", {0, -0.5f, 0}, {40, 1, 40});
+        for (const Case& c : cases) c.make(boxAt(c.what, c.at, {3, 2, 3}));
+    });
+    ASSERT_TRUE(built);
     for (const Case& c : cases) EXPECT_EQ(!groundWalkable(c.at.x, c.at.z), c.carved) << c.what;
 }
 
 TEST_F(NavMeshFromColliders, BoxesTakeTheirObjectsScaleAndTurn) {
-    boxAt("ground", {0, -0.5f, 0}, {40, 1, 40});
-    // 2 x 1 x 1 scale of a 3 x 4 x 2 box: 6 m along its own X, turned 30 degrees.
-    Object& wall = boxAt("wall", {0, 2, 0}, {3, 4, 2}, {0, 30, 0}, {2, 1, 1});
-    wall.get<BoxCollider>()->center = {0, 0, 0};
-    ASSERT_TRUE(nav().build());
+    load([&] {
+        boxAt("ground", {0, -0.5f, 0}, {40, 1, 40});
+        // 2 x 1 x 1 scale of a 3 x 4 x 2 box lifted by its centre: 6 m along
+        // its own X, from the ground to 4 m, turned 30 degrees.
+        boxAt("wall", {0, 1, 0}, {3, 4, 2}, {0, 30, 0}, {2, 1, 1}).get<BoxCollider>()->center = {0, 1, 0};
+    });
+    ASSERT_TRUE(built);
     const NavBox footprint{{0, 2, 0}, {6, 4, 2}, angleAxis(30, {0, 1, 0})};
     const Vec3 alongWall = footprint.rotation * Vec3(1, 0, 0);
     EXPECT_FALSE(groundWalkable(alongWall.x * 2.5f, alongWall.z * 2.5f)) << "inside, near its far end";
@@ -110,7 +124,10 @@ TEST_F(NavMeshFromColliders, BoxesTakeTheirObjectsScaleAndTurn) {
     EXPECT_FALSE(insideFootprint(footprint, *hit, 0.35f));
 }
 
+// Built again after the scene is up, as a level that changes would.
 TEST_F(NavMeshFromColliders, MeshCollidersGiveTheirUpperFacesMirroredOrNot) {
+    load([] {});
+    EXPECT_FALSE(built) << "an empty level has nothing to walk on";
     for (float mirror : {1.f, -1.f}) {
         SCOPED_TRACE(mirror);
         Object& deck = scene->create("deck");
