@@ -54,7 +54,9 @@ private:
 // Plays the clips of one figure. `play` switches at once; `crossFade` blends
 // the pose linearly from what was playing to the new clip over the fade time.
 // Calling either again for the clip that is already playing (or fading in)
-// changes nothing, so game code may repeat them every frame.
+// changes nothing, so game code may repeat them every frame; a clip that was
+// not playing starts from its beginning. A cross-fade begun while nothing
+// plays fades out of the pose the figure has at that moment.
 //
 // A clip with wrap Once stops at its end: its last frame is applied, isPlaying
 // turns false and the figure keeps that last pose until something else plays.
