@@ -164,7 +164,8 @@ Vec3 NavMeshWorld::snapExtents() const {
 
 std::optional<Vec3> NavMeshWorld::samplePosition(Vec3 point, float maxDistance) const {
     if (!mesh_ || !(maxDistance >= 0)) return std::nullopt;
-    auto spot = mesh_->nearest(point, Vec3(maxDistance));
+    // An endless radius searches the whole level.
+    auto spot = mesh_->nearest(point, Vec3(std::min(maxDistance, 1e6f)));
     if (!spot || glm::distance(spot->point, point) > maxDistance) return std::nullopt;
     return spot->point;
 }

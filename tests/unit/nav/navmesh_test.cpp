@@ -3,6 +3,8 @@
 // straight-line walks over the mesh, and heights on the surface.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/nav/Navigation.h"
 #include "tests/unit/nav/NavLevel.h"
 
@@ -125,6 +127,8 @@ TEST_F(NavMeshQueries, NearestPointLiesOnTheMeshWithinTheRadiusOrIsNone) {
         {"beyond the level's edge", {30, 0, 0}, 5, false, 0},
         {"beyond the level's edge, wide radius", {30, 0, 0}, 12, true, 0},
         {"negative radius", {3, 0, -5}, -1, false, 0},
+        {"endless radius", {300, 0, 0}, INFINITY, true, 0},
+        {"not a number", {NAN, 0, 0}, 5, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
