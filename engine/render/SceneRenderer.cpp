@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -82,7 +83,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 })";
 
 constexpr const char* kSkyFs = R"(
@@ -294,18 +295,23 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     if (shadowsOn_) drawShadows(scene, v, q);
 
     glViewport(px, py, pw, ph);
+    // A scissored clear is slow on a software rasteriser: only cameras that
+    // cover part of the screen use one.
+    bool partial = px > 0 || py > 0 || pw < static_cast<int>(size.x) || ph < static_cast<int>(size.y);
     glScissor(px, py, pw, ph);
-    glEnable(GL_SCISSOR_TEST);
-    if (cam.clearDepthOnly) {
+    if (partial) glEnable(GL_SCISSOR_TEST);
+    if (cam.clearDepthOnly || cam.sky) {
         glClear(GL_DEPTH_BUFFER_BIT);
-    } else if (cam.sky) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(scene, v);
     } else {
         glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    drawMeshes(scene, v, false);
+    // The sky goes behind the opaque meshes, so only its uncovered pixels are
+    // shaded, and before the see-through ones, which blend over it.
+    bool sky = !cam.clearDepthOnly && cam.sky;
+    drawMeshes(scene, v, false, [&] {
+        if (sky) drawSky(scene, v);
+    });
     drawEffects(scene, v, q);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -355,14 +361,17 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
     sky_.set("uGround", Vec3(toVec4(env.ground)));
     sky_.set("uSunDir", v.sunDir);
     sky_.set("uSunColor", v.sunColor);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
+void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
+                               const std::function<void()>& beforeTransparent) {
     ShaderProgram& p = shadowPass ? depth_ : lit_;
     p.use();
     glEnable(GL_DEPTH_TEST);
@@ -441,6 +450,11 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass) {
     // Near to far, so that the software rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
     for (auto& o : opaque) submit(*o.r, *o.mesh, o.model);
+    if (beforeTransparent) {
+        beforeTransparent();
+        p.use();
+        glEnable(GL_CULL_FACE);
+    }
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
                   [](auto& a, auto& b) { return a.distance > b.distance; });

@@ -4,6 +4,7 @@
 // meshes lit by the scene's sun with shadow mapping, fog and a sky gradient;
 // camera-facing sprites, line trails and particles.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,7 +65,10 @@ private:
                     const RenderQuality& q);
     void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
     void drawSky(Scene& scene, const View& view);
-    void drawMeshes(Scene& scene, const View& view, bool shadowPass);
+    // Opaque meshes near to far, then `beforeTransparent` (the sky), then the
+    // see-through ones far to near.
+    void drawMeshes(Scene& scene, const View& view, bool shadowPass,
+                    const std::function<void()>& beforeTransparent = {});
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
 

@@ -162,6 +162,24 @@ TEST_F(WindowTest, DemoTownDrawsTheWorldTheWidgetsAndChineseRichText) {
     EXPECT_EQ(countNear(p, empty, green, 30), 0);
 }
 
+TEST_F(WindowTest, SeeThroughMeshesBlendOverTheSky) {
+    show({});
+    Scene& scene = *runtime_->scenes().active();
+    Transform& cam = Camera::main(scene)->transform();
+    Object& glass = scene.create("Glass");
+    glass.transform().setPosition(cam.position() + cam.forward() * 10.f + cam.up() * 3.5f);
+    glass.transform().setLocalScale(Vec3(3));
+    auto& r = glass.add<MeshRenderer>();
+    r.shape = MeshRenderer::Shape::Sphere;
+    r.unlit = true;
+    r.color = Color{1, 0, 0, 0.5f};
+    Picture p = shoot("see_through");
+    Vec3 c = p.at(640, 142);
+    EXPECT_GT(c.x, 170) << "half red";
+    EXPECT_GT(c.z, 70) << "half sky: the sky was drawn over it, or not under it";
+    EXPECT_LT(c.z, 200);
+}
+
 TEST_F(WindowTest, EveryScopeOverlayIsItsOwnPicture) {
     std::set<std::vector<unsigned char>> seen;
     for (int style = 0; style < 8; ++style) {
