@@ -193,3 +193,51 @@ TEST_F(PhysicsContact, DestroyingObjectsFromInsideACallIsSafe) {
     EXPECT_EQ(firstLog->count("collision enter"), 1);
     EXPECT_EQ(firstLog->count("collision exit"), 1) << "the wall left the world";
 }
+
+TEST_F(PhysicsContact, ATriggerBelowARigidbodyMovesWithItAndTellsItsObjectAndTheBodys) {
+    Object& wall = box("wall", Vec3(4, 0, 0));
+    auto& wallLog = wall.add<ContactLog>();
+    Object& drone = scene().create("drone");
+    drone.add<Rigidbody>().isKinematic = true;
+    auto& droneLog = drone.add<ContactLog>();
+    Object& sensor = sphere("sensor", Vec3(1, 0, 0), 0.5f);
+    sensor.transform().setParent(&drone.transform());
+    sensor.get<SphereCollider>()->isTrigger = true;
+    auto& sensorLog = sensor.add<ContactLog>();
+    steps(1);
+    EXPECT_EQ(sensor.get<Collider>()->attachedRigidbody(), drone.get<Rigidbody>());
+    auto seen = world().raycast(Vec3(1, 5, 0), Vec3(0, -1, 0), INFINITY, ~0u, true);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->rigidbody, drone.get<Rigidbody>());
+
+    drone.transform().setPosition(Vec3(2.2f, 0, 0));  // sensor spans 2.7 .. 3.7, the wall starts at 3.5
+    steps(1);
+    EXPECT_EQ(wallLog.count("trigger enter"), 1);
+    EXPECT_EQ(sensorLog.count("trigger enter"), 1);
+    ASSERT_EQ(droneLog.count("trigger enter"), 1) << "the rigidbody's object hears of its trigger";
+    EXPECT_EQ(droneLog.calls[0].other, "wall");
+    EXPECT_EQ(wallLog.count("collision enter"), 0);
+}
+
+TEST_F(PhysicsContact, ColliderLeftByItsRigidbodyStaysInTheWorldAsAStaticOne) {
+    Object& cart = scene().create("cart");
+    auto& rb = cart.add<Rigidbody>();
+    rb.isKinematic = true;
+    Object& crate = box("crate", Vec3(0, 0, 2), Vec3(1), &cart);
+    auto& zoneLog = box("zone", Vec3(0, 0, 2), Vec3(3)).add<ContactLog>();
+    scene().find("zone")->get<BoxCollider>()->isTrigger = true;
+    steps(2);
+    ASSERT_EQ(zoneLog.count("trigger enter"), 1);
+    rb.setEnabled(false);
+    EXPECT_EQ(crate.get<Collider>()->attachedRigidbody(), nullptr);
+    auto hit = world().raycast(Vec3(0, 5, 2), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    steps(1);
+    EXPECT_EQ(zoneLog.count("trigger exit"), 1) << "a static collider does not touch a static trigger";
+    rb.setEnabled(true);
+    steps(1);
+    EXPECT_EQ(zoneLog.count("trigger enter"), 2);
+    EXPECT_EQ(world().raycast(Vec3(0, 5, 2), Vec3(0, -1, 0))->rigidbody, &rb);
+}
