@@ -113,8 +113,10 @@ public:
     // reads the same all through one frame.
     static double dspTime();
 
-    // Chooses the backend (at start-up; voices already sounding stay with the
-    // old one's silence). Null goes back to a fresh recording backend, the default.
+    // Chooses the backend at start-up (voices already sounding are not carried
+    // over). Null goes back to a fresh recording backend, the default. The
+    // window: `Audio::useBackend(MixerAudioBackend::open(&why))` falls back to
+    // recording when there is no device; put it back to null before SDL_Quit.
     static void useBackend(std::unique_ptr<AudioBackend> backend);
     static AudioBackend& backend();
     // The recording backend when it is the one in use, else null.
