@@ -56,7 +56,8 @@ struct NavBuildSettings {
 };
 
 // A solid box of the level (a building, a wall, a crate): its top is walkable
-// when flat and wide enough, its footprint below the top is carved out.
+// when flat and wide enough, its footprint below the top is carved out. A box
+// tilted off the upright (a ramp, a fallen beam) keeps only its surfaces.
 struct NavBox {
     Vec3 center{0};  // world
     Vec3 size{1};    // full edge lengths along the box's own axes
