@@ -180,6 +180,48 @@ TEST_F(WindowTest, SeeThroughMeshesBlendOverTheSky) {
     EXPECT_LT(c.z, 200);
 }
 
+TEST_F(WindowTest, CamerasDrawByDepthInTheirViewportsWithTheirMasks) {
+    render::DemoTownOptions o;
+    o.ui = false;
+    show(o);
+    Scene& scene = *runtime_->scenes().active();
+    Camera& main = *Camera::main(scene);
+    // A magenta box right before the main camera, on a layer the camera does not draw.
+    Object& hidden = scene.create("Hidden");
+    hidden.layer = 9;
+    hidden.transform().setPosition(main.transform().position() + main.transform().forward() * 3.f);
+    auto& box = hidden.add<MeshRenderer>();
+    box.unlit = true;
+    box.color = Color{1, 0, 1, 1};
+    main.cullingMask = ~(1u << 9);
+    // An overlay camera in the bottom-left quarter that clears to green and draws nothing.
+    Object& second = scene.create("Overlay Camera");
+    second.transform().setPosition(Vec3(0, 50, 0));
+    auto& overlay = second.add<Camera>();
+    overlay.depth = 1;
+    overlay.viewport = Vec4(0, 0, 0.5f, 0.5f);
+    overlay.sky = false;
+    overlay.background = Color{0, 1, 0, 1};
+    overlay.cullingMask = 1u << 20;
+
+    Picture p = shoot("cameras");
+    EXPECT_EQ(countNear(p, Rect{0, 360, 640, 360}, Vec3(0, 255, 0), 3), 640 * 360) << "overlay quarter";
+    EXPECT_EQ(countNear(p, Rect{0, 0, 1280, 720}, Vec3(255, 0, 255), 30), 0) << "masked layer drawn";
+
+    overlay.depth = -1;  // now below the main camera, which covers it
+    main.cullingMask = ~0u;
+    p = shoot("cameras_reordered");
+    EXPECT_EQ(countNear(p, Rect{0, 360, 640, 360}, Vec3(0, 255, 0), 3), 0);
+    EXPECT_GT(countNear(p, Rect{540, 260, 200, 200}, Vec3(255, 0, 255), 30), 200 * 200 / 2)
+        << "layer 9 now drawn";
+
+    overlay.depth = 1;
+    overlay.setEnabled(false);
+    p = shoot("cameras_disabled");
+    EXPECT_EQ(countNear(p, Rect{0, 360, 640, 360}, Vec3(0, 255, 0), 3), 0)
+        << "a disabled camera draws nothing";
+}
+
 TEST_F(WindowTest, EveryScopeOverlayIsItsOwnPicture) {
     std::set<std::vector<unsigned char>> seen;
     for (int style = 0; style < 8; ++style) {
