@@ -113,7 +113,7 @@ void mix(Buffer& dst, const Buffer& src, float start, float gain = 1);
 float peak(const Buffer& b);
 // Scales so that the loudest sample is `target` (nothing for silence).
 void normalize(Buffer& b, float target);
-// tanh saturation: `drive` > 1 squashes peaks and thickens the sound.
+// Soft (tanh-like) saturation: `drive` > 1 squashes peaks and thickens the sound.
 void saturate(Buffer& b, float drive);
 // Amplitude wobble: `rate` Hz, `depth` 0..1 (1 dips to silence).
 void tremolo(Buffer& b, float rate, float depth);
