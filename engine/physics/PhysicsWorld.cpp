@@ -67,6 +67,7 @@ void PhysicsWorldImpl::pushCompound(BodyEntry& e) {
     const Mat4& root = t.localToWorld();
     bool rootMoved = !sameMatrix(root, e.lastRoot);
     bool reshape = false;
+    bool partsMoved = false;
     for (ChildEntry& ch : e.children) {
         const Transform& ct = ch.collider->transform();
         const Mat4& m = ct.localToWorld();
@@ -83,9 +84,21 @@ void PhysicsWorldImpl::pushCompound(BodyEntry& e) {
             btTransform local(bt(inv * ct.rotation()),
                               bt(inv * (ct.transformPoint(ch.collider->center) - t.position())));
             if (!(local.getOrigin() - ch.local.getOrigin()).fuzzyZero() ||
-                local.getRotation().angleShortestPath(ch.local.getRotation()) > 1e-5f)
-                reshape = true;
+                local.getRotation().angleShortestPath(ch.local.getRotation()) > 1e-5f) {
+                ch.local = local;
+                partsMoved = true;
+            }
         }
+    }
+    btCompoundShape& compound = *e.compoundShape;
+    if (partsMoved && !reshape && e.body()->getCollisionShape() == &compound) {
+        // Parts moved within the body: the compound takes their new places as they are.
+        for (size_t i = 0; i < e.children.size(); ++i)
+            compound.updateChildTransform(static_cast<int>(i), e.children[i].local, false);
+        compound.recalculateLocalAabb();
+        if (e.body()->getBroadphaseHandle()) world.updateSingleAabb(e.body());
+    } else if (partsMoved) {
+        reshape = true;  // a single centred shape became an offset one
     }
     if (reshape) {
         rebuildCompound(e);  // also places the body where its object is

@@ -306,3 +306,28 @@ TEST_F(PhysicsQuery, OverlapSphereFindsTouchingCollidersOnly) {
         << "a sphere inside a box touches it";
     EXPECT_EQ(names(world().overlapSphere(Vec3(0, 0, 15), 0)), (std::vector<std::string>{}));
 }
+
+TEST_F(PhysicsQuery, PartsMovedWithinTheirBodyAreFoundWhereTheyAreNow) {
+    // One rigidbody, two parts; the arm swings while the body stands still.
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        float z = kinematic ? 30.f : 40.f;
+        Object& root = scene().create("robot");
+        root.transform().setPosition(Vec3(0, 20, z));
+        auto& rb = root.add<Rigidbody>();
+        rb.isKinematic = kinematic;
+        rb.useGravity = false;
+        box("trunk", Vec3(0, 20, z), Vec3(1), &root);
+        Object& arm = box("arm", Vec3(1, 20, z), Vec3(0.2f), &root);
+        steps(1);
+        arm.transform().setLocalPosition(Vec3(-1, 0, 0));
+        auto hit = world().raycast(Vec3(-1, 25, z), Vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object, &arm);
+        EXPECT_NEAR(hit->distance, 4.9f, 0.01f);
+        EXPECT_FALSE(world().raycast(Vec3(1, 25, z), Vec3(0, -1, 0)));
+        steps(2);
+        EXPECT_NEAR(root.transform().position().y, 20, 1e-4) << "the body stayed put";
+        EXPECT_EQ(world().raycast(Vec3(-1, 25, z), Vec3(0, -1, 0))->object, &arm);
+    }
+}
