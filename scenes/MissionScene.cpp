@@ -184,15 +184,15 @@ void buildControls(Scene& s, Object& hud, Hud& h) {
     Object& controls = ui::page(s, hud, "Controls");
     h.sniper.noScopePanel = &buildNormalPanel(s, controls, h);
     h.sniper.scopePanel = &buildScopePanel(s, controls, h);
-    auto& zoom = ui::slider(s, controls, "ZoomSlider", {{1, 0.5f}, {-60, 0}, {44, 380}});
+    auto& zoom = ui::slider(s, controls, "ZoomSlider", {{1, 0.42f}, {-60, 0}, {44, 320}});
     zoom.minValue = 5;
     zoom.maxValue = 30;
     zoom.wholeNumbers = true;
     zoom.setValueWithoutNotify(30);
     h.sniper.zoomSlide = &zoom;
-    Object& zoomBar = ui::group(s, controls, "ZoomBar", {{1, 0.5f}, {-110, 0}, {14, 380}});
-    ui::image(s, zoomBar, "ZoomBarBack", {{0.5f, 0.5f}, {0, 0}, {14, 380}}, ui::kDark);
-    auto& filler = ui::image(s, zoomBar, "ZoomFiller", {{0.5f, 0.5f}, {0, 0}, {10, 376}}, kGold);
+    Object& zoomBar = ui::group(s, controls, "ZoomBar", {{1, 0.42f}, {-110, 0}, {14, 320}});
+    ui::image(s, zoomBar, "ZoomBarBack", {{0.5f, 0.5f}, {0, 0}, {14, 320}}, ui::kDark);
+    auto& filler = ui::image(s, zoomBar, "ZoomFiller", {{0.5f, 0.5f}, {0, 0}, {10, 316}}, kGold);
     filler.fillMethod = engine::Image::Fill::Vertical;
     filler.fillAmount = 0;
     h.sniper.zoomFiller = &filler;
@@ -527,14 +527,15 @@ void keyCamera(engine::AnimationClip& clip, const CameraKey& k) {
     clip.rotate("CineCamera", k.time, engine::lookRotation(glm::length(dir) > 1e-4f ? dir : Vec3(0, 0, 1)));
 }
 
-// The flight before the briefing: the data's keys, or a slow approach from
-// behind and above the player's post.
+// The flight before the briefing: the data's keys, or a glide from high
+// behind the player's post down to just behind it, always facing the street
+// (keys facing opposite ways would roll the view on the way).
 std::vector<CameraKey> introKeys(const MissionSpec& m) {
     if (!m.cinematic.keys.empty()) return m.cinematic.keys;
     Vec3 ahead = aheadOf(m.player);
-    Vec3 back = engine::quatFromEuler({0, m.player.yaw, 0}) * Vec3(0, 0, -1);
-    return {{0, ahead + Vec3(0, 25, 0) - back * 30.f, ahead},
-            {m.cinematic.panelEvent, eyeOf(m.player) + Vec3(0, 6, 0) - back * 10.f, ahead}};
+    Vec3 forward = engine::quatFromEuler({0, m.player.yaw, 0}) * Vec3(0, 0, 1);
+    return {{0, eyeOf(m.player) - forward * 30.f + Vec3(0, 30, 0), ahead + forward * 20.f},
+            {m.cinematic.panelEvent, eyeOf(m.player) - forward * 8.f + Vec3(0, 4, 0), ahead}};
 }
 
 // The flight after the start button: the data's keys, or down to the player's eyes.
