@@ -6,6 +6,8 @@
 //   PhysicsStep/Released    one step with every figure fallen as a ragdoll
 //   PhysicsRaycast          one 500 m ray across the level (goal < 5 us)
 //   PhysicsRaycastMasked    the same ray seeing only the people's layer
+//   PhysicsSyncAfterAnimation  what the first query after the animation pays
+//                           to bring the world up to date
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -212,5 +214,17 @@ void PhysicsRaycastMasked(benchmark::State& state) {
     }
 }
 BENCHMARK(PhysicsRaycastMasked)->Unit(benchmark::kMicrosecond);
+
+void PhysicsSyncAfterAnimation(benchmark::State& state) {
+    Level& l = level();
+    for (auto& p : l.people) p.ragdoll->setKinematic(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.sway();
+        state.ResumeTiming();
+        l.world().sync();
+    }
+}
+BENCHMARK(PhysicsSyncAfterAnimation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,12 +27,15 @@
 // - Contacts are gathered after each step and handed out afterwards
 //   (enter once per new pair, exit when the pair ends or a collider leaves
 //   the world). Kinematic bodies report contacts and triggers with static and
-//   kinematic colliders too; two static colliders never do, and neither do
-//   the kinematic limbs of one ragdoll among themselves.
+//   kinematic colliders too; two static colliders never do, and the limbs of
+//   one ragdoll never meet each other (see Ragdoll::selfCollision). The calls
+//   reach every component of both objects (disabled ones too) and of the
+//   rigidbody's object when a child collider was touched.
 // - Shape fields changed at run time (size, radius, center, isTrigger, the
 //   mesh) are picked up at the next physics step, or at once by refresh().
-//   A collider enabled by game code joins the world at the next step or
-//   query, so the fields set right after adding it are the ones it starts with.
+//   A collider or joint enabled by game code joins the world at the next
+//   step or query, so the fields set right after adding it are the ones it
+//   starts with.
 #include <cmath>
 #include <memory>
 #include <optional>
