@@ -3,6 +3,8 @@
 // shop, settings, no-internet notice, loading overlay).
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/scene/Scene.h"
 #include "game/ads/VideoBannerHandler.h"
 #include "game/core/EnergyManager.h"
@@ -217,6 +219,9 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
                "EnergyBack");
     noEnergy.setActive(false);
     rs.noEnergyPanel = &noEnergy;
+    auto& reload = levels.add<engine::AudioSource>();
+    rs.reloadSource = &reload;
+    rs.reloadSound = engine::SoundBank::get("boltReload");
     rs.loadingPanel = p.menu.loadingPanel;
     rs.loadingImge = p.menu.loadingImge;
 }
@@ -381,6 +386,10 @@ void buildBanner(MainMenuParts& p, Object& page) {
 void buildMainMenu(Scene& scene) {
     Object& canvas = ui::canvas(scene, "MainMenuCanvas");
     auto& menu = canvas.add<MainMenuScript>();
+    canvas.add<engine::AudioListener>();
+    auto& click = canvas.add<engine::AudioSource>();
+    click.clip = engine::SoundBank::get("buttonClick");
+    menu.buttonSound = &click;
     menu.armoryScene = kArmory;
     menu.barracksScene = kRegionLevels;
     MainMenuParts p{scene, canvas, menu};

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/Visuals.h"
 
 namespace game::device {
 
 namespace {
-float gVolume = 1.f;
 int gResolutionChanges = 0;
 }  // namespace
 
 float masterVolume() {
-    return gVolume;
+    return engine::AudioListener::volume;
 }
 void setMasterVolume(float v) {
-    gVolume = std::clamp(v, 0.f, 1.f);
+    engine::AudioListener::volume = std::clamp(v, 0.f, 1.f);
+}
+void unpauseListener() {
+    engine::AudioListener::pause = false;
 }
 
 int qualityLevel() {
@@ -44,7 +47,8 @@ int resolutionChanges() {
 }
 
 void reset() {
-    gVolume = 1.f;
+    engine::AudioListener::volume = 1.f;
+    engine::AudioListener::pause = false;
     gResolutionChanges = 0;
     engine::QualitySettings::setQualityLevel(2);
 }

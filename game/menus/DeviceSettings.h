@@ -1,12 +1,12 @@
 #pragma once
 // What the menus change on the device: the master volume of the audio
-// listener, the engine's quality level and the screen resolution. Kept here
-// until the audio and display layers offer them; the menus only go through
-// these functions.
+// listener, the engine's quality level and the screen resolution, in one
+// place so that the menus read as their rules do.
 namespace game::device {
 
 float masterVolume();           // 0 to 1, 1 at process start
 void setMasterVolume(float v);  // clamped to 0..1
+void unpauseListener();
 
 int qualityLevel();  // engine quality index 0 low, 1 medium, 2 high
 void setQualityLevel(int index);

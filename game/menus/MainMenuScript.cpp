@@ -29,6 +29,7 @@ using engine::Prefs::setInt;
 void MainMenuScript::start() {
     computeScreenSize();
     engine::Time::setTimeScale(1);
+    device::unpauseListener();
     if (volumeBar) volumeBar->setValue(engine::Prefs::getFloat("volume"));
     device::setMasterVolume(engine::Prefs::getFloat("volume"));
     qualityLevel = getInt("quality");
@@ -260,7 +261,7 @@ void MainMenuScript::GetInput(const std::string& name) {
     engine::Prefs::setString("name", name);
 }
 void MainMenuScript::PlayButtonSound() {
-    buttonSounds++;
+    if (buttonSound) buttonSound->play();
 }
 
 // --- by name ----------------------------------------------------------------------------------
@@ -302,7 +303,6 @@ void MainMenuScript::reflect(engine::Members& m) {
     m.field("progress", progress);
     m.field("width", width);
     m.field("height", height);
-    m.field("buttonSounds", buttonSounds);
 
     m.op("PlayFunction", [this] { PlayFunction(); });
     m.op("ArmoryFunction", [this] { ArmoryFunction(); });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Sequence.h"
@@ -40,7 +41,7 @@ public:
     engine::Ref<engine::Slider> sensitivitybar;
     engine::Ref<engine::Image> qualityLevel1, qualityLevel2, qualityLevel3;  // highlights low, medium, high
     engine::Ref<engine::Object> loadingPanel, loadingImge;
-    engine::Ref<engine::Object> buttonSound;  // the click sound's source
+    engine::Ref<engine::AudioSource> buttonSound;  // plays the click sound
     engine::Ref<engine::Button> getEnergyButton;
     engine::Ref<engine::Image> missionBar;  // campaign progress on the next-mission card
     engine::Ref<engine::Text> primaryTitle, missionNumber, ObjectiveText, cashReward, goldReward;
@@ -56,7 +57,6 @@ public:
     float temp = 0;             // last bar fill
     float progress = 0;         // progress of the scene load in flight, 0..1
     int width = 0, height = 0;  // 90 % of the screen size
-    int buttonSounds = 0;       // clicks played, for the sound layer and tests
 
     unsigned ticks() const override { return kUpdate; }
     void start() override;

@@ -108,7 +108,7 @@ void RegionSelection::StartMissionDelay() {
 
 engine::Sequence RegionSelection::StartButtonNewFunction() {
     if (loadingPanel) loadingPanel->setActive(true);
-    reloadSounds++;
+    if (reloadSource && reloadSound) reloadSource->playOneShot(reloadSound);
     co_await engine::wait(2.5f);
     StartMissionButton();
 }
@@ -160,7 +160,6 @@ void RegionSelection::reflect(engine::Members& m) {
     m.field("lul", lul);
     m.field("noEnergyPanel", noEnergyPanel);
     m.field("reloadSource", reloadSource);
-    m.field("reloadSounds", reloadSounds);
 
     for (int i = 1; i <= kMissions; ++i) {
         char name[16];

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Sequence.h"
@@ -33,14 +34,14 @@ public:
     std::array<engine::Ref<engine::Object>, kMissions + 1> lock;  // lock2 .. lock30 (0 and 1 unused)
     engine::Ref<engine::Scrollbar> chutiyapa;  // scroll of the tile list, 0 top .. 1 bottom
     engine::Ref<engine::Object> noEnergyPanel;
-    engine::Ref<engine::Object> reloadSource;  // plays the reload sound as a start begins
+    engine::Ref<engine::AudioSource> reloadSource;  // plays `reloadSound` as a start begins
+    engine::AudioClipPtr reloadSound;
 
     // --- state ------------------------------------------------------------
     float progress = 0;       // progress of the scene load in flight
     int selectedChapter = 1;  // chapter of the list; always 1
     int energyNeeded = 1;
-    bool lul = false;      // the list was scrolled to the selected mission once
-    int reloadSounds = 0;  // reload sounds played, for the sound layer and tests
+    bool lul = false;  // the list was scrolled to the selected mission once
 
     unsigned ticks() const override { return kUpdate; }
     void start() override;

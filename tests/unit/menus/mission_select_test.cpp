@@ -100,7 +100,7 @@ TEST_F(MissionSelect, TheDelayedStartWaitsTwoAndAHalfSecondsBehindTheLoadingPane
     openPage();
     page().StartMissionDelay();
     EXPECT_TRUE(object("LoadingPanel").activeSelf());
-    EXPECT_EQ(page().reloadSounds, 1);
+    EXPECT_TRUE(page().reloadSource->isPlaying()) << "the reload sound plays as the start begins";
     seconds(2.4f);
     EXPECT_EQ(pref("energy"), 3);
     seconds(0.2f);
