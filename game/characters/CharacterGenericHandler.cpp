@@ -1,0 +1,398 @@
+#include "game/characters/CharacterGenericHandler.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
+#include "engine/time/Time.h"
+#include "game/characters/ArrowManager.h"
+#include "game/characters/BezierMover.h"
+#include "game/characters/RagDollActivator.h"
+#include "game/mission/General.h"
+#include "game/mission/Mission4.h"
+#include "game/sniper/Player_Controller.h"
+#include "game/sniper/Raycasting.h"
+#include "game/weapon/WeaponBehavior.h"
+
+namespace game {
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void CharacterGenericHandler::start() {
+    ragDollDie = object().get<RagDollActivator>();
+    thisMover = object().get<BezierMover>();
+    thisAnimation = object().get<engine::Animation>();
+    thisArrowManager = object().get<ArrowManager>();
+    if (thisArrowManager) thisArrowManager->setEnabled(false);
+    once = false;
+    dead = false;
+    health = kStartHealth;
+    bodies.clear();
+    for (engine::Rigidbody* rb : object().getAllInChildren<engine::Rigidbody>(true)) bodies.emplace_back(rb);
+}
+
+void CharacterGenericHandler::update() {
+    showMarkerAtMissionStart();
+    hideMarkerForLastBullet();
+    hideMarkerOnPause();
+    if (destination) {
+        measureDistance();
+        MovementBehaviour();
+    }
+    CharacterClassesBehaviour();
+    if (dead && !once) carryOutDeath();
+    if (health <= 0) dead = true;  // a death by damage is carried out in the next frame
+}
+
+// --- the frame's steps -----------------------------------------------------------------------
+
+// Markers appear when the mission starts, once per person.
+void CharacterGenericHandler::showMarkerAtMissionStart() {
+    if (!General::allowGameStart || !onceAllow) return;
+    onceAllow = false;
+    if (thisArrowManager) thisArrowManager->setEnabled(true);
+}
+
+void CharacterGenericHandler::hideMarkerForLastBullet() {
+    if (!WeaponBehavior::lastBullet || !onceChecker) return;
+    onceChecker = false;
+    if (thisArrowManager) thisArrowManager->setEnabled(false);
+}
+
+// A pause hides the marker for good: only the mission start shows it.
+void CharacterGenericHandler::hideMarkerOnPause() {
+    if (engine::Time::timeScale() == 0 && thisArrowManager) thisArrowManager->setEnabled(false);
+}
+
+void CharacterGenericHandler::measureDistance() {
+    engine::Object* to = destination2 ? destination2.get() : destination.get();
+    distance = glm::distance(transform().position(), to->transform().position());
+}
+
+// --- arrival rules -------------------------------------------------------------------------------
+
+// What happens when the person reaches its destination, by mission. "Stop"
+// switches the path follower off; failing sets General.fail, which ends the
+// mission as lost. Radii in metres.
+void CharacterGenericHandler::MovementBehaviour() {
+    switch (engine::Prefs::getInt("currentmission")) {
+        case 1:
+        case 2:
+        case 5:
+        case 7:
+        case 9:
+        case 20:
+            if (arrived(1)) {
+                stopMover();
+                fail();
+            }
+            break;
+        case 3:
+        case 8:
+        case 10:
+        case 13:
+        case 18:
+        case 22:
+            if (arrived(1)) {
+                stopMover();
+                releventState = "shoot";
+            }
+            break;
+        case 23:
+            if (soldierType == "runner" && arrived(1)) {
+                stopMover();
+                releventState = "shoot";
+            }
+            break;
+        case 4:
+        case 11:
+            bombMissionRules();
+            break;
+        case 6:
+            if (arrived(3)) {
+                if (thisAnimation) thisAnimation->stop();
+                stopMover();
+                fail();
+            }
+            break;
+        case 14:
+            if (arrived(2)) {
+                crossFade("rifleidle", kArrivalFade);
+                stopMover();
+                fail();
+            }
+            break;
+        case 15:
+        case 16:
+            if (arrived(2)) {
+                crossFade("idle", kArrivalFade);
+                stopMover();
+                fail();
+            }
+            break;
+        case 19:
+            if (arrived(1)) {
+                if (characterClass == 2) {
+                    stopMover();
+                    releventState = "shoot";
+                } else if (characterClass == 1) {
+                    releventState = "idle";
+                    stopMover();
+                    fail();
+                }
+            }
+            break;
+        case 24:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+            if (arrived(2)) fail();  // the path follower walks on
+            break;
+        case 25:
+            if (arrived(4)) {
+                stopMover();
+                fail();
+            }
+            Player_Controller::chaosNow = true;
+            break;
+        case 21:
+            Player_Controller::chaosNow = true;
+            break;
+        case 30:
+            Player_Controller::chaosNow = true;
+            if (arrived(1)) {
+                stopMover();
+                if (characterClass == 1)
+                    fail();
+                else
+                    releventState = "shoot";
+            }
+            break;
+        default:  // 12, 17 and any other number: nothing
+            break;
+    }
+}
+
+// The bomb carrier: at the bomb he stops and works, then heads for the "wtf"
+// point; once the bomb script lets him run, reaching it loses the mission.
+void CharacterGenericHandler::bombMissionRules() {
+    if (Mission4::explode && !isSequenceRunning("FailingRoutine"))
+        startSequence("FailingRoutine", FailingRoutine());
+    if (arrived(1)) {
+        if (thisMover) thisMover->speed = 0;
+        stopMover();
+        releventState = "work";
+        engine::Object* wtf = scene().findWithTag("wtf");
+        destination2 = wtf;
+        startSequence("DestinationChanging", DestinationChanging());
+    }
+    if (Mission4::chutiyap) {
+        releventState = "running";
+        if (arrived(1)) fail();
+    }
+}
+
+// --- state behaviour -----------------------------------------------------------------------------
+
+// Plays the state's clip and moves or stops the person, by class; then the
+// alarm sets the state for the next frame. Applied anew every frame.
+void CharacterGenericHandler::CharacterClassesBehaviour() {
+    const std::string& s = releventState;
+    if (characterClass == 1) {
+        if (s == "idle") {
+            crossFade("Idle");
+        } else if (s == "talking") {
+            crossFade("talking");
+        } else if (s == "running") {
+            moveOn(kRunSpeed);
+            crossFade("run");
+        } else if (s == "walking") {
+            moveOn(kWalkSpeed);
+            crossFade("walk");
+        } else if (s == "work") {
+            stopMover();
+            crossFade("work");
+        } else if (s == "shoot") {
+            crossFade("shoot");
+            faceMainCamera();
+        }
+    } else if (characterClass == 2) {
+        if (s == "idle") {
+            crossFade("rifleidle");
+        } else if (s == "talking") {
+            crossFade("talking");
+        } else if (s == "running") {
+            crossFade("riflerun");
+            moveOn(kRunSpeed);
+        } else if (s == "walking") {
+            moveOn(kWalkSpeed);
+            crossFade("riflewalk");
+        } else if (s == "work") {
+            crossFade("work");
+        } else if (s == "shoot") {
+            startMuzzleFlicker();
+            stopMover();
+            crossFade("shoot");
+            faceLookingDirection();
+        }
+    }
+    if (Player_Controller::chaosNow) alarmReaction();
+}
+
+// People flee (in mission 1 they stand and talk); riflemen with a post run to
+// it, and those told to stand or without a post open fire.
+void CharacterGenericHandler::alarmReaction() {
+    if (characterClass == 1) {
+        releventState = engine::Prefs::getInt("currentmission") == 1 ? "talking" : "running";
+    } else if (characterClass == 2) {
+        if (destination && soldierType == "runner")
+            releventState = "running";
+        else if ((soldierType == "stopper" && destination) || !destination)
+            releventState = "shoot";
+    }
+}
+
+// --- death ---------------------------------------------------------------------------------------
+
+void CharacterGenericHandler::carryOutDeath() {
+    if (irraleventSounds && deathSound) irraleventSounds->playOneShot(deathSound);
+    stopMover();
+    releventState.clear();
+    if (thisAnimation) thisAnimation->stop();
+    if (mainCapsule) mainCapsule->setEnabled(false);
+    releaseRagdoll();
+    disableParts();
+    if (muzzleFlash)
+        if (auto* sprite = muzzleFlash->get<engine::SpriteRenderer>()) sprite->setEnabled(false);
+    Raycasting::numberOfTargets--;  // every death counts, target or not
+    once = true;
+    startSequence("waitDead", waitDead());
+    startSequence("waitDead2", waitDead2());
+}
+
+// The bones fall under physics. The figure's own ragdoll is told as well, so
+// its animation no longer poses the limbs and limbs that join later follow.
+void CharacterGenericHandler::releaseRagdoll() {
+    for (auto& rb : bodies) {
+        if (!rb) continue;
+        rb->setKinematic(false);
+        rb->wakeUp();
+    }
+    if (auto* figure = object().get<engine::Ragdoll>()) figure->setKinematic(false);
+    ragDollActivated = true;
+}
+
+// The sequences go on although the per-frame work stops here.
+void CharacterGenericHandler::disableParts() {
+    if (thisMover) thisMover->setEnabled(false);
+    if (thisAnimation) thisAnimation->setEnabled(false);
+    setEnabled(false);
+    if (thisArrowManager) thisArrowManager->setEnabled(false);
+}
+
+// --- pieces the rules are written in -------------------------------------------------------------
+
+void CharacterGenericHandler::stopMover() {
+    if (thisMover) thisMover->setEnabled(false);
+}
+
+void CharacterGenericHandler::moveOn(float speed) {
+    if (!thisMover) return;
+    thisMover->setEnabled(true);
+    thisMover->speed = speed;
+}
+
+void CharacterGenericHandler::fail() {
+    General::fail = true;
+}
+
+void CharacterGenericHandler::crossFade(const char* clip, float seconds) {
+    if (thisAnimation) thisAnimation->crossFade(clip, seconds);
+}
+
+void CharacterGenericHandler::faceMainCamera() {
+    if (auto* cam = engine::Camera::main(scene())) faceHorizontally(cam->transform().position());
+}
+
+void CharacterGenericHandler::faceLookingDirection() {
+    if (lookingDirection) faceHorizontally(lookingDirection->transform().position());
+}
+
+// People stay upright: they turn about the vertical only, even toward a
+// sniper high on a roof.
+void CharacterGenericHandler::faceHorizontally(const engine::Vec3& point) {
+    engine::Vec3 to = point - transform().position();
+    to.y = 0;
+    if (glm::dot(to, to) < 1e-8f) return;
+    transform().setRotation(engine::lookRotation(glm::normalize(to)));
+}
+
+void CharacterGenericHandler::startMuzzleFlicker() {
+    if (!isSequenceRunning("SoldierShooting")) startSequence("SoldierShooting", SoldierShooting());
+}
+
+// --- timed sequences -----------------------------------------------------------------------------
+
+// Flickers the muzzle flash until the person's object is deactivated.
+engine::Sequence CharacterGenericHandler::SoldierShooting() {
+    for (;;) {
+        co_await engine::wait(engine::Random::range(kFlashMin, kFlashMax));
+        if (muzzleFlash) muzzleFlash->setActive(true);
+        co_await engine::wait(engine::Random::range(kFlashMin, kFlashMax));
+        if (muzzleFlash) muzzleFlash->setActive(false);
+    }
+}
+
+engine::Sequence CharacterGenericHandler::FailingRoutine() {
+    co_await engine::wait(kFailDelay);
+    General::fail = true;
+}
+
+engine::Sequence CharacterGenericHandler::DestinationChanging() {
+    co_await engine::wait(kDestinationDelay);
+    destination = destination2;
+}
+
+engine::Sequence CharacterGenericHandler::waitDead() {
+    co_await engine::wait(kHideDelay);
+    object().setActive(false);
+}
+
+engine::Sequence CharacterGenericHandler::waitDead2() {
+    co_await engine::wait(kFreezeDelay);
+    if (ragDollDie) ragDollDie->setEnabled(true);
+}
+
+// --- fields by name ------------------------------------------------------------------------------
+
+void CharacterGenericHandler::reflect(engine::Members& m) {
+    m.field("characterClass", characterClass);
+    m.field("thisMover", thisMover);
+    m.field("thisAnimation", thisAnimation);
+    m.field("blood", blood);
+    m.field("bloodPoint", bloodPoint);
+    m.field("health", health);
+    m.field("dead", dead);
+    m.field("destination", destination);
+    m.field("releventState", releventState);
+    m.field("thisRagdoll", thisRagdoll);
+    m.field("lookingDirection", lookingDirection);
+    m.field("muzzleFlash", muzzleFlash);
+    m.field("soldierType", soldierType);
+    m.field("distance", distance);
+    m.field("once", once);
+    m.field("destination2", destination2);
+    m.field("gun", gun);
+    m.field("irraleventSounds", irraleventSounds);
+    m.field("thisArrowManager", thisArrowManager);
+    m.field("ragDollDie", ragDollDie);
+    m.field("onceChecker", onceChecker);
+    m.field("onceAllow", onceAllow);
+    m.field("mainCapsule", mainCapsule);
+    m.field("bodies", bodies);
+}
+
+}  // namespace game
