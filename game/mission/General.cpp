@@ -493,8 +493,9 @@ void General::DecreaseVolume() {
     if (engine::AudioListener::volume > 0) engine::AudioListener::volume -= 0.1f;
 }
 
+// Both promotion buttons close the promotion panel.
 void General::OnCrossPromo() {
-    setActive(crossPromoPanel, true);
+    setActive(crossPromoPanel, false);
 }
 void General::OnClosePromo() {
     setActive(crossPromoPanel, false);
