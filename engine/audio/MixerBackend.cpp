@@ -71,7 +71,9 @@ struct MixerAudioBackend::Impl {
         VoiceParams params;
         bool loop = false;
         int channel = -1;
-        bool lowPitch = false;  // held silent below the lowest pitch
+        // No channel yet or any more: it began paused, or its pitch is below
+        // the lowest; it starts when it can be heard, where the game has it.
+        bool waiting = false;
     };
 
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Rendered>> chunks;
@@ -119,39 +121,40 @@ struct MixerAudioBackend::Impl {
             Mix_Resume(ch);
     }
 
-    int playOnFreeChannel(Mix_Chunk* chunk, int loops) {
-        int ch = Mix_PlayChannel(-1, chunk, loops);
-        if (ch < 0 && static_cast<int>(channels.size()) < kMostChannels) {
-            int more = std::min(kMostChannels, static_cast<int>(channels.size()) + 16);
-            channels.resize(Mix_AllocateChannels(more));
-            ch = Mix_PlayChannel(-1, chunk, loops);
-        }
-        return ch;
+    // A channel with nothing on it (a paused channel still counts as taken).
+    int freeChannel() {
+        for (int ch = 0; ch < static_cast<int>(channels.size()); ++ch)
+            if (!Mix_Playing(ch)) return ch;
+        if (static_cast<int>(channels.size()) >= kMostChannels) return -1;
+        int first = static_cast<int>(channels.size());
+        channels.resize(Mix_AllocateChannels(std::min(kMostChannels, first + 16)));
+        return first < static_cast<int>(channels.size()) ? first : -1;
     }
 
-    // Starts the voice at `position` seconds into its clip; silent (no
-    // channel) below the lowest pitch or when every channel is busy.
+    // Starts the voice at `position` seconds into its clip, its volume and pan
+    // set before the first sample; silent (no channel) while it waits or when
+    // every channel is busy.
     void sound(VoiceId id, Voice& v) {
         v.channel = -1;
-        v.lowPitch = v.params.pitch < kLowestPitch;
-        if (v.lowPitch || v.clip->samples.empty()) return;
+        v.waiting = v.params.paused || v.params.pitch < kLowestPitch;
+        if (v.waiting || v.clip->samples.empty()) return;
         int step = stepFor(v.params.pitch);
         Rendered& r = rendered(v.clip, step);
         int frame = static_cast<int>(v.params.position * kAudioSampleRate / r.ratio);
+        if (frame >= r.frames() && !v.loop) return;  // nothing left to hear
+        int ch = freeChannel();
+        if (ch < 0) return;
         Mix_Chunk* part = nullptr;
         if (frame > 0 && frame < r.frames())
             part = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.pcm.data() + frame * kOutChannels),
                                      static_cast<Uint32>((r.frames() - frame) * kBytesPerFrame));
-        else if (frame >= r.frames() && !v.loop)
-            return;  // nothing left to hear
-        int ch = playOnFreeChannel(part ? part : r.chunk, part || !v.loop ? 0 : -1);
-        if (ch < 0) {
+        apply(ch, v.params);
+        if (Mix_PlayChannel(ch, part ? part : r.chunk, part || !v.loop ? 0 : -1) < 0) {
             if (part) Mix_FreeChunk(part);
             return;
         }
         take(ch, id, part, step, part && v.loop);
         v.channel = ch;
-        apply(ch, v.params);
     }
 
     void take(int ch, VoiceId id, Mix_Chunk* part, int step, bool loopAfterPart) {
@@ -216,18 +219,16 @@ void MixerAudioBackend::change(VoiceId id, const VoiceParams& p) {
     Impl::Voice& v = it->second;
     v.params = p;
     int ch = impl_->channelOf(id, v);
-    bool low = p.pitch < kLowestPitch;
-    if (ch >= 0 && (low || stepFor(p.pitch) != impl_->channels[ch].step)) {
-        impl_->silence(id, v);
-        if (!low)
-            impl_->sound(id, v);
-        else
-            v.lowPitch = true;
-    } else if (ch < 0 && v.lowPitch && !low) {
-        impl_->sound(id, v);
-    } else if (ch >= 0) {
-        impl_->apply(ch, p);
+    if (ch < 0) {
+        if (v.waiting) impl_->sound(id, v);  // waits on if still paused or too slow
+        return;
     }
+    if (p.pitch < kLowestPitch || stepFor(p.pitch) != impl_->channels[ch].step) {
+        impl_->silence(id, v);
+        impl_->sound(id, v);  // in the new pitch step, or waiting
+        return;
+    }
+    impl_->apply(ch, p);  // volume, pan, pause or resume
 }
 
 void MixerAudioBackend::stop(VoiceId id, const AudioEvent&) {

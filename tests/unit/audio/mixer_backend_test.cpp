@@ -84,7 +84,14 @@ TEST_F(MixerBackendTest, LoopsPausesAndStops) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     frames(1);
     EXPECT_EQ(mixer->playingChannels(), 1) << "a paused channel is held, not freed";
+    auto& ui = source("menu");
+    ui.playOneShot(clipOf("click", 0.5f));
+    frames(1);
+    EXPECT_EQ(mixer->playingChannels(), 1) << "a sound begun while paused waits without a channel";
     AudioListener::pause = false;
+    frames(1);
+    EXPECT_EQ(mixer->playingChannels(), 2) << "and starts when the pause ends";
+    ui.stop();
     for (int i = 0; i < 20; ++i) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -97,7 +104,7 @@ TEST_F(MixerBackendTest, LoopsPausesAndStops) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(mixer->playingChannels(), 1);
-    EXPECT_EQ(mixer->cachedChunks(), 2);
+    EXPECT_EQ(mixer->cachedChunks(), 3) << "the loop at two pitch steps, the click at one";
     music.stop();
     EXPECT_EQ(mixer->playingChannels(), 0);
 }
