@@ -11,8 +11,8 @@
 namespace scenes {
 
 // One prop under `parent`: a root object at the prop's position and yaw,
-// with its parts below it. Named after `spec.name`, or after its kind.
-engine::Object& buildProp(engine::Scene& scene, const PropSpec& spec, engine::Object& parent);
+// with its parts below it. Named after `data.name`, or after its kind.
+engine::Object& buildProp(engine::Scene& scene, const PropSpec& data, engine::Object& parent);
 
 // A car body (used by parked cars and the boss car): 4.2 x 1.5 x 1.8 m at
 // scale 1, facing +Z, standing on its object's origin.

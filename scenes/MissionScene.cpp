@@ -420,14 +420,14 @@ struct LevelRefs {
 };
 
 void buildPeople(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
-    for (auto& spec : m.people) {
-        Object& person = buildPerson(s, spec, &level);
+    for (auto& data : m.people) {
+        Object& person = buildPerson(s, data, &level);
         auto* c = person.get<game::CharacterGenericHandler>();
-        if (auto* ref = r.completion->reference(spec.name)) *ref = c;
-        if (spec.generalRef == "m25") r.general->m25 = c;
-        if (spec.generalRef == "m29_1") r.general->m29_1 = c;
-        if (spec.generalRef == "m29_2") r.general->m29_2 = c;
-        if (spec.marker) addArrow(s, person);
+        if (auto* ref = r.completion->reference(data.name)) *ref = c;
+        if (data.generalRef == "m25") r.general->m25 = c;
+        if (data.generalRef == "m29_1") r.general->m29_1 = c;
+        if (data.generalRef == "m29_2") r.general->m29_2 = c;
+        if (data.marker) addArrow(s, person);
     }
 }
 
