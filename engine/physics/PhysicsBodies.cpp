@@ -422,6 +422,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c, bool leavingWorld) {
     }
     if (!c.entry_) return;
     if (leavingWorld) forgetPairsOf(c);
+    if (c.weak_from_this().expired()) forgetPairsOf(c, false);  // being freed: no pair may name it
     BodyEntry& e = *c.entry_;
     c.entry_ = nullptr;
     c.child_ = -1;
@@ -532,11 +533,12 @@ void PhysicsWorldImpl::removeRigidbody(Rigidbody& rb) {
     // The colliders go to the next rigidbody up, or stand alone; those that
     // are leaving too (their object is being switched off) end their pairs.
     for (Collider* c : moved) {
-        if (c->isActiveAndEnabled()) {
+        if (c->weak_from_this().expired())
+            forgetPairsOf(*c, false);  // being freed along with this body
+        else if (c->isActiveAndEnabled())
             addCollider(*c);
-        } else {
+        else
             forgetPairsOf(*c);
-        }
     }
 }
 

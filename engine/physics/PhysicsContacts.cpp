@@ -37,13 +37,16 @@ ContactEvent PhysicsWorldImpl::makeEvent(ContactEvent::Type type, Collider& a, C
     return ev;
 }
 
-void PhysicsWorldImpl::forgetPairsOf(Collider& c) {
+void PhysicsWorldImpl::forgetPairsOf(Collider& c, bool tell) {
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->first.a != &c && it->first.b != &c) {
             ++it;
             continue;
         }
-        if (it->second.entered)
+        // A side already being freed (a component dropped without saying
+        // goodbye) cannot be named in a call: the pair just goes.
+        bool alive = !it->first.a->weak_from_this().expired() && !it->first.b->weak_from_this().expired();
+        if (tell && alive && it->second.entered)
             pendingExits.push_back(makeEvent(ContactEvent::Exit, *it->first.a, *it->first.b, it->second));
         it = pairs.erase(it);
     }

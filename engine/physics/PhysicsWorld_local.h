@@ -229,7 +229,7 @@ struct PhysicsWorldImpl {
     void writeBackDynamic();
 
     // --- contacts (PhysicsContacts.cpp) ---
-    void forgetPairsOf(Collider& c);
+    void forgetPairsOf(Collider& c, bool tell = true);
     void gatherContacts(std::vector<ContactEvent>& out);
     void dispatch(std::vector<ContactEvent>& events);
     void deliverPendingExits();
