@@ -1,53 +1,300 @@
-// Stand-in people until the jointed figures land: a capsule body tagged for
-// the hit rules and a sphere head, with the enemy controller when asked.
+// The mission's people as a designer puts them together: a jointed figure
+// (engine/anim/Humanoid.h) dressed for its role, its controller and path
+// follower, the waypoint container and the points it walks to or faces, the
+// ragdoll switch, the death sound, the HUD marker switch, a rifle with its
+// muzzle flash for riflemen, and the whole-body capsule of the living.
+//
+// Sections: looks - points and paths - the parts of an enemy - people -
+// wanderers - templates.
 #include "scenes/PersonBuilder.h"
 
+#include <functional>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Humanoid.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
+#include "game/characters/AIWayPoints.h"
+#include "game/characters/ArrowManager.h"
+#include "game/characters/BezierMover.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/characters/Characters_AI.h"
+#include "game/characters/RagDollActivator.h"
+#include "game/characters/RagdollHandler.h"
 
 namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Scene;
+using engine::Vec3;
+using Shape = engine::MeshRenderer::Shape;
+
+// --- looks -------------------------------------------------------------------------------------
+
+Color shade(Color c, float f) {
+    return Color{c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// People differ a little in height (1.74 to 1.86 m), always the same for one name.
+float heightFor(const std::string& name) {
+    return 1.74f + static_cast<float>(std::hash<std::string>{}(name) % 13) * 0.01f;
+}
+
+engine::HumanoidLook humanoidLook(const PersonLook& look, bool rifle, const std::string& name) {
+    engine::HumanoidLook h;
+    h.skin = look.skin;
+    h.shirt = look.shirt;
+    h.pants = look.trousers;
+    h.hair = look.hair;
+    h.rifle = rifle;
+    h.height = heightFor(name);
+    if (look.role == "guard") {
+        h.hat = true;  // a cap in the uniform's colour
+        h.hatColor = shade(look.shirt, 0.8f);
+        h.shoes = Color{0.06f, 0.06f, 0.05f, 1};  // boots
+    } else if (look.role == "worker") {
+        h.hat = true;  // a hard hat
+        h.hatColor = Color{0.95f, 0.75f, 0.1f, 1};
+    } else if (look.role == "civilian" || look.role == "hostage") {
+        h.shortSleeves = true;
+    }
+    return h;
+}
+
+Object& decoration(Scene& s, Object& joint, const char* name, Vec3 at, Vec3 size, Color color) {
+    Object& o = s.create(name, &joint);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalScale(size);
+    auto& m = o.add<engine::MeshRenderer>();
+    m.shape = Shape::Box;
+    m.color = color;
+    return o;
+}
+
+// Details on the chest that tell roles apart at a distance: a guard's vest
+// with pouches, a boss's white collar and tie.
+void dressForRole(Scene& s, Object& figure, const PersonLook& look) {
+    Object* spine = figure.child(engine::humanoid::kSpine);
+    if (!spine) return;
+    if (look.role == "guard") {
+        Color vest = shade(look.shirt, 0.55f);
+        decoration(s, *spine, "vest", {0, 0.27f, 0}, {0.405f, 0.32f, 0.245f}, vest);
+        for (float x : {-0.09f, 0.09f})
+            decoration(s, *spine, "pouch", {x, 0.2f, 0.128f}, {0.08f, 0.09f, 0.03f}, shade(vest, 0.8f));
+    } else if (look.role == "boss") {
+        decoration(s, *spine, "collar", {0, 0.42f, 0.108f}, {0.13f, 0.05f, 0.01f},
+                   Color{0.95f, 0.95f, 0.95f, 1});
+        decoration(s, *spine, "tie", {0, 0.3f, 0.113f}, {0.05f, 0.2f, 0.01f}, Color{0.6f, 0.05f, 0.08f, 1});
+    }
+}
+
+// The head's collider carries the limb tag when that is not "body": a shot at
+// a civilian's head hits the civilian, and one at a dead body hits nobody.
+void tagHead(Object& figure, const std::string& limbTag) {
+    if (limbTag == "body") return;
+    if (Object* head = figure.child(engine::humanoid::kHead)) head->tag = limbTag;
+}
+
+// --- points and paths --------------------------------------------------------------------------
+
+Object& point(Scene& s, Object* parent, const std::string& name, Vec3 at) {
+    Object& o = s.create(name, parent);
+    o.transform().setPosition(at);
+    return o;
+}
+
+// The waypoint container sits beside the person, not below it: the points
+// must stay where they are while the person walks.
+Object& waypointContainer(Scene& s, const std::string& owner, const PathSpec& path, Object* parent) {
+    Object& container = s.create(owner + "_Path", parent);
+    auto& list = container.add<game::AIWayPoints>();
+    list.check = path.check;
+    for (size_t i = 0; i < path.waypoints.size(); i++)
+        list.waypoints.emplace_back(
+            &point(s, &container, "Waypoint" + std::to_string(i + 1), path.waypoints[i]));
+    return container;
+}
+
+// Every person has a follower; it runs from the start only for those who walk.
+game::BezierMover& pathFollower(Scene& s, Object& person, const PersonSpec& spec, Object* parent) {
+    auto& mover = person.add<game::BezierMover>();
+    mover.waypointscontainer = &waypointContainer(s, spec.name, spec.path, parent);
+    mover.tangentLengths = spec.path.tangentLengths;
+    mover.time = spec.path.time;
+    bool moving = spec.releventState == "walking" || spec.releventState == "running";
+    mover.setEnabled(moving && !spec.path.empty());
+    return mover;
+}
+
+// --- the parts of an enemy -----------------------------------------------------------------------
+
+// Around the whole living body; see kBodyCapsuleLayer for why it touches nothing.
+engine::CapsuleCollider& bodyCapsule(Scene& s, Object& person) {
+    auto& physics = s.system<engine::PhysicsWorld>();
+    for (int layer = 0; layer < 32; layer++) physics.ignoreLayerCollision(kBodyCapsuleLayer, layer);
+    Object& o = s.create("LivingBody", &person);
+    o.layer = kBodyCapsuleLayer;
+    o.tag = "Untagged";
+    auto& capsule = o.add<engine::CapsuleCollider>();
+    capsule.isTrigger = true;
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = Vec3(0, 0.9f, 0);
+    return capsule;
+}
+
+// A flash at the rifle's muzzle (the rifle is 1.4 m long along +Z from the
+// grip), inactive until the rifleman shoots.
+Object* muzzleFlash(Scene& s, Object& figure) {
+    Object* rifle = figure.child(std::string(engine::humanoid::kLowerArmR) + "/rifle");
+    if (!rifle) return nullptr;
+    Object& flash = s.create("MuzzleFlash", rifle);
+    flash.transform().setLocalPosition({0, 0.07f, 1.0f});
+    auto& sprite = flash.add<engine::SpriteRenderer>();
+    sprite.sprite = "flash";
+    sprite.color = Color{1, 0.78f, 0.35f, 1};
+    sprite.size = engine::Vec2(0.6f);
+    flash.setActive(false);
+    return &flash;
+}
+
+engine::AudioSource& voice(Object& person) {
+    auto& source = person.add<engine::AudioSource>();
+    source.spatialBlend = 0.5f;  // heard across the town, louder nearby
+    source.minDistance = 25;
+    return source;
+}
+
+void enemyController(Scene& s, Object& person, const PersonSpec& spec, Object* parent) {
+    auto& c = person.add<game::CharacterGenericHandler>();
+    c.characterClass = spec.characterClass;
+    c.releventState = spec.releventState;
+    c.soldierType = spec.soldierType;
+    if (spec.destination) c.destination = &point(s, parent, spec.name + "_Destination", *spec.destination);
+    if (spec.lookingDirection)
+        c.lookingDirection = &point(s, parent, spec.name + "_LookAt", *spec.lookingDirection);
+    c.thisRagdoll = &person;
+    if (spec.rifle) {
+        c.gun = person.child(std::string(engine::humanoid::kLowerArmR) + "/rifle");
+        c.muzzleFlash = muzzleFlash(s, person);
+    }
+    c.irraleventSounds = &voice(person);
+    c.deathSound = engine::SoundBank::get("death");
+    c.mainCapsule = &bodyCapsule(s, person);
+    // The bones stay kinematic while the person lives; the death releases them.
+    person.add<game::RagDollActivator>();
+    person.add<game::ArrowManager>();
+}
+
+void place(Object& o, Object* parent, Vec3 position, float yaw) {
+    if (parent) o.transform().setParent(&parent->transform(), false);
+    o.transform().setPosition(position);
+    o.transform().setEulerAngles({0, yaw, 0});
+}
+
+// Idle or walking, from the agent's speed: a wanderer between destinations stands.
+class WandererGait : public engine::Component {
+    SNIPER_COMPONENT(WandererGait)
+public:
+    static constexpr float kWalking = 0.2f;  // metres a second above which the walk plays
+    engine::Ref<engine::Animation> animation;
+    engine::Ref<engine::NavMeshAgent> agent;
+    unsigned ticks() const override { return kUpdate; }
+    void update() override {
+        if (!animation || !agent) return;
+        bool walking = glm::length(agent->velocity()) > kWalking;
+        animation->crossFade(walking ? "walk" : "idle", 0.25f);
+    }
+};
+
+}  // namespace
+
+// --- people --------------------------------------------------------------------------------------
 
 engine::Object& buildPerson(engine::Scene& scene, const PersonSpec& spec, engine::Object* parent) {
-    engine::Object& person = scene.create(spec.name, parent);
-    person.transform().setPosition(spec.position);
-    person.transform().setEulerAngles({0, spec.yaw, 0});
-    if (spec.enemyController) {
-        auto& c = person.add<game::CharacterGenericHandler>();
-        c.releventState = spec.releventState;
-    }
-    engine::Object& body = scene.create("Body", &person);
-    body.tag = spec.hitTag;
-    body.transform().setLocalPosition({0, 0.9f, 0});
-    body.transform().setLocalScale({0.5f, 0.9f, 0.35f});
-    auto& bm = body.add<engine::MeshRenderer>();
-    bm.shape = engine::MeshRenderer::Shape::Capsule;
-    bm.color = spec.look.shirt;
-    auto& bc = body.add<engine::CapsuleCollider>();
-    bc.radius = 0.5f;
-    bc.height = 2;
-    engine::Object& head = scene.create("Head", &person);
-    head.tag = spec.hitTag == "pedestrian" ? "pedestrian" : "head";
-    head.transform().setLocalPosition({0, 1.65f, 0});
-    head.transform().setLocalScale(engine::Vec3(0.25f));
-    auto& hm = head.add<engine::MeshRenderer>();
-    hm.shape = engine::MeshRenderer::Shape::Sphere;
-    hm.color = spec.look.skin;
-    head.add<engine::SphereCollider>().radius = 0.5f;
+    scene.beginBuild();
+    Object& person =
+        engine::buildHumanoid(scene, spec.name, humanoidLook(spec.look, spec.rifle, spec.name), spec.hitTag);
+    tagHead(person, spec.hitTag);
+    dressForRole(scene, person, spec.look);
+    place(person, parent, spec.position, spec.yaw);
+    pathFollower(scene, person, spec, parent);
+    if (spec.enemyController) enemyController(scene, person, spec, parent);
+    scene.endBuild();
     if (!spec.active) person.setActive(false);
     return person;
 }
 
+engine::Object* personPart(engine::Object& person, std::string_view part) {
+    return person.child(part == "head" ? engine::humanoid::kHead : engine::humanoid::kSpine);
+}
+
+// --- wanderers -----------------------------------------------------------------------------------
+
+engine::Object& buildWanderer(engine::Scene& scene, const WandererSpec& spec, engine::Object* parent) {
+    scene.beginBuild();
+    Object& person =
+        engine::buildHumanoid(scene, spec.name, humanoidLook(spec.look, false, spec.name), "pedestrian");
+    tagHead(person, "pedestrian");
+    dressForRole(scene, person, spec.look);
+    place(person, parent, spec.position, spec.yaw);
+    auto& agent = person.add<engine::NavMeshAgent>();
+    agent.speed = 1.2f;  // a stroll
+    agent.acceleration = 4;
+    agent.angularSpeed = 240;
+    person.add<game::Characters_AI>().wanderRadius = spec.wanderRadius;
+    auto& gait = person.add<WandererGait>();
+    gait.animation = person.get<engine::Animation>();
+    gait.agent = &agent;
+    scene.endBuild();
+    return person;
+}
+
+// --- templates -----------------------------------------------------------------------------------
+
+namespace {
+
+// The body left where a civilian was shot: it falls from its first step, and
+// its blood pool shows under the hips 3 s later. Its limbs count as scenery.
+Object& civilianBody(Scene& s) {
+    PersonLook look{{0.75f, 0.55f, 0.3f, 1},
+                    {0.25f, 0.3f, 0.45f, 1},
+                    {0.85f, 0.68f, 0.55f, 1},
+                    {0.2f, 0.12f, 0.05f, 1},
+                    "civilian"};
+    s.beginBuild();
+    Object& body =
+        engine::buildHumanoid(s, "CivilianBody", humanoidLook(look, false, "CivilianBody"), "Untagged");
+    tagHead(body, "Untagged");
+    body.get<engine::Ragdoll>()->kinematicOnAwake = false;
+    Object& pool = s.create("BloodPool", &body);
+    auto& sprite = pool.add<engine::SpriteRenderer>();
+    sprite.sprite = "blood";
+    sprite.color = Color{0.45f, 0.02f, 0.02f, 0.95f};
+    sprite.size = engine::Vec2(1.3f);
+    sprite.faceCamera = false;
+    pool.setActive(false);
+    auto& handler = body.add<game::RagdollHandler>();
+    handler.blood = &pool;
+    handler.bloodPoint = body.child(engine::humanoid::kHips);
+    s.endBuild();
+    return body;
+}
+
+}  // namespace
+
 void registerPersonTemplates() {
     if (engine::hasTemplate(kCivilianRagdollTemplate)) return;
-    engine::registerTemplate(std::string(kCivilianRagdollTemplate), [](engine::Scene& s) -> engine::Object& {
-        engine::Object& body = s.create("CivilianBody");
-        auto& m = body.add<engine::MeshRenderer>();
-        m.shape = engine::MeshRenderer::Shape::Box;
-        body.transform().setLocalScale({0.5f, 0.25f, 1.7f});
-        return body;
-    });
+    engine::registerTemplate(std::string(kCivilianRagdollTemplate), civilianBody);
 }
 
 }  // namespace scenes
