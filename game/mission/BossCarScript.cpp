@@ -11,12 +11,14 @@ void BossCarScript::start() {
     thisAgent->speed = kDriveSpeed;
 }
 
-// A drop is started in every frame the car is near its stop; the first one
-// to finish reveals the passenger, the later ones repeat it.
+// A drop is due in every frame the car is near its stop; the first to finish
+// reveals the passenger and later ones would only repeat it, so one runs at
+// a time (no pile of waits while time is stopped behind a panel).
 void BossCarScript::update() {
     if (!stop1) return;
     distance = glm::distance(transform().position(), stop1->transform().position());
-    if (distance <= kStopRadius) startSequence("DropingClient", DropingClient());
+    if (distance <= kStopRadius && !isSequenceRunning("DropingClient"))
+        startSequence("DropingClient", DropingClient());
 }
 
 engine::Sequence BossCarScript::DropingClient() {

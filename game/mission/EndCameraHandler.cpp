@@ -9,9 +9,11 @@ void EndCameraHandler::start() {
     if (!thisCamera) thisCamera = object().get<engine::Camera>();
 }
 
-// Started anew every frame the camera is on; the first to finish switches it off.
+// Due every frame the camera is on; the first to finish switches it off, so
+// one at a time is enough.
 void EndCameraHandler::update() {
-    if (thisCamera && thisCamera->enabled()) startSequence("CameraCloser", CameraCloser());
+    if (thisCamera && thisCamera->enabled() && !isSequenceRunning("CameraCloser"))
+        startSequence("CameraCloser", CameraCloser());
 }
 
 engine::Sequence EndCameraHandler::CameraCloser() {

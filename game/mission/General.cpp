@@ -232,7 +232,7 @@ void General::stopFireAfterKillShot() {
 }
 
 void General::hideBlood() {
-    if (bloodUi && bloodUi->activeSelf()) startSequence("StoppingBlood", StoppingBlood());
+    if (bloodUi && bloodUi->activeSelf()) startOnce("StoppingBlood", &General::StoppingBlood);
 }
 
 // Mission 29's shooters and mission 25's stop the fire once dead; the other
@@ -288,7 +288,15 @@ void General::checkDeath() {
         shootingSound->stop();
         shootingSound->volume = 0;
     }
-    startSequence("FailingFourteen", FailingFourteen());
+    startOnce("FailingFourteen", &General::FailingFourteen);
+}
+
+// The rules ask for these waits anew in every frame their condition holds,
+// and the first to finish does the work; later ones only repeat it. One at
+// a time does the same work without piling up a wait a frame while time is
+// stopped behind a panel.
+void General::startOnce(const char* name, engine::Sequence (General::*seq)()) {
+    if (!isSequenceRunning(name)) startSequence(name, (this->*seq)());
 }
 
 void General::switchMusic() {

@@ -172,6 +172,7 @@ private:
     void stopFire();
     void showHealth();
     void checkDeath();
+    void startOnce(const char* name, engine::Sequence (General::*seq)());
     void switchMusic();
     void countHeadShots();
     void successSequence();

@@ -134,6 +134,10 @@ TEST_F(MissionFixture, MissionThreeLosesFivePerHitFromSixSecondsAfterTheAlarm) {
     seconds(0.15f);
     EXPECT_TRUE(active("FailedPanel"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    // Behind the panel the dead player's checks go on every frame; they must not pile up waits.
+    int waiting = general().runningSequenceCount();
+    seconds(10);
+    EXPECT_LE(general().runningSequenceCount(), waiting);
 }
 
 TEST_F(MissionFixture, WhichMissionsShootAndHowHard) {
