@@ -89,13 +89,16 @@ void main() {
 constexpr const char* kSkyFs = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
-uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor;
+uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor, uFogColor;
 out vec4 frag;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    // Near the horizon the sky meets the fogged distance, so the edge of the
+    // world fades into it instead of showing a seam.
     vec3 col = dir.y > 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
-                           : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+                           : mix(uFogColor, uGround, min(1.0, -dir.y * 1.5) * 0.6);
+    if (dir.y > 0.0) col = mix(uFogColor, col, smoothstep(0.0, 0.12, dir.y));
     float s = max(dot(dir, uSunDir), 0.0);
     col += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 24.0) * 0.25);
     frag = vec4(col, 1.0);
@@ -361,6 +364,7 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
     sky_.set("uGround", Vec3(toVec4(env.ground)));
     sky_.set("uSunDir", v.sunDir);
     sky_.set("uSunColor", v.sunColor);
+    sky_.set("uFogColor", env.fog ? Vec3(toVec4(env.fogColor)) : Vec3(toVec4(env.skyHorizon)));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
