@@ -338,13 +338,18 @@ void PhysicsWorldImpl::applyRigidbodyFields(BodyEntry& e) {
     // than its smallest half size, a swept sphere stops it at the first thing
     // in its way (a bullet at 400 m/s against a limb 0.3 m across). Bullet
     // sweeps only bodies of one convex shape: a projectile has one collider.
-    if (!kinematic && !e.children.empty()) {
+    // A body moved by its transform gets the same care from a sweep of its
+    // own (PhysicsWorldImpl::sweepMove).
+    e.sweepDistance = 0;
+    if (!e.children.empty()) {
         btVector3 lo, hi;
         b.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
-        float r = std::max(std::min({half.x(), half.y(), half.z()}), kMinSize);
-        b.setCcdMotionThreshold(r);
-        b.setCcdSweptSphereRadius(r * 0.8f);
+        e.sweepDistance = std::max(std::min({half.x(), half.y(), half.z()}), kMinSize);
+    }
+    if (!kinematic && e.sweepDistance > 0) {
+        b.setCcdMotionThreshold(e.sweepDistance);
+        b.setCcdSweptSphereRadius(e.sweepDistance * 0.8f);
     } else {
         b.setCcdMotionThreshold(0);
     }

@@ -89,6 +89,31 @@ void PhysicsWorldImpl::gatherContacts(std::vector<ContactEvent>& out) {
             }
         }
     }
+    // What bodies moved by their transforms passed through since the last step.
+    for (const SweptContact& sc : swept) {
+        auto moverKeep = sc.mover.lock();
+        auto otherKeep = sc.other.lock();
+        auto* ca = static_cast<Collider*>(moverKeep.get());
+        auto* cb = static_cast<Collider*>(otherKeep.get());
+        if (!ca || !cb || !ca->inWorld() || !cb->inWorld() || ca == cb) continue;
+        Vec3 normal = sc.normal;  // from the other towards the mover
+        if (ca > cb) {
+            std::swap(ca, cb);
+            normal = -normal;
+        }
+        auto [it, inserted] = pairs.try_emplace(PairKey{ca, cb});
+        PairState& s = it->second;
+        if (s.seen == stamp) continue;
+        s.seen = stamp;
+        s.point = sc.point;
+        s.normal = normal;
+        if (inserted) s.trigger = ca->isTrigger || cb->isTrigger;
+        if (!s.announced) {
+            s.announced = true;
+            enters.push_back(makeEvent(ContactEvent::Enter, *ca, *cb, s));
+        }
+    }
+    swept.clear();
     // Exits of colliders that left the world (normally gone out already),
     // then of pairs that came apart, then the new pairs.
     out = std::move(pendingExits);

@@ -20,6 +20,9 @@ namespace detail {
 // Metres in one step beyond which a kinematic body's move counts as a
 // placement (100 m/s at 50 steps a second).
 constexpr float kKinematicJump = 2.f;
+// Metres in one step beyond which a move by transform is not swept for what
+// it passes through (1000 m/s: faster than any bullet, slower than a respawn).
+constexpr float kLongestSweep = 20.f;
 
 void PhysicsWorldImpl::sync() {
     flushPending();
@@ -108,6 +111,10 @@ void PhysicsWorldImpl::pushCompound(BodyEntry& e) {
     e.lastRoot = root;
     btRigidBody& b = *e.body();
     btTransform w(bt(t.rotation()), bt(t.position()));
+    float moved2 = (w.getOrigin() - b.getWorldTransform().getOrigin()).length2();
+    if (e.sweepDistance > 0 && moved2 > e.sweepDistance * e.sweepDistance &&
+        moved2 < kLongestSweep * kLongestSweep && b.getBroadphaseHandle())
+        sweepMove(e, b.getWorldTransform(), w);
     if (e.kind == BodyKind::Kinematic) {
         // The step measures the body's velocity from where it was at the last
         // step; a jump of more than a few metres is a placement, not a move,
@@ -124,6 +131,51 @@ void PhysicsWorldImpl::pushCompound(BodyEntry& e) {
         b.activate(true);
     }
     if (b.getBroadphaseHandle()) world.updateSingleAabb(&b);
+}
+
+namespace {
+
+// Every collider a moving shape meets on its way, triggers included.
+struct SweepAll : btCollisionWorld::ConvexResultCallback {
+    PhysicsWorldImpl& world;
+    BodyEntry& self;
+    struct Hit {
+        Collider* collider;
+        btVector3 point, normal;
+    };
+    std::vector<Hit> hits;
+    SweepAll(PhysicsWorldImpl& w, BodyEntry& e) : world(w), self(e) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        BodyEntry* other = PhysicsWorldImpl::entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return other && world.pairAllowed(self, *other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        BodyEntry* e = PhysicsWorldImpl::entryOf(r.m_hitCollisionObject);
+        if (!e) return m_closestHitFraction;
+        Collider* c =
+            e->colliderAt(e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (c && std::none_of(hits.begin(), hits.end(), [c](const Hit& h) { return h.collider == c; }))
+            hits.push_back({c, r.m_hitPointLocal, n});
+        return m_closestHitFraction;  // keep going: all of them count
+    }
+};
+
+}  // namespace
+
+// A body moved by its transform further than its own size in one go (a
+// projectile flown by game code) would jump over a thin limb; what lies on
+// its way is noted and reported as touched at the next step.
+void PhysicsWorldImpl::sweepMove(BodyEntry& e, const btTransform& from, const btTransform& to) {
+    auto* shape = e.body()->getCollisionShape();
+    if (!shape->isConvex() || e.children.empty()) return;
+    SweepAll cb(*this, e);
+    world.convexSweepTest(static_cast<btConvexShape*>(shape), from, to, cb);
+    Collider* mover = e.children[0].collider;
+    for (auto& h : cb.hits)
+        swept.push_back({mover->weak_from_this(), h.collider->weak_from_this(), vec(h.point), vec(h.normal)});
 }
 
 // Picks up fields written directly between steps: shape sizes, triggers,

@@ -92,6 +92,9 @@ struct BodyEntry {
     int layer = 0;               // as filtered; re-filtered when the object's layer changes
     Ragdoll* ragdoll = nullptr;  // the ragdoll this body is a limb of (cleared when it goes)
     bool ragdollSelfCollision = false;
+    // Moves by transform longer than this (metres, the smallest half size)
+    // are swept for what they pass through; 0: never.
+    float sweepDistance = 0;
     // Rigidbody fields as applied, to notice direct writes.
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true;
@@ -131,6 +134,14 @@ struct PairState {
     uint64_t seen = 0;       // the step that last saw it touching
     Vec3 point{0};
     Vec3 normal{0};  // from b towards a
+};
+
+// A collider that a body moved by its transform passed through between two
+// steps; it counts as touching at the next step.
+struct SweptContact {
+    std::weak_ptr<Component> mover, other;  // colliders; either may be gone by then
+    Vec3 point{0};
+    Vec3 normal{0};  // from other towards mover
 };
 
 // One call to hand out after the step. Holds both sides alive, so a side
@@ -185,6 +196,7 @@ struct PhysicsWorldImpl {
     unsigned ignoredLayers[32] = {};  // bit b of row a: layers a and b never touch
 
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
+    std::vector<SweptContact> swept;
     // Pairs ended by colliders leaving the world, called as soon as the world
     // is in order again (at the end of the call that removed them).
     std::vector<ContactEvent> pendingExits;
@@ -226,6 +238,7 @@ struct PhysicsWorldImpl {
     void pushStandalone(BodyEntry& e, bool force = false);
     void pushCompound(BodyEntry& e);
     void checkFields();
+    void sweepMove(BodyEntry& e, const btTransform& from, const btTransform& to);
     void writeBackDynamic();
 
     // --- contacts (PhysicsContacts.cpp) ---

@@ -241,3 +241,36 @@ TEST_F(PhysicsContact, ColliderLeftByItsRigidbodyStaysInTheWorldAsAStaticOne) {
     EXPECT_EQ(zoneLog.count("trigger enter"), 2);
     EXPECT_EQ(world().raycast(Vec3(0, 5, 2), Vec3(0, -1, 0))->rigidbody, &rb);
 }
+
+TEST_F(PhysicsContact, ABodyFlownByItsTransformMeetsWhatItPassesThrough) {
+    // A 5 cm projectile moved by game code 1.5 m a step past a limb 0.3 m
+    // across and through a trigger 0.5 m deep: neither is ever overlapped at
+    // a step, both are met.
+    Object& limb = scene().create("limb");
+    limb.transform().setPosition(Vec3(3.2f, 0, 0));
+    auto& cap = limb.add<CapsuleCollider>();
+    cap.radius = 0.15f;
+    cap.height = 1.8f;
+    auto& limbLog = limb.add<ContactLog>();
+    Object& zone = box("zone", Vec3(6.4f, 0, 0), Vec3(0.5f, 2, 2));
+    zone.get<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.add<ContactLog>();
+    Object& shot = mover("shot", Vec3(0, 0, 0));
+    shot.get<BoxCollider>()->size = Vec3(0.05f);
+    auto& shotLog = shot.add<ContactLog>();
+    steps(1);
+    slide(shot, 1.5f, 6);
+    ASSERT_EQ(limbLog.count("collision enter"), 1);
+    EXPECT_NEAR(limbLog.calls[0].point.x, 3.05f, 0.05f) << "where it met the limb";
+    EXPECT_EQ(limbLog.count("collision exit"), 1) << "and passed on";
+    EXPECT_EQ(shotLog.count("collision enter"), 1);
+    EXPECT_EQ(zoneLog.count("trigger enter"), 1);
+    EXPECT_EQ(zoneLog.count("trigger exit"), 1);
+
+    // Put somewhere far away in one go: a placement, nothing on the way is met.
+    shot.transform().setPosition(Vec3(-30, 0, 0));
+    steps(1);
+    shot.transform().setPosition(Vec3(30, 0, 0));
+    steps(2);
+    EXPECT_EQ(limbLog.count("collision enter"), 1);
+}

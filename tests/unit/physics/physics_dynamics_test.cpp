@@ -53,7 +53,8 @@ TEST_F(PhysicsDynamics, ForceModesChangeVelocityAsTheirUnitsSay) {
     };
     int i = 0;
     for (const Case& c : cases) {
-        Object& o = crate("c" + std::to_string(i), Vec3(10.f * i++, 5, 0), 2);
+        Object& o = crate("c" + std::to_string(i), Vec3(10.f * i, 5, 0), 2);
+        ++i;
         auto& rb = *o.get<Rigidbody>();
         rb.useGravity = false;
         steps(1);
