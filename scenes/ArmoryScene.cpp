@@ -34,7 +34,7 @@ void buildShownRifle(ArmoryParts& p, Object& panel) {
     for (int id = 1; id <= WeaponSelection::kGuns; ++id)
         ws.guns[id - 1] =
             &ui::image(p.s, display, "Gun" + std::to_string(id) + "Display",
-                       {{0.5f, 0.5f}, {0, 0}, {520, 200}}, {1, 1, 1, 1}, "rifle" + std::to_string(id))
+                       {{0.5f, 0.5f}, {0, 0}, {520, 200}}, {1, 1, 1, 1}, "gun" + std::to_string(id))
                  .object();
     ws.lockedImage = &ui::image(p.s, panel, "LockedImage", {{0.35f, 0.7f}, {0, 0}, {160, 40}},
                                 {0.6f, 0.1f, 0.1f, 1}, "locked")
@@ -45,6 +45,10 @@ void buildShownRifle(ArmoryParts& p, Object& panel) {
     ws.equippedImage = &ui::image(p.s, panel, "EquippedImage", {{0.35f, 0.7f}, {0, 0}, {160, 40}},
                                   {0.9f, 0.7f, 0.1f, 1}, "equipped")
                             .object();
+    const char* badgeTexts[3] = {"未解锁", "已拥有", "已装备"};
+    engine::Ref<Object>* badges[3] = {&ws.lockedImage, &ws.unlockedImage, &ws.equippedImage};
+    for (int i = 0; i < 3; ++i)
+        ui::text(p.s, **badges[i], "BadgeText", badgeTexts[i], {{0.5f, 0.5f}, {0, 0}, {160, 40}}, 22);
     auto& soon = ui::image(p.s, panel, "ComingSoonImage", {{0.35f, 0.45f}, {0, 0}, {300, 80}}, ui::kDark);
     ui::text(p.s, soon.object(), "ComingSoonText", "即将推出", {{0.5f, 0.5f}, {0, 0}, {300, 80}}, 32);
     ws.comingSoonImage = &soon.object();
@@ -55,8 +59,8 @@ void buildShownRifle(ArmoryParts& p, Object& panel) {
     for (int i = 0; i < 4; ++i) {
         float y = 0.35f + 0.1f * i;
         ui::text(p.s, panel, std::string(stats[i]) + "Label", labels[i], {{0.72f, y}, {0, 0}, {140, 36}});
-        auto& back =
-            ui::image(p.s, panel, std::string(stats[i]) + "Back", {{0.86f, y}, {0, 0}, {200, 16}}, ui::kDark);
+        auto& back = ui::image(p.s, panel, std::string(stats[i]) + "Back", {{0.86f, y}, {0, 0}, {200, 16}},
+                               {0.3f, 0.3f, 0.33f, 1});
         auto& bar = ui::image(p.s, back.object(), std::string(stats[i]) + "Bar",
                               {{0.5f, 0.5f}, {0, 0}, {200, 16}}, ui::kButton);
         bar.fillMethod = engine::Image::Fill::Horizontal;
@@ -71,17 +75,17 @@ void buildStrip(ArmoryParts& p, Object& panel) {
     for (int id = 1; id <= WeaponSelection::kGuns; ++id) {
         auto& pic = ui::image(p.s, strip, "StripGun" + std::to_string(id),
                               {{0.06f + 0.11f * (id - 1), 0.5f}, {0, 0}, {110, 80}}, {0.8f, 0.8f, 0.8f, 1},
-                              "rifle" + std::to_string(id));
+                              "gun" + std::to_string(id));
         ws.lock[id - 1] = &ui::image(p.s, pic.object(), "Lock" + std::to_string(id),
                                      {{1, 0}, {-12, 12}, {24, 24}}, {0.2f, 0.2f, 0.2f, 1}, "lock")
                                .object();
-        ws.gunSprite[id - 1] = "rifle" + std::to_string(id);
+        ws.gunSprite[id - 1] = "gun" + std::to_string(id);
     }
     ws.gunScroll = &ui::scrollbar(p.s, panel, "GunScroll", {{0.5f, 0.97f}, {0, 0}, {1100, 14}});
     ws.gunPreviousButton = &ui::button(p.s, panel, "GunPreviousButton", "<",
                                        {{0.04f, 0.45f}, {0, 0}, {60, 90}}, &ws, "PreviousGunFunction")
                                 .object();
-    ws.gunNextButton = &ui::button(p.s, panel, "GunNextButton", ">", {{0.66f, 0.45f}, {0, 0}, {60, 90}}, &ws,
+    ws.gunNextButton = &ui::button(p.s, panel, "GunNextButton", ">", {{0.62f, 0.45f}, {0, 0}, {60, 90}}, &ws,
                                    "NextGunFunction")
                             .object();
 }

@@ -13,6 +13,7 @@
 #include "game/rewards/DailyBonus.h"
 #include "game/rewards/Inapphandler.h"
 #include "game/rewards/SpinningRewardSystem.h"
+#include "game/rewards/WheelFace.h"
 #include "game/rewards/WheelOfFortune.h"
 #include "game/rewards/WheelSectors.h"
 #include "scenes/Builders.h"
@@ -44,9 +45,9 @@ void buildTopBar(MainMenuParts& p, Object& page) {
         ui::image(p.s, xpBack.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {200, 18}}, {0.3f, 0.8f, 0.3f, 1});
     xpBar.fillMethod = engine::Image::Fill::Horizontal;
     p.menu.xpBar = &xpBar;
-    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 0.84f, 0, 1}, "gold");
+    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 0.84f, 0, 1}, "circle");
     p.menu.gold = &ui::text(p.s, bar, "GoldText", "0", {{1, 0.5f}, {-250, 0}, {120, 40}});
-    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "cash");
+    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
     p.menu.cash = &ui::text(p.s, bar, "CashText", "0", {{1, 0.5f}, {-80, 0}, {140, 40}});
 }
 
@@ -67,18 +68,18 @@ void buildMissionCard(MainMenuParts& p, Object& page) {
 
 void buildMainButtons(MainMenuParts& p, Object& page) {
     MainMenuScript* m = &p.menu;
-    ui::button(p.s, page, "PlayButton", "开始", {{0.5f, 0.82f}, {0, 0}, {260, 70}}, m, "PlayFunction");
-    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.4f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
-    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.52f}, {0, 0}, {200, 60}}, m,
+    ui::button(p.s, page, "PlayButton", "开始", {{0.5f, 0.8f}, {0, 0}, {260, 70}}, m, "PlayFunction");
+    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.56f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
+    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.68f}, {0, 0}, {200, 60}}, m,
                "BarracksFunction");
     ui::button(p.s, page, "BackButton", "退出", {{0, 1}, {80, -40}, {120, 50}}, m, "Backbutton");
     ui::button(p.s, page, "MoreButton", "更多", {{1, 1}, {-80, -40}, {120, 50}}, m, "MoreFunction");
     ui::button(p.s, page, "PrivacyButton", "隐私", {{1, 1}, {-210, -40}, {120, 50}}, m, "PrivacyButton");
     ui::button(p.s, page, "RateButton", "评分", {{1, 1}, {-340, -40}, {120, 50}}, m, "RateUsFunction");
-    ui::button(p.s, page, "PellicorButton", "", {{0.85f, 0.3f}, {0, 0}, {90, 90}}, m, "PellicorAd");
-    ui::button(p.s, page, "SkarnetButton", "", {{0.85f, 0.45f}, {0, 0}, {90, 90}}, m, "Skarnet");
-    ui::button(p.s, page, "DrevnikButton", "", {{0.85f, 0.6f}, {0, 0}, {90, 90}}, m, "Drevnik");
-    ui::button(p.s, page, "BannerButton", "", {{0.5f, 1}, {0, -40}, {300, 50}}, m, "ShowBanner");
+    ui::button(p.s, page, "PellicorButton", "Pellicor", {{0.86f, 0.3f}, {0, 0}, {120, 80}}, m, "PellicorAd");
+    ui::button(p.s, page, "SkarnetButton", "Skarnet", {{0.86f, 0.44f}, {0, 0}, {120, 80}}, m, "Skarnet");
+    ui::button(p.s, page, "DrevnikButton", "Drevnik", {{0.86f, 0.58f}, {0, 0}, {120, 80}}, m, "Drevnik");
+    ui::button(p.s, page, "BannerButton", "广告", {{0, 0}, {60, 350}, {100, 44}}, m, "ShowBanner");
 }
 
 // The welcome gift offer, the reward confirmation and the exit confirmation.
@@ -192,6 +193,8 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
         std::snprintf(op, sizeof op, "Mission%02d", i);
         tile.bind(&rs, op);
         rs.mission[i - 1] = tile.object().get<engine::Image>();
+        // The tile's tint is white when selected: a dark number reads on both tints.
+        tile.object().child("Label")->get<engine::Text>()->color = {0.1f, 0.1f, 0.1f, 1};
         if (i >= 2)
             rs.lock[i] = &ui::image(p.s, tile.object(), "Lock" + std::to_string(i),
                                     {{1, 0}, {-14, 14}, {26, 26}}, {0.2f, 0.2f, 0.2f, 1}, "lock")
@@ -292,22 +295,26 @@ void buildWheel(MainMenuParts& p, Object& page) {
     timer.hrstime = &ui::text(p.s, page, "WheelTime", "", {{0, 0}, {180, 230}, {160, 34}}, 18);
 
     auto& wheel =
-        ui::image(p.s, o, "Wheel", {{0.38f, 0.5f}, {0, 0}, {500, 500}}, {0.2f, 0.2f, 0.25f, 1}, "disc")
+        ui::image(p.s, o, "Wheel", {{0.38f, 0.5f}, {0, 0}, {500, 500}}, {0.2f, 0.2f, 0.25f, 1}, "circle")
             .object();
     auto& spinner = wheel.add<game::SpinningRewardSystem>();
+    auto& face = wheel.add<game::WheelFace>();
+    face.radius = 170;
     for (const game::WheelSector& sector : game::kWheelSectorTable) {
         float mid = 0.5f * (sector.from + sector.to);
-        auto& arm =
-            ui::group(p.s, wheel, "Sector" + std::to_string(sector.number), {{0.5f, 0.5f}, {0, 0}, {0, 0}});
-        // Sector k is under the pointer when the wheel's angle lies in its range,
-        // so its picture sits that far back from the pointer.
-        arm.transform().setLocalEulerAngles(engine::Vec3(0, 0, -mid));
+        // Sector k is under the pointer while the wheel's angle lies in its
+        // range, so its picture is turned back by its middle angle.
+        auto& slice = ui::group(p.s, wheel, "Sector" + std::to_string(sector.number),
+                                {{0.5f, 0.5f}, {0, 0}, {130, 130}});
+        slice.transform().setLocalEulerAngles(engine::Vec3(0, 0, -mid));
         engine::Color c = sector.payout == game::Payout::Nothing  ? engine::Color{0.35f, 0.35f, 0.35f, 1}
                           : std::string(sector.picture) == "gold" ? engine::Color{1, 0.8f, 0.1f, 1}
                           : std::string(sector.picture) == "cash" ? engine::Color{0.3f, 0.75f, 0.3f, 1}
                                                                   : engine::Color{0.3f, 0.6f, 1, 1};
-        ui::image(p.s, arm, "Slice", {{0.5f, 0.5f}, {0, -160}, {150, 150}}, c, sector.picture);
-        ui::text(p.s, arm, "SliceText", sector.rewardLine, {{0.5f, 0.5f}, {0, -90}, {150, 30}}, 16);
+        ui::image(p.s, slice, "Slice", {{0.5f, 0.5f}, {0, 0}, {110, 110}}, c, "circle");
+        ui::text(p.s, slice, "SliceText", sector.rewardLine, {{0.5f, 0.5f}, {0, 0}, {120, 30}}, 18);
+        face.slices.push_back(&slice);
+        face.middles.push_back(mid);
     }
     ui::image(p.s, o, "WheelPointer", {{0.38f, 0.5f}, {0, -265}, {30, 40}}, {0.9f, 0.1f, 0.1f, 1}, "pointer");
     ui::button(p.s, o, "FreeSpinButton", "免费转动", {{0.82f, 0.4f}, {0, 0}, {220, 60}}, &spinner,
@@ -368,14 +375,14 @@ void buildStore(MainMenuParts& p, Object& page) {
 
 // The promotion banner along the bottom: one of the three sister apps at a time.
 void buildBanner(MainMenuParts& p, Object& page) {
-    auto& bannerRoot = ui::group(p.s, page, "PromotionBanner", {{0.5f, 1}, {0, -100}, {460, 70}});
+    auto& bannerRoot = ui::group(p.s, page, "PromotionBanner", {{0.5f, 1}, {0, -40}, {460, 60}});
     auto& banner = bannerRoot.add<game::VideoBannerHandler>();
     const char* names[3] = {"TolmaroBanner", "PellicorBanner", "SkarnetBanner"};
     const char* ops[3] = {"Tolmaro", "Pellicor", "Skarnet"};
     engine::Ref<Object>* slots[3] = {&banner.tolmaro, &banner.pellicor, &banner.skarnet};
     for (int i = 0; i < 3; ++i) {
         auto& b =
-            ui::button(p.s, bannerRoot, names[i], ops[i], {{0.5f, 0.5f}, {0, 0}, {460, 70}}, &banner, ops[i]);
+            ui::button(p.s, bannerRoot, names[i], ops[i], {{0.5f, 0.5f}, {0, 0}, {460, 60}}, &banner, ops[i]);
         *slots[i] = &b.object();
         if (i > 0) b.object().setActive(false);
     }

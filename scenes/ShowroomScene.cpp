@@ -135,7 +135,7 @@ void buildStrip(ShowroomParts& p, Object& mainPanel) {
         auto& b = ui::button(p.s, list, names[id - 1], "", {at, {0, 0}, {160, 96}}, &show,
                              "Gun" + std::to_string(id) + "Button");
         ui::image(p.s, b.object(), "Picture", {{0.5f, 0.5f}, {0, 0}, {150, 70}}, {1, 1, 1, 1},
-                  "rifle" + std::to_string(id));
+                  "gun" + std::to_string(id));
         show.selectedGunsImages[id - 1] =
             &ui::image(p.s, b.object(), "Selected", {{0.5f, 1}, {0, 6}, {160, 6}}, {1, 1, 1, 1}).object();
         show.selectedGunsImages[id - 1]->setActive(id == 1);
@@ -143,7 +143,7 @@ void buildStrip(ShowroomParts& p, Object& mainPanel) {
             show.lock[id] = &ui::image(p.s, b.object(), "Lock" + std::to_string(id),
                                        {{1, 0}, {-14, 14}, {26, 26}}, {0.2f, 0.2f, 0.2f, 1}, "lock")
                                  .object();
-            show.gunImg[id] = "rifle" + std::to_string(id);
+            show.gunImg[id] = "gun" + std::to_string(id);
         }
     }
     show.weaponScroll = &ui::scrollbar(p.s, list, "WeaponScroll", {{0.5f, 1}, {0, -8}, {1080, 12}});
@@ -157,9 +157,9 @@ void buildStrip(ShowroomParts& p, Object& mainPanel) {
 
 void buildActions(ShowroomParts& p, Object& mainPanel) {
     WeaponSelectionSceneNew& show = p.show;
-    ui::image(p.s, mainPanel, "GoldIcon", {{1, 0}, {-330, 40}, {32, 32}}, {1, 0.84f, 0, 1}, "gold");
+    ui::image(p.s, mainPanel, "GoldIcon", {{1, 0}, {-330, 40}, {32, 32}}, {1, 0.84f, 0, 1}, "circle");
     show.gold = &ui::text(p.s, mainPanel, "GoldText", "0", {{1, 0}, {-250, 40}, {120, 40}});
-    ui::image(p.s, mainPanel, "CashIcon", {{1, 0}, {-170, 40}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "cash");
+    ui::image(p.s, mainPanel, "CashIcon", {{1, 0}, {-170, 40}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
     show.cash = &ui::text(p.s, mainPanel, "CashText", "0", {{1, 0}, {-80, 40}, {140, 40}});
     show.equipButton = &ui::button(p.s, mainPanel, "EquipButton", "装备", {{0.85f, 0.45f}, {0, 0}, {200, 60}},
                                    &show, "EquipFunction")
@@ -238,11 +238,15 @@ void buildUpgradePanel(ShowroomParts& p) {
         *increased[i] = &ui::text(p.s, o, "Increased" + std::string(names[i]), increases[i],
                                   {{0.85f, 0.2f}, offset, {160, 36}});
         (*increased[i])->setEnabled(i == 0);
-        for (int k = 0; k < WeaponsUpgrasHandler::kSegments; ++k)
-            (*bars[i])[k] =
-                &ui::image(p.s, o, std::string(names[i]) + "Segment" + std::to_string(k + 1),
-                           {{0.5f, 0.2f}, offset + Vec2(30.f * k - 60, 30), {24, 12}}, ui::kButton)
-                     .object();
+        for (int k = 0; k < WeaponsUpgrasHandler::kSegments; ++k) {
+            // An empty slot under each segment, so that a low level reads as a short bar.
+            Vec2 at = offset + Vec2(30.f * k - 60, 30);
+            ui::image(p.s, o, std::string(names[i]) + "Slot" + std::to_string(k + 1),
+                      {{0.5f, 0.2f}, at, {24, 12}}, {0.35f, 0.35f, 0.38f, 1});
+            (*bars[i])[k] = &ui::image(p.s, o, std::string(names[i]) + "Segment" + std::to_string(k + 1),
+                                       {{0.5f, 0.2f}, at, {24, 12}}, ui::kButton)
+                                 .object();
+        }
         auto& touch = p.s.create(std::string(names[i]) + "Touch", &b.object());
         touch.add<engine::BoxCollider>().isTrigger = true;
         auto& check = touch.add<game::UpgradeColliderCheck>();
