@@ -234,7 +234,7 @@ void buildUpgradePanel(ShowroomParts& p) {
                          .object();
         (*marks[i])->setActive(i == 0);
         *current[i] =
-            &ui::text(p.s, o, "Current" + std::string(names[i]), "", {{0.55f, 0.2f}, offset, {160, 36}});
+            &ui::text(p.s, o, "Current" + std::string(names[i]), "当前", {{0.55f, 0.2f}, offset, {160, 36}});
         *increased[i] = &ui::text(p.s, o, "Increased" + std::string(names[i]), increases[i],
                                   {{0.85f, 0.2f}, offset, {160, 36}});
         (*increased[i])->setEnabled(i == 0);
