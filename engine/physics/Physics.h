@@ -138,8 +138,8 @@ public:
     void reflect(Members& m) override;
 };
 
-// A static triangle mesh (level geometry). On a dynamic rigidbody it only
-// collides with other shapes' kinds, never with another mesh.
+// A triangle mesh (level geometry). Below a rigidbody it moves with the body
+// (a step behind) and is hit by casts, but never pushes anything.
 class MeshCollider : public Collider {
     SNIPER_COMPONENT(MeshCollider)
 public:
@@ -297,8 +297,10 @@ public:
     // dynamic bodies back to their transforms, then the contact calls.
     void physicsStep(float dt) override;
 
-    // Layer mask: bit n = layer n. A cast without a finite length reaches
-    // 100 km; a zero direction or a length of 0 or less meets nothing.
+    // Layer mask: bit n = layer n (layers outside 0..31 only meet the full
+    // mask). A cast without a finite length reaches 100 km; a zero direction
+    // or a length of 0 or less meets nothing. Rays are good to a few
+    // millimetres, sweeps to a few centimetres.
     // The closest hit along the ray, or none.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                       unsigned layerMask = ~0u, bool hitTriggers = false);
