@@ -131,3 +131,49 @@ TEST_F(PhysicsRagdoll, AJointWithoutAConnectedBodyHoldsItsLimbToTheWorld) {
     steps(30);
     EXPECT_LT(bob.transform().position().y, 3.5f);
 }
+
+TEST_F(PhysicsRagdoll, JointLimitsHoldInDegrees) {
+    // A rod hanging 1 m below a fixed pivot, kicked hard sideways: it swings
+    // no further from the vertical than its joint allows.
+    struct Case {
+        const char* joint;
+        float limit;  // degrees
+    } cases[] = {{"hinge", 30}, {"hinge", 60}, {"ball", 25}, {"ball", 50}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.joint) + " " + std::to_string(c.limit));
+        float x = 10.f * row++;
+        Object& rod = scene().create("rod");
+        rod.transform().setPosition(Vec3(x, 4, 0));
+        auto& cap = rod.add<CapsuleCollider>();
+        cap.radius = 0.05f;
+        cap.height = 1;
+        auto& rb = rod.add<Rigidbody>();
+        if (std::string(c.joint) == "hinge") {
+            auto& j = rod.add<HingeJoint>();
+            j.anchor = Vec3(0, 0.5f, 0);
+            j.axis = Vec3(0, 0, 1);
+            j.useLimits = true;
+            j.minAngle = -c.limit;
+            j.maxAngle = c.limit;
+        } else {
+            auto& j = rod.add<CharacterJoint>();
+            j.anchor = Vec3(0, 0.5f, 0);
+            j.axis = Vec3(0, 1, 0);  // twist about the rod; both swings across it
+            j.swingLimit1 = c.limit;
+            j.swingLimit2 = c.limit;
+        }
+        steps(1);
+        rb.setVelocity(Vec3(6, 0, 0));  // enough to swing past 90 degrees unhindered
+        float widest = 0;
+        for (int i = 0; i < 75; ++i) {
+            steps(1);
+            Vec3 down = glm::normalize(rod.transform().position() - Vec3(x, 4.5f, 0));
+            widest = std::max(widest, angleBetween(down, Vec3(0, -1, 0)));
+        }
+        EXPECT_GT(widest, c.limit - 5) << "it reached its limit";
+        EXPECT_LT(widest, c.limit + 8) << "and stopped there (a hard kick bends a limit by a few degrees)";
+        scene().destroy(&rod);
+        steps(1);
+    }
+}
