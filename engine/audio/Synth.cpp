@@ -19,7 +19,8 @@ float glide(float f0, float f1, float u) {
 // sin(2 pi p) for p in [0, 1): a refined parabola, within 0.1 % of the
 // real thing and many times cheaper; plenty for sound.
 float fastSine(float p) {
-    float x = 2 * (p < 0.5f ? p : p - 1);  // -1..1 over one cycle, 0 at p = 0
+    // -1..1 over one cycle, 0 at p = 0; no branch, so loops of it vectorise.
+    float x = 2 * p - 2 * static_cast<float>(p >= 0.5f);
     float y = 4 * x * (1 - std::abs(x));
     return 0.225f * (y * std::abs(y) - y) + y;
 }
@@ -86,6 +87,22 @@ public:
         --left_;
         ++i_;
         return v;
+    }
+    // The next `m` levels into `out`, a straight piece at a time.
+    void fill(float* out, int m) {
+        for (int j = 0; j < m;) {
+            if (left_ == 0) {
+                float target = e_.at(static_cast<float>(i_ + kStep) / kRate, length_);
+                step_ = (target - level_) / kStep;
+                left_ = kStep;
+            }
+            int run = std::min(left_, m - j);
+            for (int k = 0; k < run; ++k) out[j + k] = level_ + step_ * static_cast<float>(k);
+            level_ += step_ * static_cast<float>(run);
+            left_ -= run;
+            i_ += run;
+            j += run;
+        }
     }
 
 private:
@@ -159,7 +176,10 @@ void toneVibrato(Buffer& out, float start, float seconds, Wave w, float f0, floa
 
 void tone(Buffer& out, float start, float seconds, Wave w, float f0, float f1, float amp,
           const Envelope& env) {
-    toneVibrato(out, start, seconds, w, f0, f1, amp, env, 0, 0);
+    if (f0 == f1)
+        chord(out, start, seconds, w, {f0}, amp, env);  // steady: the quicker path
+    else
+        toneVibrato(out, start, seconds, w, f0, f1, amp, env, 0, 0);
 }
 
 namespace {
@@ -220,7 +240,13 @@ void chord(Buffer& out, float start, float seconds, Wave w, const std::vector<fl
                     break;
             }
         }
-        for (int j = 0; j < m; ++j) dst[b0 + j] += amp * level.next() * mixed[j];
+        float shape[kBlock];
+        level.fill(shape, m);
+        float* to = dst + b0;
+        if (m == kBlock)  // whole blocks: a fixed count the compiler vectorises
+            for (int j = 0; j < kBlock; ++j) to[j] += amp * shape[j] * mixed[j];
+        else
+            for (int j = 0; j < m; ++j) to[j] += amp * shape[j] * mixed[j];
     }
 }
 
