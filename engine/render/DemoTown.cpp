@@ -242,6 +242,11 @@ void canvas(Scene& s, const DemoTownOptions& o) {
     lt.fontSize = 36;
     lt.color = Color{1, 1, 1, 1};
 
+    auto& field = widget(s, kDemoFieldName, root, Vec2(0, 1), Vec2(24, -24), Vec2(300, 46));
+    field.pivot = Vec2(0, 1);
+    field.object().add<Image>().color = Color{0.08f, 0.09f, 0.11f, 0.85f};
+    field.object().add<InputField>().text = "玩家";
+
     auto& scroll = widget(s, "Scrollbar", root, Vec2(1, 0.5f), Vec2(-12, 0), Vec2(16, 300));
     scroll.pivot = Vec2(1, 0.5f);
     scroll.object().add<Scrollbar>().setValue(0.7f);

@@ -23,6 +23,7 @@ inline constexpr const char* kDemoSliderName = "DemoSlider";
 inline constexpr const char* kDemoBarName = "DemoBar";
 inline constexpr const char* kDemoLookAreaName = "DemoLook";
 inline constexpr const char* kDemoScopeName = "DemoScope";
+inline constexpr const char* kDemoFieldName = "DemoName";
 
 void buildDemoTown(Scene& scene, const DemoTownOptions& options = {});
 

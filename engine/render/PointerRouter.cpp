@@ -25,6 +25,7 @@ const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool&
             return control = s, &*it;
         if (auto s = o.get<Scrollbar>(); s && s->interactable && s->isActiveAndEnabled())
             return control = s, &*it;
+        if (auto f = o.get<InputField>(); f && f->isActiveAndEnabled()) return control = f, &*it;
     }
     for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
         if (!it->rect.contains(p)) continue;
@@ -58,6 +59,12 @@ void PointerRouter::press(int id, Vec2 p, const UiFrame& ui) {
     Component* control = nullptr;
     bool touch = false;
     const UiNode* node = controlUnder(ui, p, control, touch);
+    if (auto* field = dynamic_cast<InputField*>(control)) {
+        if (field != editing()) endEdit();
+        editing_ = Ref<InputField>(field);
+        return;
+    }
+    if (editing()) endEdit();  // a press elsewhere ends the edit
     if (!node) return;
     Grab g{Kind::Touch, Ref<Component>(control), p, 0};
     if (touch) {
@@ -140,6 +147,43 @@ void PointerRouter::cancelAll() {
         if (g.kind == Kind::Button)
             if (auto* b = static_cast<Button*>(g.target.get())) b->pressedLook = false;
     grabs_.clear();
+}
+
+namespace {
+// Byte length of the UTF-8 sequence that starts with `b`.
+size_t sequenceLength(unsigned char b) {
+    return b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : 4;
+}
+size_t codePoints(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); i += sequenceLength(static_cast<unsigned char>(s[i]))) ++n;
+    return n;
+}
+}  // namespace
+
+void PointerRouter::type(std::string_view utf8) {
+    InputField* f = editing();
+    if (!f) return;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t len = std::min(sequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        if (static_cast<int>(codePoints(f->text)) >= f->characterLimit) return;
+        f->text.append(utf8.substr(i, len));
+        i += len;
+    }
+}
+
+void PointerRouter::backspace() {
+    InputField* f = editing();
+    if (!f || f->text.empty()) return;
+    size_t i = f->text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(f->text[i]) & 0xc0) == 0x80) --i;  // back to the lead byte
+    f->text.erase(i);
+}
+
+void PointerRouter::endEdit() {
+    InputField* f = editing();
+    editing_.reset();
+    if (f) f->submit(f->text);
 }
 
 }  // namespace engine::render

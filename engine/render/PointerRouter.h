@@ -4,9 +4,11 @@
 // interactable button, slider or scrollbar under the pointer grabs it; a
 // button clicks when released over itself; sliders and scrollbars follow the
 // drag; a press anywhere else that lands in a touch area makes that area
-// report the drag as its axes until release. Headless: tests drive it with
-// a UiFrame and window pixels.
+// report the drag as its axes until release. A press on an input field gives
+// it the keyboard: typed text goes into it, Return (or a press elsewhere)
+// ends the edit. Headless: tests drive it with a UiFrame and window pixels.
 #include <map>
+#include <string_view>
 
 #include "engine/render/UiLayout.h"
 #include "engine/scene/Ref.h"
@@ -27,6 +29,12 @@ public:
     void cancelAll();
     bool grabbing(int id) const { return grabs_.count(id) > 0; }
 
+    // --- the input field being typed into ----------------------------------------------
+    InputField* editing() const { return editing_.get(); }
+    void type(std::string_view utf8);  // appends, up to the field's character limit
+    void backspace();                  // removes the last character
+    void endEdit();                    // the edit is done: the field's end-of-edit listeners hear its text
+
 private:
     enum class Kind { Button, Slider, Scrollbar, Touch };
     struct Grab {
@@ -39,6 +47,7 @@ private:
     static void dragScrollbar(Scrollbar& s, const UiNode& node, Vec2 p, float grabOffset);
 
     std::map<int, Grab> grabs_;
+    Ref<InputField> editing_;
 };
 
 // Where along a widget's track a pointer is, 0..1: left to right for wide

@@ -358,7 +358,21 @@ void UiRenderer::drawText(const UiNode& n, const Text& t) {
     shape_.use();
 }
 
-void UiRenderer::draw(const UiFrame& ui, Vec2 window) {
+void UiRenderer::drawField(const UiNode& n, const InputField& f, bool editing) {
+    // The field's own text, left aligned with a little margin; a caret while typed into.
+    Text t;
+    t.text = f.text + (editing ? "|" : "");
+    t.fontSize = std::clamp(n.rect.h / std::max(1e-3f, n.pixelsPerUnit) * 0.6f, 10.f, 40.f);
+    t.color = Color{0.95f, 0.95f, 0.95f, 1};
+    t.alignment = Text::Align::MiddleLeft;
+    t.richText = false;
+    UiNode inner = n;
+    float margin = 8 * n.pixelsPerUnit;
+    inner.rect = Rect{n.rect.x + margin, n.rect.y, std::max(0.f, n.rect.w - 2 * margin), n.rect.h};
+    drawText(inner, t);
+}
+
+void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
     window_ = window;
     glyphs_ = 0;
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
@@ -375,7 +389,10 @@ void UiRenderer::draw(const UiFrame& ui, Vec2 window) {
         if (auto* img = o.get<Image>(); img && img->enabled()) drawImage(n, *img);
         if (auto* s = o.get<Slider>(); s && s->enabled()) drawSlider(n, *s);
         if (auto* s = o.get<Scrollbar>(); s && s->enabled()) drawScrollbar(n, *s);
-        if (auto* t = o.get<Text>(); t && t->enabled()) drawText(n, *t);
+        if (auto* t = o.get<Text>(); t && t->enabled())
+            drawText(n, *t);
+        else if (auto* f = o.get<InputField>(); f && f->enabled())
+            drawField(n, *f, f == editing);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

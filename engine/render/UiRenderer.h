@@ -36,8 +36,9 @@ SpriteLook spriteShapeFor(std::string_view name);
 class UiRenderer {
 public:
     bool init(std::string* error);
-    // Draws into the bound framebuffer of `window` pixels.
-    void draw(const UiFrame& ui, Vec2 window);
+    // Draws into the bound framebuffer of `window` pixels; `editing` is the
+    // input field being typed into (it shows a caret).
+    void draw(const UiFrame& ui, Vec2 window, const InputField* editing = nullptr);
     Font& font() { return font_; }
     int glyphsDrawn() const { return glyphs_; }
 
@@ -55,6 +56,7 @@ private:
     void drawSlider(const UiNode& n, const Slider& s);
     void drawScrollbar(const UiNode& n, const Scrollbar& s);
     void drawText(const UiNode& n, const Text& t);
+    void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
     ShaderProgram shape_, text_;

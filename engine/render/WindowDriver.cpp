@@ -118,6 +118,7 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
         else
             logWarning("no sound: " + audioError);
     }
+    SDL_StopTextInput();  // until a field is typed into
     Vec2 d = impl->drawable();
     Screen::setCurrent(static_cast<int>(d.x), static_cast<int>(d.y), options.fullscreen);
     return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(impl)));
@@ -153,6 +154,9 @@ void WindowDriver::Impl::pump(Runtime& rt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, rt);
     pointers.frame();
+    // The system's text input (and any on-screen keyboard) only while a field is typed into.
+    bool typing = pointers.editing() != nullptr;
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
 void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
@@ -169,8 +173,20 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
                 focused = true;
             }
             break;
+        case SDL_TEXTINPUT:
+            pointers.type(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (pointers.editing()) {
+                // Typing into a field: the keys edit it and the game does not see them.
+                SDL_Scancode code = e.key.keysym.scancode;
+                if (e.type == SDL_KEYDOWN && code == SDL_SCANCODE_BACKSPACE) pointers.backspace();
+                if (e.type == SDL_KEYDOWN && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER ||
+                                              code == SDL_SCANCODE_ESCAPE))
+                    pointers.endEdit();
+                break;
+            }
             if (e.key.repeat) break;
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) {
                 bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -295,7 +311,7 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     render::RenderQuality q = render::renderQuality(QualitySettings::getQualityLevel());
     drawScene(scenes, q);
     lastUi = render::layoutUi(scenes, drawable());
-    ui.draw(lastUi, drawable());
+    ui.draw(lastUi, drawable(), pointers.editing());
     lastGlyphs = ui.glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();
 }

@@ -162,6 +162,37 @@ TEST_F(WindowTest, DemoTownDrawsTheWorldTheWidgetsAndChineseRichText) {
     EXPECT_EQ(countNear(p, empty, green, 30), 0);
 }
 
+TEST_F(WindowTest, TypingGoesIntoTheClickedFieldAndNotToTheGame) {
+    show({});
+    auto* field = runtime_->scenes().active()->find(render::kDemoFieldName)->get<InputField>();
+    std::string ended;
+    field->onEndEdit([&](const std::string& t) { ended = t; });
+    Rect r = rectOf(render::kDemoFieldName);
+    Vec2 at(r.x + r.w / 2, r.y + r.h / 2);
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    mouse(SDL_MOUSEBUTTONUP, at);
+    frames(1);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "狙击");
+    SDL_PushEvent(&text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_H;
+    SDL_PushEvent(&key);
+    bool gameSawH = false;
+    runtime_->render = [&] { gameSawH = gameSawH || Input::getKeyDown(Key::H); };
+    frames(1);
+    Picture p = shoot("input_field");
+    EXPECT_GT(countNear(p, r, Vec3(242, 242, 242), 40), 30) << "no text drawn in the field";
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&key);
+    frames(1);
+    runtime_->render = nullptr;
+    EXPECT_EQ(ended, "玩家狙击");
+    EXPECT_FALSE(gameSawH) << "keys typed into a field reach the game";
+}
+
 TEST_F(WindowTest, SeeThroughMeshesBlendOverTheSky) {
     show({});
     Scene& scene = *runtime_->scenes().active();

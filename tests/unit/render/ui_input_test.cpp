@@ -213,6 +213,34 @@ TEST_F(UiFixture, TouchAreasReportDragsAsAxesUntilRelease) {
     Input::endFrame();
 }
 
+TEST_F(UiFixture, InputFieldsTakeTypingUntilReturnOrAPressElsewhere) {
+    Object& o = widget("name", Vec2(0.5f), Vec2(300, 40));
+    auto& field = o.add<InputField>();
+    field.characterLimit = 4;
+    std::vector<std::string> ended;
+    field.onEndEdit([&](const std::string& t) { ended.push_back(t); });
+
+    router.type("ignored");  // nothing is being edited
+    tap(centre(o));
+    ASSERT_EQ(router.editing(), &field);
+    router.type("狙击ab");
+    router.type("c");  // over the limit of four characters
+    EXPECT_EQ(field.text, "狙击ab");
+    router.backspace();
+    router.backspace();
+    router.backspace();
+    EXPECT_EQ(field.text, "狙") << "backspace removes whole characters";
+    router.endEdit();
+    EXPECT_EQ(router.editing(), nullptr);
+    EXPECT_EQ(ended, (std::vector<std::string>{"狙"}));
+
+    tap(centre(o));
+    router.type("x");
+    tap(Vec2(10, 10));  // a press elsewhere ends the edit too
+    EXPECT_EQ(router.editing(), nullptr);
+    EXPECT_EQ(ended.back(), "狙x");
+}
+
 TEST(KeyMap, KeysMapByNameAndRebindFromSettings) {
     KeyMap keys;
     EXPECT_EQ(keys.gameKey(SDL_SCANCODE_A), Key::A);
