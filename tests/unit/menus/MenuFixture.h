@@ -38,7 +38,15 @@ struct MenuFixture : ::testing::Test {
         engine::Screen::setCurrent(1280, 720, false);  // a new process's headless screen
         scenes::registerSceneList(rt.scenes());
     }
-    void TearDown() override { engine::localClock().useSystem(); }
+    // Leaves the process as the next test expects it: default settings, the
+    // system clock, a full-size screen, the shared flags at their start values.
+    void TearDown() override {
+        engine::localClock().useSystem();
+        engine::setSettings(engine::Settings{});
+        engine::Screen::setCurrent(1280, 720, false);
+        game::device::reset();
+        game::resetSharedFlags();
+    }
 
     void open(int sceneIndex) { rt.scenes().loadScene(sceneIndex); }
     void frames(int n = 1) {
