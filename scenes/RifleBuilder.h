@@ -1,0 +1,56 @@
+#pragma once
+// Builds the rifle front end: the shooter kit's player (camera, weapons
+// holder, input, body and the rest of the kit) and the rifle objects, one per
+// gun id, each with its own procedural model and values.
+#include <array>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace kit {
+class ShooterPlayer;
+class PlayerBody;
+class InputLayer;
+class IronSights;
+class MouseLook;
+class CameraControl;
+class WeaponManager;
+class WeaponPivot;
+class EffectsEmitter;
+class ObjectPool;
+}  // namespace kit
+
+namespace scenes {
+
+// Layer of the kit player's own capsule; the rifles' shot rays skip it, the
+// first-person layer (the rifle models) and the body capsules of people.
+inline constexpr int kRiflePlayerLayer = 10;
+inline constexpr int kRifleBulletMask = ~((1 << 8) | (1 << 9) | (1 << kRiflePlayerLayer));
+
+// The kit's player, as the rifles expect to find it.
+struct RifleRig {
+    engine::Object* player = nullptr;   // tagged "Player": ShooterPlayer, PlayerBody, capsule
+    engine::Object* camera = nullptr;   // tagged "MainCamera": Camera, CameraControl, MouseLook, Animator
+    engine::Object* weapons = nullptr;  // the weapons holder beside the camera: three audio sources
+    kit::ShooterPlayer* shooter = nullptr;
+    kit::PlayerBody* body = nullptr;
+    kit::InputLayer* input = nullptr;
+    kit::IronSights* ironSights = nullptr;
+    kit::MouseLook* mouseLook = nullptr;
+    kit::CameraControl* cameraControl = nullptr;
+    kit::WeaponManager* weaponManager = nullptr;
+    kit::WeaponPivot* pivot = nullptr;
+    kit::EffectsEmitter* effects = nullptr;
+    kit::ObjectPool* pool = nullptr;
+    int shellPool = -1;  // pool index of the shell cases
+};
+
+// Makes the kit's player under `parent` (or at the top), standing at the origin.
+RifleRig buildRifleRig(engine::Scene& scene, engine::Object* parent = nullptr);
+
+// The ten rifle objects (element 0 the default, then gun ids 1 to 9) under
+// `parent` (the weapons holder), inactive, and the WeaponsController that
+// activates the equipped one when the scene is created.
+std::array<engine::Object*, 10> buildRifleObjects(engine::Scene& scene, engine::Object* parent);
+
+}  // namespace scenes
