@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Random.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
@@ -36,6 +37,9 @@ void launch(engine::Runtime& rt, const LaunchOptions& o) {
     game::resetSharedFlags();
     game::registerSharedFlags();
     installDesktopHost(rt);
+    // Store and web pages open in the desktop's browser only when a player
+    // plays; scripted sessions and tests record them instead.
+    if (!o.headless) engine::setUrlOpener(std::make_unique<engine::SystemUrlOpener>());
     registerSceneList(rt.scenes());
     rt.scenes().loadScene("StartGame");
 }
