@@ -138,7 +138,15 @@ void buildTouchArea(Scene& s, Object& hud, Hud& h) {
     h.sniper.touch = &touch;
 }
 
-// The health bar, top left. Child 1.
+// The mission's objective, small at the top while playing. Child 1.
+void buildObjectiveHint(Scene& s, Object& hud, int mission) {
+    const game::General::Briefing* b = game::General::briefing(mission);
+    auto& hint =
+        ui::text(s, hud, "ObjectiveHint", b ? b->mainObjective : "", {{0.5f, 0}, {0, 40}, {600, 36}}, 22);
+    hint.color = Color{1, 1, 1, 0.85f};
+}
+
+// The health bar, top left, over the scope overlay. Child 3.
 void buildHealthBar(Scene& s, Object& hud, Hud& h) {
     Object& bar = ui::group(s, hud, "HealthBar", {{0, 0}, {30, 30}, {320, 26}});
     bar.get<engine::RectTransform>()->pivot = Vec2(0, 0);
@@ -201,7 +209,7 @@ void buildControls(Scene& s, Object& hud, Hud& h) {
     h.sniper.fireButton = &fire;
 }
 
-// Children 3 and 4: the head-shot banner and the blood overlay, both hidden.
+// Children 4 and 5: the head-shot banner and the blood overlay, both hidden.
 void buildOverlays(Scene& s, Object& hud, Hud& h) {
     auto& banner = ui::text(s, hud, "HeadShotBanner", "爆头！", {{0.5f, 0.25f}, {0, 0}, {400, 80}}, 56);
     banner.color = kGold;
@@ -225,14 +233,15 @@ void buildDebugLevels(Scene& s, Object& hud) {
                    {{0, 0.5f}, {20.f + 42 * (n - 1), 0}, {38, 36}}, &jump, "Level" + std::to_string(n));
 }
 
-Hud buildHud(Scene& s) {
+Hud buildHud(Scene& s, int mission) {
     Hud h;
     Object& hud = ui::canvas(s, "HUD", 0);  // tagged "canvas"
     h.canvas = &hud;
     h.sniper.canvas = &hud;
     buildTouchArea(s, hud, h);
-    buildHealthBar(s, hud, h);
+    buildObjectiveHint(s, hud, mission);
     buildControls(s, hud, h);
+    buildHealthBar(s, hud, h);
     buildOverlays(s, hud, h);
     buildDebugLevels(s, hud);
     return h;
@@ -696,7 +705,7 @@ void buildMissionScene(Scene& s) {
 
     buildWorld(s);
     Sounds snd = buildSounds(s);
-    Hud hud = buildHud(s);
+    Hud hud = buildHud(s, mission->number);
     Object& manager = s.create("GameManager");
     auto& general = manager.add<game::General>();
     auto& completion = s.create("MissionCompletion").add<game::MissionCompletionScript>();
