@@ -207,10 +207,20 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     rs.missionName = &ui::text(p.s, detail, "MissionName", "", {{0.5f, 0.08f}, {0, 0}, {440, 50}}, 30);
     rs.missionDetails = &ui::text(p.s, detail, "MissionDetails", "", {{0.5f, 0.3f}, {0, 0}, {440, 140}}, 22);
     rs.mainObjective = &ui::text(p.s, detail, "MainObjective", "", {{0.5f, 0.52f}, {0, 0}, {440, 50}});
-    rs.cashReward = &ui::text(p.s, detail, "MissionCashReward", "", {{0.25f, 0.65f}, {0, 0}, {160, 40}});
-    rs.goldReward = &ui::text(p.s, detail, "MissionGoldReward", "", {{0.75f, 0.65f}, {0, 0}, {160, 40}});
-    rs.energyRequired = &ui::text(p.s, detail, "EnergyRequired", "", {{0.25f, 0.75f}, {0, 0}, {160, 40}});
-    rs.weaponRequired = &ui::text(p.s, detail, "WeaponRequired", "", {{0.75f, 0.75f}, {0, 0}, {200, 40}});
+    struct Figure {
+        engine::Ref<engine::Text>* slot;
+        const char* name;
+        const char* caption;
+        Vec2 at;
+    };
+    const Figure figures[4] = {{&rs.cashReward, "MissionCashReward", "金钱", {0.3f, 0.65f}},
+                               {&rs.goldReward, "MissionGoldReward", "黄金", {0.78f, 0.65f}},
+                               {&rs.energyRequired, "EnergyRequired", "能量", {0.3f, 0.75f}},
+                               {&rs.weaponRequired, "WeaponRequired", "武器", {0.78f, 0.75f}}};
+    for (const Figure& f : figures) {
+        ui::text(p.s, detail, std::string(f.name) + "Caption", f.caption, {f.at, {-110, 0}, {80, 36}}, 18);
+        *f.slot = &ui::text(p.s, detail, f.name, "", {f.at, {0, 0}, {160, 40}});
+    }
     rs.startMissionButton = &ui::button(p.s, detail, "StartMissionButton", "开始任务",
                                         {{0.5f, 0.9f}, {0, 0}, {260, 64}}, &rs, "StartMissionButton");
     ui::button(p.s, levels, "LevelsBackButton", "返回", {{0, 1}, {80, -40}, {120, 50}}, &rs, "Backbutton");

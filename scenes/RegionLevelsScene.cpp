@@ -98,9 +98,11 @@ void buildDetail(RegionParts& p) {
     const char* names[5] = {"CashReward", "GoldReward", "EnergyRequired", "XpRequired", "WeaponRequired"};
     engine::Ref<engine::Text>* slots[5] = {&l.cashReward, &l.goldReward, &l.energyRequired, &l.xpRequired,
                                            &l.weaponRequired};
+    const char* captions[5] = {"金钱", "黄金", "能量", "等级", "武器"};
     for (int i = 0; i < 5; ++i) {
-        Vec2 at{i % 2 == 0 ? 0.28f : 0.72f, 0.6f + 0.08f * (i / 2)};
-        *slots[i] = &ui::text(p.s, d, names[i], "", {at, {0, 0}, {200, 36}});
+        Vec2 at{i % 2 == 0 ? 0.3f : 0.76f, 0.6f + 0.08f * (i / 2)};
+        ui::text(p.s, d, std::string(names[i]) + "Caption", captions[i], {at, {-110, 0}, {80, 36}}, 18);
+        *slots[i] = &ui::text(p.s, d, names[i], "", {at, {0, 0}, {140, 36}});
     }
     l.nextButton =
         &ui::button(p.s, d, "StartLevelButton", "开始", {{0.5f, 0.9f}, {0, 0}, {220, 60}}, &l, "NextButton");
