@@ -11,6 +11,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gl.h"
 #include "engine/render/KeyMap.h"
@@ -74,6 +75,17 @@ WindowDriver::Impl::~Impl() {
         glDeleteTextures(1, &sceneColor);
         glDeleteRenderbuffers(1, &sceneDepth);
     }
+}
+
+WindowOptions WindowOptions::fromSettings(const Settings& s) {
+    WindowOptions o;
+    o.width = s.windowWidth;
+    o.height = s.windowHeight;
+    o.fullscreen = s.fullscreen;
+    o.frameCap = s.frameCap;
+    o.pauseOnFocusLoss = s.pauseOnFocusLoss;
+    o.keyBindings = s.keyBindings;
+    return o;
 }
 
 std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, std::string* error) {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct Settings;
+
 namespace render {
 struct UiFrame;
 struct DrawStats;
@@ -31,6 +33,10 @@ struct WindowOptions {
     bool resizable = true;
     std::vector<std::string> keyBindings;  // "Physical=GameKey" entries, see KeyMap.h
     std::string title = "Sniper";
+
+    // The window the settings file asks for (size, full screen, frame cap,
+    // pause on focus loss, key bindings).
+    static WindowOptions fromSettings(const Settings& settings);
 };
 
 class WindowDriver : public FrameDriver {
