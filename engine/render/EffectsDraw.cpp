@@ -166,7 +166,7 @@ void SceneRenderer::drawEffects(Scene& scene, const View& v, const RenderQuality
         collectLines(*s, v.mask, v.position, blend);
         collectParticles(*s, v.mask, v.right, v.up, blend);
     }
-    stats_.sprites += static_cast<int>((blend.size() + add.size()) / 6);
+    stats_.effectQuads += static_cast<int>((blend.size() + add.size()) / 6);
     if (blend.empty() && add.empty()) return;
     const Environment* env = scene.findSystem<Environment>();
     sprite_.use();

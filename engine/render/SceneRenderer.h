@@ -21,8 +21,12 @@ class Camera;
 
 namespace engine::render {
 
+// What the last frame drew, summed over cameras (meshes count shadow-pass draws too).
 struct DrawStats {
-    int cameras = 0, meshes = 0, culled = 0, sprites = 0, particles = 0;
+    int cameras = 0;
+    int meshes = 0;       // draw calls of meshes
+    int culled = 0;       // meshes outside a view, skipped
+    int effectQuads = 0;  // sprites, trail segments and particles
 };
 
 class SceneRenderer {
