@@ -515,6 +515,7 @@ void buildLevel(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
     for (auto& p : m.props) buildProp(s, p, level);
     buildPeople(s, m, level, r);
     buildCivilians(s, m, level);
+    for (auto& w : m.wanderers) buildWanderer(s, w, &level);
     buildBombs(s, m, level);
     buildBossCar(s, m, level);
     if (m.wtf) point(s, level, "WtfPoint", *m.wtf).tag = "wtf";
