@@ -1,5 +1,7 @@
 #include "game/armory/WeaponSelection.h"
 
+#include <cmath>
+
 #include "engine/app/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
@@ -42,7 +44,8 @@ void WeaponSelection::start() {
     index = 0;
     timer = 2;
     smallIndex = 0;
-    if (gunScroll) gunScroll->setValue(0);
+    moveStrip(0);
+    followDraggedStrip();
     selectedGun = 1;
     stripFrom = 1;
     setInt("ingamescope", 1);
@@ -61,9 +64,33 @@ void WeaponSelection::update() {
     closeRefusalWhenDue();
 }
 
+void WeaponSelection::moveStrip(float value) {
+    if (!gunScroll) return;
+    movingStrip = true;
+    gunScroll->setValue(value);
+    movingStrip = false;
+}
+
+// A strip dragged by the player shows the rifle on sale nearest to its
+// middle; the screen's own moves (arrows, jumps, the stop at the third rifle)
+// leave the shown rifle to the arrows.
+void WeaponSelection::followDraggedStrip() {
+    if (!gunScroll) return;
+    engine::Ref<WeaponSelection> self(this);
+    gunScroll->onValueChanged([self](float v) {
+        WeaponSelection* ws = self.get();
+        if (!ws || ws->movingStrip) return;
+        int nearest = 1;
+        for (int id = 2; id <= 3; ++id)
+            if (std::abs(stripPosition(id) - v) < std::abs(stripPosition(nearest) - v)) nearest = id;
+        selectedGun = nearest;
+        ws->stripFrom = nearest;
+    });
+}
+
 // The strip cannot pass the third rifle, the last one on sale.
 void WeaponSelection::keepStripInRange() {
-    if (gunScroll && gunScroll->value() > 0.3f) gunScroll->setValue(0.222f);
+    if (gunScroll && gunScroll->value() > 0.3f) moveStrip(0.222f);
 }
 
 void WeaponSelection::LockedImages() {
@@ -90,12 +117,12 @@ void WeaponSelection::GunsTransitionsOnButtons() {
     if (moveForward) {
         startSequence("NextLevelStupidShit", NextLevelStupidShit());
         float target = forwardTarget(stripFrom);
-        if (target >= 0 && gunScroll->value() < target) gunScroll->setValue(gunScroll->value() + 0.01f);
+        if (target >= 0 && gunScroll->value() < target) moveStrip(gunScroll->value() + 0.01f);
     }
     if (moveBackward) {
         startSequence("NextLevelStupidShit", NextLevelStupidShit());
         float target = backwardTarget(stripFrom);
-        if (target >= 0 && gunScroll->value() > target) gunScroll->setValue(gunScroll->value() - 0.01f);
+        if (target >= 0 && gunScroll->value() > target) moveStrip(gunScroll->value() - 0.01f);
     }
 }
 
@@ -103,7 +130,7 @@ void WeaponSelection::SmoothingGunsRect() {
     int g = getInt("weapon");
     if (g < 1 || g > kGuns || !gunScroll) return;
     float v = gunScroll->value();
-    gunScroll->setValue(v + (stripPosition(g) - v) * 0.5f);
+    moveStrip(v + (stripPosition(g) - v) * 0.5f);
     startSequence("ThisWholeGameIsStupid", ThisWholeGameIsStupid());
 }
 

@@ -56,6 +56,7 @@ public:
     bool moveForward = false, moveBackward = false;  // the strip is moving
     float tempValue = 0;                             // strip position when an arrow was pressed
     int stripFrom = 1;                               // the rifle the strip is travelling away from
+    bool movingStrip = false;                        // the screen itself is moving the strip right now
 
     unsigned ticks() const override { return kUpdate; }
     void start() override;
@@ -80,6 +81,8 @@ public:
 private:
     static bool owns(int id);
     void keepStripInRange();
+    void moveStrip(float value);
+    void followDraggedStrip();
     void LockedImages();
     void StatsCheck();
     void GunsTransitionsOnButtons();

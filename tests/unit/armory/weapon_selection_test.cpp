@@ -204,3 +204,21 @@ TEST_F(Armory, BackReturnsToTheMainMenuAndTheShowroomIsOneButtonAway) {
     EXPECT_EQ(game::MainMenuScript::leveltoload, 0);
     EXPECT_TRUE(untilScene("UI_MainMenu"));
 }
+
+TEST_F(Armory, DraggingTheStripShowsTheNearestRifleOnSale) {
+    openArmory();
+    ws().gunScroll->setValue(0.2f);  // the player drags it near the third rifle
+    frames(1);
+    EXPECT_EQ(WeaponSelection::selectedGun, 3);
+    EXPECT_EQ(ws().name->text, "XM-200");
+    ws().gunScroll->setValue(0.29f);
+    EXPECT_EQ(WeaponSelection::selectedGun, 3) << "past the third rifle the strip stops there";
+    frames(1);
+    EXPECT_FLOAT_EQ(ws().gunScroll->value(), 0.29f);
+    ws().gunScroll->setValue(0.05f);
+    EXPECT_EQ(WeaponSelection::selectedGun, 1);
+    ws().gunScroll->setValue(0.9f);
+    frames(1);
+    EXPECT_FLOAT_EQ(ws().gunScroll->value(), 0.222f);
+    EXPECT_EQ(WeaponSelection::selectedGun, 3);
+}
