@@ -68,8 +68,10 @@ public:
     int integer(std::string_view key, int def) const {
         if (!has(key)) return def;
         auto& n = need(key);
-        if (!n.is_integer()) throw Problem{lineOf(n), "'" + std::string(key) + "' must be a whole number"};
-        return static_cast<int>(*n.value<int64_t>());
+        auto v = n.value<int64_t>();
+        if (!n.is_integer() || !v || *v < -1000000 || *v > 1000000)
+            throw Problem{lineOf(n), "'" + std::string(key) + "' must be a whole number"};
+        return static_cast<int>(*v);
     }
     bool boolean(std::string_view key, bool def) const {
         if (!has(key)) return def;

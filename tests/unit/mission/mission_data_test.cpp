@@ -104,6 +104,7 @@ TEST(MissionData, BadFilesNameTheFileTheLineAndTheFault) {
         {"walker without path", replace(base, "[person.path]\nwaypoints = [[2, 0, 14], [2, 0, 44]]\n", ""), 4,
          "has no path"},
         {"number out of range", replace(base, "number = 5", "number = 31"), 1, "1 to 30"},
+        {"number far out of range", replace(base, "number = 5", "number = 4294967301"), 1, "whole number"},
         {"objective target missing", replace(base, "name = \"mission5Char\"", "name = \"thief\""), 1,
          "mission5Char"},
         {"no player", replace(base, "[player]\nposition = [0, 10, -30]\n", ""), 1, "[player]"},
