@@ -300,7 +300,8 @@ void buildDailyBonus(MainMenuParts& p, Object& page) {
 void buildWheel(MainMenuParts& p, Object& page) {
     auto& panel = ui::popup(p.s, p.canvas, "WheelPanel", {{0.5f, 0.5f}, {0, 0}, {820, 620}});
     Object& o = panel.object();
-    auto& timer = o.add<game::WheelOfFortune>();
+    // The timer lives on the main page: the countdown beside the wheel button runs with the panel closed.
+    auto& timer = page.add<game::WheelOfFortune>();
     timer.inPanelTime = &ui::text(p.s, o, "InPanelTime", "", {{0.82f, 0.2f}, {0, 0}, {220, 44}}, 26);
     timer.hrstime = &ui::text(p.s, page, "WheelTime", "", {{0, 0}, {180, 230}, {160, 34}}, 18);
 
