@@ -51,6 +51,9 @@ struct WindowDriver::Impl {
     ~Impl();
     Vec2 drawable() const;
     Vec2 toDrawable(float x, float y) const;
+    // The game reads the pointer in the pixels of `Screen` (the lowered
+    // resolution once the game has lowered it), as its screen-size maths expects.
+    Vec2 toScreen(Vec2 drawablePx) const { return drawablePx * resolutionFactor; }
     void pump(Runtime& rt);
     void handle(const SDL_Event& e, Runtime& rt);
     void applyResolutionRequest();
@@ -217,7 +220,7 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Vec2 p = toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
-            Input::queuePointer(p, mouseHeld);
+            Input::queuePointer(toScreen(p), mouseHeld);
             if (mouseHeld)
                 pointers.press(render::PointerRouter::kMouse, p, layout());
             else
@@ -227,7 +230,7 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Vec2 p = toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            Input::queuePointer(p, mouseHeld);
+            Input::queuePointer(toScreen(p), mouseHeld);
             if (pointers.grabbing(render::PointerRouter::kMouse))
                 pointers.move(render::PointerRouter::kMouse, p, layout());
             break;
@@ -251,7 +254,7 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
             }
             // The first finger down is also the game's pointer.
             if (id == primaryFinger) {
-                Input::queuePointer(p, e.type != SDL_FINGERUP);
+                Input::queuePointer(toScreen(p), e.type != SDL_FINGERUP);
                 if (e.type == SDL_FINGERUP) primaryFinger = -2;
             }
             break;

@@ -289,6 +289,11 @@ TEST_F(WindowTest, QualityLevelsAndTheLoweredResolutionChangeThePicture) {
     EXPECT_EQ(Screen::width(), 1152);
     EXPECT_EQ(Screen::height(), 648);
     Picture lowered = shoot("resolution_lowered");
+    // The pointer is read in the same pixels as Screen's size.
+    mouse(SDL_MOUSEMOTION, Vec2(1280, 720));
+    frames(1);
+    EXPECT_NEAR(Input::pointerPosition().x, 1152, 1);
+    EXPECT_NEAR(Input::pointerPosition().y, 648, 1);
     EXPECT_GT(colourCount(lowered), 150);
     EXPECT_EQ(window_->drawableSize(), Vec2(1280, 720)) << "the window keeps its size";
     Screen::setResolution(1280, 720, false);
