@@ -19,9 +19,10 @@ float glide(float f0, float f1, float u) {
 // sin(2 pi p) for p in [0, 1): a refined parabola, within 0.1 % of the
 // real thing and many times cheaper; plenty for sound.
 float fastSine(float p) {
-    // -1..1 over one cycle, 0 at p = 0; no branch, so loops of it vectorise.
-    float x = 2 * p - 2 * static_cast<float>(p >= 0.5f);
-    float y = 4 * x * (1 - std::abs(x));
+    // Half a cycle on: sin(2 pi p) = -sin(pi x) with x = 2p - 1 in -1..1, a
+    // form without a branch, so loops of it vectorise.
+    float x = 2 * p - 1;
+    float y = -4 * x * (1 - std::abs(x));
     return 0.225f * (y * std::abs(y) - y) + y;
 }
 
@@ -200,9 +201,9 @@ void addSteadyWave(float* mixed, float base, float inc) {
         else if constexpr (W == Wave::Saw)
             v = 2 * p - 1;
         else if constexpr (W == Wave::Triangle)
-            v = p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+            v = 1 - 4 * std::abs(p - 0.5f);
         else
-            v = p < 0.5f ? 1.f : -1.f;
+            v = 1 - 2 * static_cast<float>(p >= 0.5f);
         mixed[j] += v;
     }
 }
@@ -322,17 +323,24 @@ void echo(Buffer& b, float delay, float feedback, float wet) {
 namespace {
 
 // out[i] = x[i - xLag] + g * fb[i - d] for i in [d, n), where fb may be out
-// itself. Eight samples at a time: every value read lies at least d >= 8
-// back, so a block's reads are done before its writes.
-void delayedSum(float* out, const float* x, size_t xLag, const float* fb, float g, size_t d, size_t n) {
+// itself; with `acc`, also acc[i] += out[i] * accGain. Eight samples at a
+// time: every value read lies at least d >= 8 back, so a block's reads are
+// done before its writes.
+void delayedSum(float* out, const float* x, size_t xLag, const float* fb, float g, size_t d, size_t n,
+                float* acc = nullptr, float accGain = 0) {
     size_t i = d;
     if (d >= 8)
         for (; i + 8 <= n; i += 8) {
             float t[8];
             for (int k = 0; k < 8; ++k) t[k] = x[i - xLag + k] + g * fb[i - d + k];
             for (int k = 0; k < 8; ++k) out[i + k] = t[k];
+            if (acc)
+                for (int k = 0; k < 8; ++k) acc[i + k] += t[k] * accGain;
         }
-    for (; i < n; ++i) out[i] = x[i - xLag] + g * fb[i - d];
+    for (; i < n; ++i) {
+        out[i] = x[i - xLag] + g * fb[i - d];
+        if (acc) acc[i] += out[i] * accGain;
+    }
 }
 
 }  // namespace
@@ -358,8 +366,8 @@ void reverb(Buffer& b, float size, float decaySeconds, float wet, bool wrap) {
         size_t d = std::max(1, samplesFor(ct * size));
         float g = std::pow(0.001f, ct * size / std::max(decaySeconds, 0.01f));  // -60 dB after decaySeconds
         std::fill(y.begin(), y.begin() + std::min(d, total), 0.f);
-        delayedSum(y.data(), in.data(), d, y.data(), g, d, total);  // y[i] = x[i - d] + g y[i - d]
-        for (size_t i = 0; i < total; ++i) sum[i] += y[i] * (1.f / kCombs);
+        // y[i] = x[i - d] + g y[i - d], and the four combs' average into sum
+        delayedSum(y.data(), in.data(), d, y.data(), g, d, total, sum.data(), 1.f / kCombs);
     }
     for (float pt : passTimes) {
         size_t d = std::max(1, samplesFor(pt * size));
