@@ -33,20 +33,21 @@ void BezierMover::update() {
 // segment a frame), then places and turns the object.
 void BezierMover::Move() {
     gatherPoints(points_);
+    cached_[0].index = cached_[1].index = -1;
     if (points_.empty()) return;
     float stepLength = speed * engine::Time::deltaTime();
-    time = advancedTime(points_, stepLength);
-    placeAndFace(points_);
+    time = advancedTime(stepLength);
+    placeAndFace();
 }
 
 // Bisection on the parameter: the furthest point of the next segment's
 // length that still lies within one step of where the object stands.
-float BezierMover::advancedTime(const Points& points, float stepLength) const {
+float BezierMover::advancedTime(float stepLength) {
     Vec3 here = transform().position();
     float s2 = stepLength * stepLength;
     float lo = time, hi = time + 1, mid = (lo + hi) / 2;
     while (hi - lo > kPrecision) {
-        if (lengthSquared(here - plotOn(points, mid)) > s2)
+        if (lengthSquared(here - plotThisFrame(mid)) > s2)
             hi = mid;
         else
             lo = mid;
@@ -55,9 +56,9 @@ float BezierMover::advancedTime(const Points& points, float stepLength) const {
     return mid;
 }
 
-void BezierMover::placeAndFace(const Points& points) {
-    Vec3 at = plotOn(points, time);
-    Vec3 ahead = plotOn(points, time + kLookAhead) - at;
+void BezierMover::placeAndFace() {
+    Vec3 at = plotThisFrame(time);
+    Vec3 ahead = plotThisFrame(time + kLookAhead) - at;
     transform().setPosition(at);
     if (lengthSquared(ahead) > 1e-12f) transform().setRotation(engine::lookRotation(unit(ahead)));
 }
@@ -65,14 +66,28 @@ void BezierMover::placeAndFace(const Points& points) {
 Vec3 BezierMover::Plot(float t) const {
     Points points;
     gatherPoints(points);
-    return plotOn(points, t);
+    if (points.empty()) return transform().position();
+    float u;
+    Segment s = segment(points, t, u);
+    return CubicBezier(s.p0, s.c0, s.c1, s.p1, u);
 }
 
-Vec3 BezierMover::plotOn(const Points& points, float t) const {
-    const int n = static_cast<int>(points.size());
-    if (n == 0) return transform().position();
+Vec3 BezierMover::plotThisFrame(float t) {
     float whole = std::floor(t);
     float u = t - whole;
+    Segment& s = cached_[static_cast<int64_t>(whole) & 1];
+    int n = static_cast<int>(points_.size());
+    int i = static_cast<int>(std::fmod(whole, static_cast<float>(n)));
+    if (i < 0) i += n;
+    if (s.index != i) s = segment(points_, t, u);
+    return CubicBezier(s.p0, s.c0, s.c1, s.p1, u);
+}
+
+// The segment that parameter t lies on, and t's place within it (u).
+BezierMover::Segment BezierMover::segment(const Points& points, float t, float& u) const {
+    const int n = static_cast<int>(points.size());
+    float whole = std::floor(t);
+    u = t - whole;
     int i = static_cast<int>(std::fmod(whole, static_cast<float>(n)));
     if (i < 0) i += n;
     const Vec3& p0 = points[i];
@@ -81,9 +96,7 @@ Vec3 BezierMover::plotOn(const Points& points, float t) const {
     const Vec3& p2 = points[(i + 2) % n];
     Vec3 t0 = unit(unit(p1 - p0) - unit(pp - p0));
     Vec3 t1 = unit(unit(p2 - p1) - unit(p0 - p1));
-    Vec3 c0 = p0 + t0 * tangentLengths;
-    Vec3 c1 = p1 - t1 * tangentLengths;
-    return CubicBezier(p0, c0, c1, p1, u);
+    return Segment{i, p0, p0 + t0 * tangentLengths, p1 - t1 * tangentLengths, p1};
 }
 
 Vec3 BezierMover::CubicBezier(const Vec3& p0, const Vec3& c0, const Vec3& c1, const Vec3& p1, float u) {

@@ -41,14 +41,23 @@ public:
 
 private:
     using Points = std::vector<engine::Vec3>;
+    // One segment of the curve: its end points and control points.
+    struct Segment {
+        int index = -1;  // first waypoint of the segment; -1 for none
+        engine::Vec3 p0{0}, c0{0}, c1{0}, p1{0};
+    };
     void Move();
-    float advancedTime(const Points& points, float stepLength) const;
-    void placeAndFace(const Points& points);
+    float advancedTime(float stepLength);
+    void placeAndFace();
     // World positions of the waypoints that still exist, in path order.
     void gatherPoints(Points& out) const;
-    engine::Vec3 plotOn(const Points& points, float t) const;
+    Segment segment(const Points& points, float t, float& u) const;
+    // A point of this frame's curve; a frame's bisection stays within two
+    // segments, so their control points are worked out once.
+    engine::Vec3 plotThisFrame(float t);
 
-    Points points_;  // this frame's waypoint positions (kept to save allocations)
+    Points points_;      // this frame's waypoint positions (kept to save allocations)
+    Segment cached_[2];  // this frame's segments, by index parity
 };
 
 }  // namespace game

@@ -63,7 +63,7 @@ struct ArrivalCase {
     bool alarmAlways;   // the rule raises the alarm every frame, arrived or not
 };
 
-// Each case twice: the destination just inside the radius (the rule acts)
+// Each case twice: the destination right on the radius (the rule acts)
 // and just outside it (nothing but the every-frame alarm).
 TEST_F(Controller, ArrivalRulesFollowTheMissionTable) {
     const ArrivalCase cases[] = {
@@ -95,7 +95,7 @@ TEST_F(Controller, ArrivalRulesFollowTheMissionTable) {
             game::resetSharedFlags();
             mission(c.mission);
             float radius = c.radius > 0 ? c.radius : 1;
-            float d = inside ? radius - 0.01f : radius + 0.05f;
+            float d = inside ? radius : radius + 0.05f;  // radii compare with <=
             // Class 0 has no state behaviour, so an arrival's own cross-fade stays visible.
             auto& p = person(c.cls, "idle", c.soldierType, Vec3(d, 0, 0));
             mover(p).setEnabled(true);
