@@ -431,6 +431,13 @@ void buildMainMenu(Scene& scene) {
     buildNotices(p);
     buildMissionSelect(p, levels);
     levels.setActive(false);
+
+    // Every button of the menu clicks.
+    engine::Ref<MainMenuScript> clicker(&menu);
+    for (auto* b : scene.findComponents<engine::Button>(true))
+        b->addListener([clicker] {
+            if (clicker) clicker->PlayButtonSound();
+        });
 }
 
 }  // namespace scenes

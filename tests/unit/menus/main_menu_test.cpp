@@ -215,3 +215,10 @@ TEST_F(MainMenu, QuitConfirmationGoesThroughTheLoadingSceneToTheStartScreen) {
     EXPECT_TRUE(until([&] { return scene().buildIndex() == scenes::kLoading; }));
     EXPECT_TRUE(untilScene("StartGame"));
 }
+
+TEST_F(MainMenu, ButtonsClick) {
+    openMenu();
+    EXPECT_FALSE(menu().buttonSound->isPlaying());
+    ASSERT_TRUE(press("SettingsButton"));
+    EXPECT_TRUE(menu().buttonSound->isPlaying());
+}
