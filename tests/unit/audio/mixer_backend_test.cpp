@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/audio/MixerBackend.h"
@@ -19,14 +21,23 @@ namespace {
 
 struct MixerBackendTest : AudioScene {
     MixerAudioBackend* mixer = nullptr;
+    std::optional<std::string> driverBefore;
     void SetUp() override {
         AudioScene::SetUp();
+        if (const char* d = std::getenv("SDL_AUDIODRIVER")) driverBefore = d;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         auto m = MixerAudioBackend::open(&error);
         ASSERT_TRUE(m) << error;
         mixer = m.get();
         Audio::useBackend(std::move(m));
+    }
+    void TearDown() override {
+        AudioScene::TearDown();  // closes the device
+        if (driverBefore)
+            setenv("SDL_AUDIODRIVER", driverBefore->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
     // Real time for the dummy device to play through its buffers.
     bool waitUntilSilent(double limitSeconds) {
