@@ -2,8 +2,10 @@
 // missions need; a bad file is refused with its name, line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/mission/MissionCompletionScript.h"
 #include "scenes/MissionData.h"
@@ -27,17 +29,20 @@ waypoints = [[2, 0, 14], [2, 0, 44]]
 TEST(MissionData, ShippedFilesLoadAndNameEveryObjectiveTarget) {
     std::string root = scenes::findDataRoot();
     ASSERT_FALSE(root.empty()) << "no data/missions folder above the test's working directory";
-    int loaded = 0;
-    for (int n : {1, 3, 4, 5, 13, 30}) {
+    std::vector<int> shipped;
+    for (int n = 1; n <= 30; n++) {
+        if (!std::filesystem::exists(scenes::missionFilePath(n))) continue;
         std::string error;
         auto m = scenes::loadMission(scenes::missionFilePath(n), error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->number, n);
         for (auto& name : game::MissionCompletionScript::requiredTargets(n))
             EXPECT_TRUE(m->person(name)) << name;
-        loaded++;
+        shipped.push_back(n);
     }
-    EXPECT_EQ(loaded, 6);
+    for (int n : {1, 3, 4, 5, 13, 30})
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), n), shipped.end())
+            << "mission " << n << " has no file";
 }
 
 TEST(MissionData, ShippedMissionsCarryWhatTheirRulesNeed) {
