@@ -1,9 +1,12 @@
 #pragma once
 // Builds the player of the mission scene: the object tagged "Player" with
-// the sniper view, its cameras (the view camera tagged "MainCamera", the
-// scope camera tagged "GPCamera"), the rifle, the points tagged "scopepoint"
-// and "bp", the homing marker tagged "target", and the bullet-camera
-// template. The HUD it drives is made by the mission scene and handed over.
+// the sniper view, its view camera tagged "MainCamera" (the aim ray rides on
+// it; its field of view is the zoom, so it is also the camera whose zoom
+// clicks), the rifle, the points tagged "scopepoint" and "bp", the homing
+// marker tagged "target", the first mission's tutorial hints, and the
+// bullet-camera template. The HUD it drives is made by the mission scene and
+// handed over.
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -24,6 +27,17 @@ struct SniperHud {
     std::vector<engine::Object*> scopes;     // the eight scope overlays under scopePanel, inactive
     engine::Image* gpScope = nullptr;        // the scope image whose sprite is chosen
 };
+
+// Templates of the sniper view: the bullet-camera projectile and its impact effects.
+inline constexpr std::string_view kBulletCameraTemplate = "BulletCamera";
+inline constexpr std::string_view kBulletImpactTemplate = "BulletImpact";
+inline constexpr std::string_view kBulletBloodTemplate = "BulletBlood";
+
+// Layer of the first-person rifle: drawn by the view camera only while not zoomed.
+inline constexpr int kFirstPersonLayer = 9;
+
+// Registers the templates above; idempotent (buildPlayer calls it too).
+void registerSniperTemplates();
 
 // Makes the player under `parent` (or at the top of the scene), active and
 // standing at the origin; the mission manager moves it to the mission's pose.

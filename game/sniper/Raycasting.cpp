@@ -1,0 +1,153 @@
+#include "game/sniper/Raycasting.h"
+
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
+#include "game/characters/CharacterGenericHandler.h"
+#include "game/mission/DoNotKillCafcs.h"
+#include "game/sniper/Player_Controller.h"
+#include "game/tutorial/TutorialScript.h"
+
+namespace game {
+
+namespace {
+
+// Missions with more than one target; every other mission counts 0, so all
+// its shots at people go through the bullet camera.
+struct MissionTargets {
+    int mission, targets;
+};
+constexpr MissionTargets kTargets[] = {
+    {3, 3},  {6, 3},  {7, 2},  {8, 3},  {10, 3}, {12, 2}, {13, 3}, {14, 2}, {15, 2}, {18, 2},
+    {19, 2}, {21, 2}, {22, 2}, {23, 3}, {25, 2}, {26, 2}, {27, 2}, {28, 3}, {29, 3}, {30, 5},
+};
+
+constexpr int kTutorialMission = 1;
+constexpr int kPersonInCrossHair = 3;  // TutorialScript.aimed: an enemy is under the cross-hair
+
+int currentMission() {
+    return engine::Prefs::getInt("currentmission");
+}
+
+}  // namespace
+
+int Raycasting::targetsOf(int mission) {
+    for (const MissionTargets& t : kTargets)
+        if (t.mission == mission) return t.targets;
+    return 0;
+}
+
+void Raycasting::CharactersCheck() {
+    numberOfTargets = targetsOf(currentMission());
+}
+
+std::optional<engine::RaycastHit> Raycasting::castAimRay() {
+    return scene().system<engine::PhysicsWorld>().raycast(transform().position(), transform().forward(),
+                                                          kRange);
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void Raycasting::start() {
+    numberOfTargets = 0;
+    instantiationPoint = scene().findWithTag("bp");
+    shoot = false;
+    bodyShot = false;
+    headShot = false;
+    CharactersCheck();
+}
+
+// The ray's classification; a pending shot is consumed by the first step after it is fired.
+void Raycasting::fixedUpdate() {
+    hit = castAimRay();
+    if (!hit) {
+        setDetected(0);
+    } else if (hit->object->tag == "body" || hit->object->tag == "head") {
+        onPerson(*hit);
+    } else if (hit->object->tag == "pedestrian") {
+        onCivilian(*hit);
+    } else {
+        Player_Controller::shootNow = false;  // the shot hit scenery
+    }
+    raiseAlarmAfterMiss();
+}
+
+void Raycasting::update() {
+    spawnBullet();
+}
+
+// --- the step's classification -----------------------------------------------------------------
+
+void Raycasting::onPerson(const engine::RaycastHit& h) {
+    if (currentMission() == kTutorialMission) TutorialScript::aimed = kPersonInCrossHair;
+    if (numberOfTargets < 2) {
+        // Single-target mode: the bullet camera flies to the hit point and follows the person.
+        setDetected(1);
+        if (!Player_Controller::shootNow) return;
+        shoot = true;
+        bodyShot = true;
+        temp = target = h.point;
+        engine::Transform* parent = h.object->transform().parent();
+        targetparent = parent ? &parent->object() : h.object;
+        startChaosHandler(kKillShotAlarm);
+        Player_Controller::shootNow = false;
+        return;
+    }
+    // Multi-target mode: the person dies at once.
+    setDetected(0);
+    if (!Player_Controller::shootNow) return;
+    headShot = h.object->tag == "head";
+    if (auto* person = h.object->getInParent<CharacterGenericHandler>()) person->dead = true;
+    Player_Controller::shootNow = false;
+}
+
+void Raycasting::onCivilian(const engine::RaycastHit& h) {
+    setDetected(0);
+    if (!Player_Controller::shootNow) return;
+    if (auto* civilian = h.object->getInParent<DoNotKillCafcs>()) civilian->dead = true;
+    Player_Controller::shootNow = false;
+}
+
+// Only a shot into nothing is still pending here: the alarm now, and again shortly.
+void Raycasting::raiseAlarmAfterMiss() {
+    if (!Player_Controller::shootNow) return;
+    Player_Controller::chaosNow = true;
+    startChaosHandler(kMissAlarm);
+}
+
+void Raycasting::setDetected(int state) {
+    if (Player_Controller::detected != 2) Player_Controller::detected = state;
+}
+
+void Raycasting::startChaosHandler(float seconds) {
+    waitForChaos = seconds;
+    startSequence("ChaosHandler", ChaosHandler());
+}
+
+// --- the spawn ---------------------------------------------------------------------------------
+
+void Raycasting::spawnBullet() {
+    if (!shoot) return;
+    engine::Transform& from = instantiationPoint ? instantiationPoint->transform() : transform();
+    scene().instantiate(bullet, from.position() - engine::Vec3(0, kSpawnDrop, 0), from.rotation());
+    shoot = false;
+}
+
+// --- timed sequences ---------------------------------------------------------------------------
+
+engine::Sequence Raycasting::ChaosHandler() {
+    const float seconds = waitForChaos;  // taken when the sequence starts
+    co_await engine::wait(seconds);
+    Player_Controller::chaosNow = true;
+}
+
+// --- reflection --------------------------------------------------------------------------------
+
+void Raycasting::reflect(engine::Members& m) {
+    m.field("bullet", bullet);
+    m.field("instantiationPoint", instantiationPoint);
+    m.field("temp", temp);
+    m.field("waitForChaos", waitForChaos);
+    m.op("CharactersCheck", [this] { CharactersCheck(); });
+}
+
+}  // namespace game
