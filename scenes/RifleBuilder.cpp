@@ -1,10 +1,19 @@
 #include "scenes/RifleBuilder.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
+#include "game/sniper/KillShotBullet.h"
+#include "game/weapon/WeaponBehavior.h"
+#include "game/weapon/WeaponsController.h"
 #include "kit/AmmoDisplay.h"
 #include "kit/CameraControl.h"
 #include "kit/EffectsEmitter.h"
@@ -27,6 +36,7 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kShellTemplate = "RifleShellCase";
+constexpr int kFirstPersonLayer = 9;  // the rifle models (the rifle rays skip it)
 
 void registerShellTemplate() {
     if (engine::hasTemplate(kShellTemplate)) return;
@@ -115,6 +125,379 @@ RifleRig buildRifleRig(Scene& scene, Object* parent) {
     s.ammoDisplay1 = &hud1;
     s.ammoDisplay2 = &hud2;
     return r;
+}
+
+// --- the rifles -------------------------------------------------------------------------------
+
+namespace {
+
+// What makes one rifle of the armory feel like itself.
+struct RifleSpec {
+    const char* name;
+    float fireRate;   // seconds between shots
+    bool semiAuto;    // one shot per press
+    bool burst;       // three-round bursts
+    bool selectable;  // the fire-mode button cycles single / burst / automatic
+    int magazine;
+    int perStep;  // cartridges per reload step (= magazine: a magazine reload)
+    int reserve;
+    float reloadTime;
+    float range;   // metres
+    float spread;  // base spread
+    float kickUp, kickSide;
+    bool recoilGrowth;  // spread and climb grow over a long string
+    float barrel;       // barrel length, metres (the model)
+    float pitch;        // of its shot sound
+    engine::Color finish;
+};
+
+// Element 0 is the default rifle; then gun ids 1 to 9, cheapest first.
+const RifleSpec kRifles[10] = {
+    {"RifleDefault",
+     1.0f,
+     true,
+     false,
+     false,
+     5,
+     5,
+     40,
+     2.0f,
+     600,
+     0.002f,
+     6,
+     1.5f,
+     false,
+     0.55f,
+     1.0f,
+     {0.25f, 0.25f, 0.25f, 1}},
+    {"RifleScout",
+     1.1f,
+     true,
+     false,
+     false,
+     5,
+     5,
+     40,
+     2.2f,
+     500,
+     0.003f,
+     6,
+     1.5f,
+     false,
+     0.5f,
+     1.08f,
+     {0.35f, 0.27f, 0.18f, 1}},
+    {"RifleHunter",
+     0.9f,
+     true,
+     false,
+     false,
+     7,
+     7,
+     49,
+     2.0f,
+     600,
+     0.0025f,
+     5.5f,
+     1.4f,
+     false,
+     0.6f,
+     1.0f,
+     {0.22f, 0.24f, 0.2f, 1}},
+    {"RifleMarksman",
+     0.35f,
+     true,
+     false,
+     false,
+     10,
+     10,
+     80,
+     2.0f,
+     700,
+     0.003f,
+     4.5f,
+     1.2f,
+     false,
+     0.58f,
+     1.12f,
+     {0.18f, 0.18f, 0.2f, 1}},
+    {"RifleHeavy",
+     1.5f,
+     true,
+     false,
+     false,
+     5,
+     5,
+     35,
+     2.8f,
+     900,
+     0.0015f,
+     9,
+     2.5f,
+     false,
+     0.75f,
+     0.82f,
+     {0.3f, 0.32f, 0.28f, 1}},
+    {"RifleAssault",
+     0.12f,
+     false,
+     false,
+     true,
+     30,
+     30,
+     180,
+     1.75f,
+     450,
+     0.006f,
+     2.5f,
+     1.2f,
+     true,
+     0.42f,
+     1.2f,
+     {0.15f, 0.15f, 0.15f, 1}},
+    {"RifleCarbine",
+     0.1f,
+     false,
+     false,
+     true,
+     30,
+     30,
+     180,
+     1.6f,
+     400,
+     0.007f,
+     2.2f,
+     1.3f,
+     true,
+     0.38f,
+     1.28f,
+     {0.4f, 0.36f, 0.28f, 1}},
+    {"RifleBattle",
+     0.15f,
+     false,
+     true,
+     false,
+     20,
+     20,
+     120,
+     1.9f,
+     600,
+     0.004f,
+     3.5f,
+     1.4f,
+     true,
+     0.5f,
+     1.05f,
+     {0.2f, 0.23f, 0.17f, 1}},
+    {"RifleLever",
+     0.7f,
+     true,
+     false,
+     false,
+     8,
+     1,
+     64,
+     0.6f,
+     500,
+     0.003f,
+     5,
+     1.6f,
+     false,
+     0.52f,
+     0.95f,
+     {0.45f, 0.3f, 0.16f, 1}},
+    {"RifleAntiMateriel",
+     2.0f,
+     true,
+     false,
+     false,
+     3,
+     3,
+     24,
+     3.2f,
+     1200,
+     0.001f,
+     12,
+     3,
+     false,
+     0.9f,
+     0.72f,
+     {0.12f, 0.13f, 0.14f, 1}},
+};
+
+// The rifle's shot, pitched to its calibre (a lower pitch is a longer, deeper crack).
+engine::AudioClipPtr shotFor(const RifleSpec& r) {
+    auto base = engine::SoundBank::get("shot");
+    if (!base) return nullptr;
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::string("shot_") + r.name;
+    size_t n = static_cast<size_t>(static_cast<float>(base->samples.size()) / r.pitch);
+    clip->samples.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        float x = static_cast<float>(i) * r.pitch;
+        size_t a = static_cast<size_t>(x);
+        float f = x - static_cast<float>(a);
+        float s0 = a < base->samples.size() ? base->samples[a] : 0;
+        float s1 = a + 1 < base->samples.size() ? base->samples[a + 1] : 0;
+        clip->samples[i] = s0 + (s1 - s0) * f;
+    }
+    return clip;
+}
+
+Object& part(Scene& scene, Object& parent, const char* name, engine::MeshRenderer::Shape shape, Vec3 pos,
+             Vec3 scale, engine::Color color, Vec3 euler = Vec3(0)) {
+    Object& o = scene.create(name, &parent);
+    o.layer = kFirstPersonLayer;
+    o.transform().setLocalPosition(pos);
+    o.transform().setLocalEulerAngles(euler);
+    o.transform().setLocalScale(scale);
+    auto& m = o.add<engine::MeshRenderer>();
+    m.shape = shape;
+    m.color = color;
+    m.castShadows = false;
+    return o;
+}
+
+// The visible rifle: stock, receiver, barrel, scope and magazine, sized by its spec.
+Object& buildRifleModel(Scene& scene, Object& rifle, const RifleSpec& r) {
+    using Shape = engine::MeshRenderer::Shape;
+    Object& mesh = scene.create("Mesh", &rifle);
+    mesh.layer = kFirstPersonLayer;
+    mesh.transform().setLocalPosition(Vec3(0.12f, -0.12f, 0.25f));
+    engine::Color wood{r.finish.r * 1.4f, r.finish.g * 1.2f, r.finish.b, 1};
+    engine::Color steel = r.finish;
+    engine::Color glass{0.05f, 0.06f, 0.08f, 1};
+    part(scene, mesh, "Stock", Shape::Box, Vec3(0, -0.02f, -0.22f), Vec3(0.045f, 0.09f, 0.3f), wood);
+    part(scene, mesh, "Receiver", Shape::Box, Vec3(0, 0, 0.05f), Vec3(0.05f, 0.06f, 0.26f), steel);
+    part(scene, mesh, "Barrel", Shape::Cylinder, Vec3(0, 0.01f, 0.18f + r.barrel / 2),
+         Vec3(0.018f, r.barrel / 2, 0.018f), steel, Vec3(90, 0, 0));
+    part(scene, mesh, "Scope", Shape::Cylinder, Vec3(0, 0.065f, 0.05f), Vec3(0.035f, 0.13f, 0.035f), glass,
+         Vec3(90, 0, 0));
+    float magLength = r.magazine >= 20 ? 0.14f : 0.07f;
+    part(scene, mesh, "Magazine", Shape::Box, Vec3(0, -0.05f - magLength / 2, 0.08f),
+         Vec3(0.03f, magLength, 0.05f), steel, Vec3(r.magazine >= 20 ? -15.f : 0.f, 0, 0));
+    return mesh;
+}
+
+void wireRifle(Scene& scene, Object& rifle, int gunId, const RifleSpec& r) {
+    auto& w = rifle.add<game::WeaponBehavior>();
+    w.weaponNumber = gunId;
+    w.fireRate = r.fireRate;
+    w.semiAuto = r.semiAuto;
+    w.burstFire = r.burst;
+    w.fireModeSelectable = r.selectable;
+    w.burstAndAuto = r.selectable;
+    w.bulletsPerClip = r.magazine;
+    w.bulletsToReload = r.perStep;
+    w.bulletsLeft = r.magazine;
+    w.ammo = r.reserve;
+    w.reloadTime = r.reloadTime;
+    w.range = r.range;
+    w.shotSpread = r.spread;
+    w.kickUp = r.kickUp;
+    w.kickSide = r.kickSide;
+    w.useRecoilIncrease = r.recoilGrowth;
+    w.useViewClimb = true;
+    w.bulletMask = kRifleBulletMask;
+    w.bullet = kKillShotTemplate;
+    w.fireSnd = shotFor(r);
+    w.reloadSnd = engine::SoundBank::get("boltReload");
+    w.reloadLastSnd = engine::SoundBank::get("boltReload");
+    w.noammoSnd = engine::SoundBank::get("buttonClick");
+    w.readySnd = engine::SoundBank::get("boltReload");
+    w.weaponMesh = &buildRifleModel(scene, rifle, r);
+
+    Object& muzzle = scene.create("MuzzleFlash", w.weaponMesh.get());
+    muzzle.layer = kFirstPersonLayer;
+    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.2f + r.barrel));
+    muzzle.transform().setLocalScale(Vec3(0.12f));
+    auto& flash = muzzle.add<engine::MeshRenderer>();
+    flash.shape = engine::MeshRenderer::Shape::Quad;
+    flash.unlit = true;
+    flash.castShadows = false;
+    flash.setColor("_TintColor", engine::Color{1, 0.8f, 0.4f, 0});
+    w.muzzleFlash = &muzzle;
+    Object& light = scene.create("MuzzleLight", &muzzle);
+    auto& l = light.add<engine::Light>();
+    l.kind = engine::Light::Kind::Point;
+    l.color = {1, 0.75f, 0.4f, 1};
+    l.range = 6;
+    l.shadows = false;
+    w.muzzleLightObj = &light;
+    Object& point = scene.create("BulletPoint", &muzzle);
+    w.bulletPoint = &point;
+    Object& eject = scene.create("ShellEject", w.weaponMesh.get());
+    eject.transform().setLocalPosition(Vec3(0.03f, 0.02f, 0.06f));
+    w.shellEjectPosition = &eject;
+
+    // The rifle's own animator: one short pose, so its fire-mode and click
+    // checks see the pose played out a moment after each change.
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->addState("Idle", engine::AnimationClip("RifleIdle", 0.3f), 1, false);
+    rifle.add<engine::Animator>().controller = controller;
+}
+
+}  // namespace
+
+std::array<Object*, 10> buildRifleObjects(Scene& scene, Object* parent) {
+    registerKillShotTemplate();
+    std::array<Object*, 10> rifles{};
+    for (int id = 0; id < 10; ++id) {
+        Object& rifle = scene.create(kRifles[id].name, parent);
+        rifle.layer = kFirstPersonLayer;
+        wireRifle(scene, rifle, id, kRifles[id]);
+        rifle.setActive(false);
+        rifles[id] = &rifle;
+    }
+    Object& ctl = scene.create("WeaponsController", parent);
+    auto& wc = ctl.add<game::WeaponsController>();
+    for (auto* r : rifles) wc.weapons.emplace_back(r);
+    return rifles;
+}
+
+// --- the kill shot ---------------------------------------------------------------------------
+
+void registerKillShotTemplate() {
+    if (engine::hasTemplate(kKillShotTemplate)) return;
+    engine::registerTemplate(kKillShotTemplate, [](Scene& s) -> Object& {
+        Object& root = s.create("KillShotBullet");
+        auto& rb = root.add<engine::Rigidbody>();
+        rb.isKinematic = true;
+        rb.useGravity = false;
+        root.add<engine::BoxCollider>().size = Vec3(0.05f, 0.05f, 0.12f);
+        auto& src = root.add<engine::AudioSource>();
+        auto& k = root.add<game::KillShotBullet>();
+        k.testSource = &src;
+        k.shotSound = engine::SoundBank::get("bulletWhoosh");
+        k.hurtSound = engine::SoundBank::get("impact");
+        Object& bullet = s.create("Bullet", &root);
+        auto& m = bullet.add<engine::MeshRenderer>();
+        m.shape = engine::MeshRenderer::Shape::Capsule;
+        m.color = {0.8f, 0.62f, 0.3f, 1};
+        bullet.transform().setLocalScale(Vec3(0.012f, 0.02f, 0.012f));
+        bullet.transform().setLocalEulerAngles(Vec3(90, 0, 0));
+        k.bulletObj = &bullet;
+        // The bullet camera rides behind and beside the bullet; close to the
+        // target ("switch") it swings round to watch the impact.
+        Object& cam = s.create("BulletCamera", &root);
+        cam.transform().setLocalPosition(Vec3(0.25f, 0.08f, -0.9f));
+        auto& c = cam.add<engine::Camera>();
+        c.fieldOfView = 40;
+        c.nearClipPlane = 0.01f;
+        c.depth = 10;
+        auto controller = std::make_shared<engine::AnimatorController>();
+        engine::AnimationClip follow("BulletFollow", 1, engine::WrapMode::Loop);
+        engine::AnimationClip close("BulletClose", 1);
+        close.move("", 0, Vec3(0.25f, 0.08f, -0.9f)).move("", 1, Vec3(0.6f, 0.1f, 0.4f));
+        controller->addState("Follow", follow);
+        controller->addState("Close", close, 1, false);
+        controller->addTransition("Follow", "Close").ifTrue("switch").blend(0.2f);
+        auto& anim = cam.add<engine::Animator>();
+        anim.controller = controller;
+        k.bulletCamera = &anim;
+        k.cameraBullet = &cam;
+        return root;
+    });
 }
 
 }  // namespace scenes

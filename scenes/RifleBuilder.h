@@ -53,4 +53,8 @@ RifleRig buildRifleRig(engine::Scene& scene, engine::Object* parent = nullptr);
 // activates the equipped one when the scene is created.
 std::array<engine::Object*, 10> buildRifleObjects(engine::Scene& scene, engine::Object* parent);
 
+// The kill-shot bullet with its bullet camera, as a template; idempotent.
+inline constexpr const char* kKillShotTemplate = "KillShotBullet";
+void registerKillShotTemplate();
+
 }  // namespace scenes

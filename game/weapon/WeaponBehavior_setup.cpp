@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/sniper/ScopeFireControls.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "kit/AmmoDisplay.h"

@@ -79,10 +79,11 @@ struct WeaponFixture : ::testing::Test {
     void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
     Scene& scene() { return *rt.scenes().active(); }
 
-    // A person with a "body" and a "head" collider, standing `z` metres ahead.
-    game::CharacterGenericHandler& person(const std::string& name, float z) {
+    // A person with a "body" and a "head" collider, standing `z` metres ahead
+    // and `x` to the right.
+    game::CharacterGenericHandler& person(const std::string& name, float z, float x = 0) {
         Object& p = scene().create(name);
-        p.transform().setPosition(Vec3(0, 0, z));
+        p.transform().setPosition(Vec3(x, 0, z));
         auto& h = p.add<game::CharacterGenericHandler>();
         Object& b = scene().create(name + "_body", &p);
         b.tag = "body";

@@ -15,9 +15,9 @@ float sideways(WeaponBehavior& w) {
     return w.SprayDirection().x;
 }
 
-struct SetupTest : WeaponFixture {};
+struct WeaponSetupTest : WeaponFixture {};
 
-TEST_F(SetupTest, DefaultsClampTheReloadStepAndLeaveTheMagazineEmpty) {
+TEST_F(WeaponSetupTest, DefaultsClampTheReloadStepAndLeaveTheMagazineEmpty) {
     open(1);
     EXPECT_EQ(w->bulletsPerClip, 30);
     EXPECT_EQ(w->bulletsToReload, 30);  // 50 clamped to the magazine
@@ -28,7 +28,7 @@ TEST_F(SetupTest, DefaultsClampTheReloadStepAndLeaveTheMagazineEmpty) {
     EXPECT_FLOAT_EQ(w->recoveryTimeAmt, 0.4f);
 }
 
-TEST_F(SetupTest, TargetCountPerMission) {
+TEST_F(WeaponSetupTest, TargetCountPerMission) {
     struct Case {
         int mission, targets;
     } cases[] = {{30, 4}, {3, 3}, {7, 2}, {29, 3}, {4, 0}, {1, 0}};
@@ -38,15 +38,15 @@ TEST_F(SetupTest, TargetCountPerMission) {
     }
 }
 
-TEST_F(SetupTest, MeleeWeaponStartsFull) {
+TEST_F(WeaponSetupTest, MeleeWeaponStartsFull) {
     configure = [](WeaponBehavior& w) { w.meleeSwingDelay = 0.2f; };
     open(1);
     EXPECT_EQ(w->bulletsLeft, 30);
 }
 
-struct SpreadTest : WeaponFixture {};
+struct WeaponSpreadTest : WeaponFixture {};
 
-TEST_F(SpreadTest, GrowthOverAStringOfShots) {
+TEST_F(WeaponSpreadTest, GrowthOverAStringOfShots) {
     configure = [](WeaponBehavior& w) { w.shotSpread = 0.1f; };
     open(1);
     float base = sideways(*w);
@@ -62,7 +62,7 @@ TEST_F(SpreadTest, GrowthOverAStringOfShots) {
     }
 }
 
-TEST_F(SpreadTest, ZoomCrouchAndSelectableSingleShot) {
+TEST_F(WeaponSpreadTest, ZoomCrouchAndSelectableSingleShot) {
     configure = [](WeaponBehavior& w) { w.shotSpread = 0.1f; };
     open(1);
     rig.shooter->followZoomControl = false;
@@ -84,7 +84,7 @@ TEST_F(SpreadTest, ZoomCrouchAndSelectableSingleShot) {
     }
 }
 
-struct FireModeTest : WeaponFixture {
+struct WeaponFireModeTest : WeaponFixture {
     void loaded(std::function<void(WeaponBehavior&)> more) {
         configure = [more](WeaponBehavior& w) {
             w.bulletsLeft = 30;
@@ -104,20 +104,20 @@ struct FireModeTest : WeaponFixture {
     }
 };
 
-TEST_F(FireModeTest, SingleShotFiresOncePerPress) {
+TEST_F(WeaponFireModeTest, SingleShotFiresOncePerPress) {
     loaded([](WeaponBehavior& w) { w.semiAuto = true; });
     EXPECT_EQ(shotsWhileHeld(1.5f), 1);
     EXPECT_EQ(shotsWhileHeld(0.2f), 1);
 }
 
-TEST_F(FireModeTest, BurstFiresItsShotsAndStops) {
+TEST_F(WeaponFireModeTest, BurstFiresItsShotsAndStops) {
     loaded([](WeaponBehavior& w) { w.burstFire = true; });
     EXPECT_EQ(shotsWhileHeld(1.5f), 3);
     EXPECT_EQ(w->burstShotsFired, 0);
     EXPECT_EQ(shotsWhileHeld(1.5f), 3);
 }
 
-TEST_F(FireModeTest, AutomaticFiresAtItsRate) {
+TEST_F(WeaponFireModeTest, AutomaticFiresAtItsRate) {
     loaded([](WeaponBehavior&) {});
     int n = shotsWhileHeld(1.0f);
     // The sound is scheduled up to one shot ahead, so a string may start one shot early.
@@ -125,7 +125,7 @@ TEST_F(FireModeTest, AutomaticFiresAtItsRate) {
     EXPECT_LE(n, 12);
 }
 
-TEST_F(FireModeTest, ButtonCyclesSingleBurstAutomatic) {
+TEST_F(WeaponFireModeTest, ButtonCyclesSingleBurstAutomatic) {
     loaded([](WeaponBehavior& w) {
         w.fireModeSelectable = true;
         w.burstAndAuto = true;
@@ -155,7 +155,7 @@ TEST_F(FireModeTest, ButtonCyclesSingleBurstAutomatic) {
     EXPECT_TRUE(w->semiAuto);
 }
 
-TEST_F(FireModeTest, NoShotDuringTheDrawOrWhileTheViewRotates) {
+TEST_F(WeaponFireModeTest, NoShotDuringTheDrawOrWhileTheViewRotates) {
     loaded([](WeaponBehavior& w) { w.semiAuto = true; });
     rig.cameraControl->rotating = true;
     EXPECT_EQ(shotsWhileHeld(0.3f), 0);
@@ -167,9 +167,9 @@ TEST_F(FireModeTest, NoShotDuringTheDrawOrWhileTheViewRotates) {
     EXPECT_EQ(shotsWhileHeld(0.1f), 1);
 }
 
-struct HitTest : WeaponFixture {};
+struct WeaponHitTest : WeaponFixture {};
 
-TEST_F(HitTest, InstantKillsWhileTwoOrMoreAreLeftThenTheKillShot) {
+TEST_F(WeaponHitTest, InstantKillsWhileTwoOrMoreAreLeftThenTheKillShot) {
     int spawned = 0;
     engine::registerTemplate("TestKillShot", [&spawned](Scene& s) -> Object& {
         spawned++;
@@ -204,7 +204,7 @@ TEST_F(HitTest, InstantKillsWhileTwoOrMoreAreLeftThenTheKillShot) {
     EXPECT_FALSE(w->firefx->mute);
 }
 
-TEST_F(HitTest, OtherTagsDoNothing) {
+TEST_F(WeaponHitTest, OtherTagsDoNothing) {
     open(4);
     Object& d = scene().create("Detector");
     d.tag = "Detection";
@@ -213,7 +213,7 @@ TEST_F(HitTest, OtherTagsDoNothing) {
     EXPECT_FALSE(WeaponBehavior::lastBullet);
 }
 
-TEST_F(HitTest, AShotRayFindsThePersonAhead) {
+TEST_F(WeaponHitTest, AShotRayFindsThePersonAhead) {
     configure = [](WeaponBehavior& w) {
         w.bulletsLeft = 5;
         w.semiAuto = true;

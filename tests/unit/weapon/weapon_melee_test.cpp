@@ -7,9 +7,9 @@
 namespace weapontest {
 namespace {
 
-struct PullTest : WeaponFixture {};
+struct WeaponPullTest : WeaponFixture {};
 
-TEST_F(PullTest, FullHoldGivesFullStrengthAndAShortFuse) {
+TEST_F(WeaponPullTest, FullHoldGivesFullStrengthAndAShortFuse) {
     engine::registerTemplate("TestGrenade", [](Scene& s) -> Object& {
         Object& o = s.create("Grenade");
         o.add<engine::Rigidbody>().useGravity = false;
@@ -46,7 +46,7 @@ TEST_F(PullTest, FullHoldGivesFullStrengthAndAShortFuse) {
     EXPECT_EQ(w->fireHoldMult, 0);
 }
 
-TEST_F(PullTest, ShortPullStillFiresAfterPullAndReleaseTimes) {
+TEST_F(WeaponPullTest, ShortPullStillFiresAfterPullAndReleaseTimes) {
     configure = [](game::WeaponBehavior& w) {
         w.fireOnRelease = true;
         w.doReload = false;
@@ -63,7 +63,7 @@ TEST_F(PullTest, ShortPullStillFiresAfterPullAndReleaseTimes) {
     EXPECT_EQ(w->ammo, 4);
 }
 
-TEST_F(PullTest, CancelReturnsToIdle) {
+TEST_F(WeaponPullTest, CancelReturnsToIdle) {
     configure = [](game::WeaponBehavior& w) {
         w.fireOnRelease = true;
         w.ammo = 5;
@@ -77,9 +77,9 @@ TEST_F(PullTest, CancelReturnsToIdle) {
     EXPECT_EQ(w->fireHoldMult, 0);
 }
 
-struct OffhandMeleeTest : WeaponFixture {};
+struct WeaponOffhandMeleeTest : WeaponFixture {};
 
-TEST_F(OffhandMeleeTest, RefusedLookingSteeplyDownUnlessAllowed) {
+TEST_F(WeaponOffhandMeleeTest, RefusedLookingSteeplyDownUnlessAllowed) {
     configure = [](game::WeaponBehavior& w) {
         w.offhandMeleeAttack = true;
         w.allowDownwardMelee = false;
@@ -104,7 +104,7 @@ TEST_F(OffhandMeleeTest, RefusedLookingSteeplyDownUnlessAllowed) {
     }
 }
 
-TEST_F(OffhandMeleeTest, EmptyGunStrikesWhenAsked) {
+TEST_F(WeaponOffhandMeleeTest, EmptyGunStrikesWhenAsked) {
     configure = [](game::WeaponBehavior& w) {
         w.offhandMeleeAttack = true;
         w.meleeIfNoAmmo = true;

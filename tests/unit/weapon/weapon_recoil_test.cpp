@@ -6,7 +6,7 @@
 namespace weapontest {
 namespace {
 
-struct RecoilTest : WeaponFixture {
+struct WeaponRecoilTest : WeaponFixture {
     void SetUp() override {
         WeaponFixture::SetUp();
         open(1);
@@ -34,7 +34,7 @@ struct RecoilTest : WeaponFixture {
     }
 };
 
-TEST_F(RecoilTest, KickRangesByStance) {
+TEST_F(WeaponRecoilTest, KickRangesByStance) {
     struct Case {
         const char* stance;
         bool zoomed, prone, crouched, moving;
@@ -63,7 +63,7 @@ TEST_F(RecoilTest, KickRangesByStance) {
     }
 }
 
-TEST_F(RecoilTest, CameraTakesATenthAtOnce) {
+TEST_F(WeaponRecoilTest, CameraTakesATenthAtOnce) {
     rig.shooter->zoomed = true;
     auto& cam = rig.camera->transform();
     cam.setLocalRotation(engine::Quat(1, 0, 0, 0));
@@ -73,7 +73,7 @@ TEST_F(RecoilTest, CameraTakesATenthAtOnce) {
     EXPECT_NEAR(taken, full * 0.1f, 0.05f);
 }
 
-TEST_F(RecoilTest, NoKickInThirdPerson) {
+TEST_F(WeaponRecoilTest, NoKickInThirdPerson) {
     rig.cameraControl->thirdPerson = true;
     w->useViewClimb = true;
     rig.camera->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
@@ -82,7 +82,7 @@ TEST_F(RecoilTest, NoKickInThirdPerson) {
     EXPECT_EQ(rig.mouseLook->recoilY, 0);
 }
 
-TEST_F(RecoilTest, ViewClimbGrowsOverAStringButNotProne) {
+TEST_F(WeaponRecoilTest, ViewClimbGrowsOverAStringButNotProne) {
     w->useViewClimb = true;
     w->useRecoilIncrease = true;
     rig.shooter->zoomed = true;
@@ -104,7 +104,7 @@ TEST_F(RecoilTest, ViewClimbGrowsOverAStringButNotProne) {
     EXPECT_EQ(climbOf(10), 0);
 }
 
-TEST_F(RecoilTest, MouseLookTurnsTheClimbIntoView) {
+TEST_F(WeaponRecoilTest, MouseLookTurnsTheClimbIntoView) {
     rig.mouseLook->setEnabled(true);
     frames(1);
     float before = rig.mouseLook->inputY;

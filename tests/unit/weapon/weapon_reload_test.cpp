@@ -4,7 +4,7 @@
 namespace weapontest {
 namespace {
 
-struct ReloadTest : WeaponFixture {
+struct WeaponReloadTest : WeaponFixture {
     // Frames until the automatic reload of the empty magazine has begun.
     void untilReloading() {
         for (int i = 0; i < 600 && !w->reloading(); ++i) frames(1);
@@ -12,14 +12,14 @@ struct ReloadTest : WeaponFixture {
     }
 };
 
-TEST_F(ReloadTest, NoReloadInTheFirstTwoSeconds) {
+TEST_F(WeaponReloadTest, NoReloadInTheFirstTwoSeconds) {
     open(1);
     seconds(1.9f);
     EXPECT_FALSE(w->reloading());
     EXPECT_FALSE(rig.ironSights->reloading);
 }
 
-TEST_F(ReloadTest, MagazineReloadFillsAfterItsTime) {
+TEST_F(WeaponReloadTest, MagazineReloadFillsAfterItsTime) {
     open(1);
     untilReloading();
     EXPECT_TRUE(rig.ironSights->reloading);
@@ -31,7 +31,7 @@ TEST_F(ReloadTest, MagazineReloadFillsAfterItsTime) {
     EXPECT_FALSE(rig.ironSights->reloading);
 }
 
-TEST_F(ReloadTest, SprintCancelsEarlyAndCompletesPastHalfway) {
+TEST_F(WeaponReloadTest, SprintCancelsEarlyAndCompletesPastHalfway) {
     struct Case {
         float at;
         int magazine, reserve;
@@ -51,7 +51,7 @@ TEST_F(ReloadTest, SprintCancelsEarlyAndCompletesPastHalfway) {
     }
 }
 
-TEST_F(ReloadTest, PerCartridgeLoadsOneAtOnceThenOneEveryStep) {
+TEST_F(WeaponReloadTest, PerCartridgeLoadsOneAtOnceThenOneEveryStep) {
     configure = [](game::WeaponBehavior& w) {
         w.bulletsPerClip = 5;
         w.bulletsToReload = 1;
@@ -83,7 +83,7 @@ TEST_F(ReloadTest, PerCartridgeLoadsOneAtOnceThenOneEveryStep) {
     EXPECT_FALSE(w->reloading());
 }
 
-TEST_F(ReloadTest, ShortReserveFillsPartly) {
+TEST_F(WeaponReloadTest, ShortReserveFillsPartly) {
     configure = [](game::WeaponBehavior& w) { w.ammo = 12; };
     open(1);
     untilReloading();
@@ -92,7 +92,7 @@ TEST_F(ReloadTest, ShortReserveFillsPartly) {
     EXPECT_EQ(w->ammo, 0);
 }
 
-TEST_F(ReloadTest, ButtonReloadsAndTakesTheScopeDown) {
+TEST_F(WeaponReloadTest, ButtonReloadsAndTakesTheScopeDown) {
     configure = [](game::WeaponBehavior& w) { w.bulletsLeft = 10; };
     open(1);
     settle();
@@ -111,7 +111,7 @@ TEST_F(ReloadTest, ButtonReloadsAndTakesTheScopeDown) {
     EXPECT_TRUE(rig.shooter->zoomed);  // the zoom control is still held
 }
 
-TEST_F(ReloadTest, CheckForReloadRefusesAFullMagazineOrHeldFire) {
+TEST_F(WeaponReloadTest, CheckForReloadRefusesAFullMagazineOrHeldFire) {
     configure = [](game::WeaponBehavior& w) { w.bulletsLeft = 30; };
     open(1);
     settle();
@@ -124,7 +124,7 @@ TEST_F(ReloadTest, CheckForReloadRefusesAFullMagazineOrHeldFire) {
     EXPECT_FALSE(w->CheckForReload()) << "one reload at a time";
 }
 
-TEST_F(ReloadTest, AShotEndsAPerCartridgeReload) {
+TEST_F(WeaponReloadTest, AShotEndsAPerCartridgeReload) {
     configure = [](game::WeaponBehavior& w) {
         w.bulletsPerClip = 8;
         w.bulletsToReload = 1;
