@@ -187,7 +187,9 @@ void CharacterGenericHandler::bombMissionRules() {
         releventState = "work";
         engine::Object* wtf = scene().findWithTag("wtf");
         destination2 = wtf;
-        startSequence("DestinationChanging", DestinationChanging());
+        // Started in every frame he stands there; one at a time does the same work.
+        if (!isSequenceRunning("DestinationChanging"))
+            startSequence("DestinationChanging", DestinationChanging());
     }
     if (Mission4::chutiyap) {
         releventState = "running";
