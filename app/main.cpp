@@ -124,7 +124,7 @@ int runScript(const Options& o) {
 #ifdef SNIPER_HAS_WINDOW
         hooks.makeDriver = []() -> std::unique_ptr<engine::FrameDriver> {
             std::string error;
-            auto w = engine::WindowDriver::open(engine::WindowOptions{}, &error);
+            auto w = engine::WindowDriver::open(engine::WindowOptions::fromSettings(engine::settings()), &error);
             if (!w) {
                 std::fprintf(stderr, "sniper: no window (%s); playing headless\n", error.c_str());
                 return std::make_unique<engine::HeadlessDriver>();
@@ -145,12 +145,7 @@ int play(const Options& o) {
 #ifdef SNIPER_HAS_WINDOW
     engine::Prefs::install(engine::SqlitePrefs::open(o.prefs.empty() ? engine::defaultPrefsPath() : o.prefs));
     std::string error;
-    engine::WindowOptions wo;
-    wo.width = engine::settings().windowWidth;
-    wo.height = engine::settings().windowHeight;
-    wo.fullscreen = engine::settings().fullscreen;
-    wo.frameCap = engine::settings().frameCap;
-    wo.pauseOnFocusLoss = engine::settings().pauseOnFocusLoss;
+    engine::WindowOptions wo = engine::WindowOptions::fromSettings(engine::settings());
     auto window = engine::WindowDriver::open(wo, &error);
     if (!window) {
         std::fprintf(stderr, "sniper: cannot open a window: %s\n", error.c_str());
