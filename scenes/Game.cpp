@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/Runtime.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/UrlOpener.h"
@@ -33,6 +34,7 @@ void installDesktopHost(engine::Runtime& rt) {
 void launch(engine::Runtime& rt, const LaunchOptions& o) {
     engine::Time::reset();
     engine::Input::reset();
+    engine::Audio::reset();
     engine::Random::seed(o.seed);
     game::resetSharedFlags();
     game::registerSharedFlags();
