@@ -128,7 +128,11 @@ TEST_F(MissionScene, DebugLevelButtonsOnlyWithTheDebugKeys) {
 }
 
 TEST_F(MissionScene, AMissionWithoutDataIsRefusedWithAWayBack) {
+    auto dir = std::filesystem::temp_directory_path() / "sniper_mission_scene_test_empty";
+    std::filesystem::create_directories(dir / "data" / "missions");
+    setenv("SNIPER_DATA_DIR", dir.c_str(), 1);
     open(2);
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(general(), nullptr);
     Object* detail = find("MissionDataErrorDetail");
     ASSERT_NE(detail, nullptr);
