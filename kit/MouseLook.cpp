@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
 namespace kit {
@@ -28,9 +29,17 @@ void MouseLook::update() {
     float dt = engine::Time::deltaTime();
     if (dt <= 0) return;
     takeOuterTurns();
+    drag();
     climb(dt);
     levelKick(dt);
     apply();
+}
+
+// The touch drag turns the view as reported; dragging up looks up.
+void MouseLook::drag() {
+    if (touchArea.empty()) return;
+    rotationX += engine::Input::axis(touchArea, "Horizontal") * sensitivity;
+    inputY += engine::Input::axis(touchArea, "Vertical") * sensitivity;
 }
 
 // A share of the outstanding recoil every frame, so a string of shots climbs smoothly.
@@ -83,6 +92,7 @@ void MouseLook::reflect(engine::Members& m) {
     m.field("climbRate", climbRate);
     m.field("kickRecovery", kickRecovery);
     m.field("sensitivity", sensitivity);
+    m.field("touchArea", touchArea);
     m.field("pivot", pivot);
     m.field("camera", camera);
 }

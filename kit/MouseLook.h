@@ -3,6 +3,8 @@
 // its yaw and pitch, turns the weapon's recoil accumulators into view climb,
 // and eases the camera's own kick (its local rotation) back to level.
 // Scripted marksmen and the touch drag set the angles through lookAt/turn.
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -13,14 +15,15 @@ namespace kit {
 class MouseLook : public engine::Component {
     SNIPER_COMPONENT(MouseLook)
 public:
-    bool dzAiming = false;               // dead-zone aiming: the weapon moves inside the view before it turns
-    float rotationX = 0;                 // yaw, degrees
-    float inputY = 0;                    // vertical look angle, degrees, positive up (-89 .. 89)
-    float recoilX = 0;                   // yaw still to climb, degrees (the weapon adds to it)
-    float recoilY = 0;                   // pitch still to climb, degrees, positive up
-    float climbRate = 12;                // fraction of the outstanding recoil climbed per second
-    float kickRecovery = 8;              // how fast the camera's kick levels out, per second
-    float sensitivity = 1;               // degrees per unit of drag
+    bool dzAiming = false;   // dead-zone aiming: the weapon moves inside the view before it turns
+    float rotationX = 0;     // yaw, degrees
+    float inputY = 0;        // vertical look angle, degrees, positive up (-89 .. 89)
+    float recoilX = 0;       // yaw still to climb, degrees (the weapon adds to it)
+    float recoilY = 0;       // pitch still to climb, degrees, positive up
+    float climbRate = 12;    // fraction of the outstanding recoil climbed per second
+    float kickRecovery = 8;  // how fast the camera's kick levels out, per second
+    float sensitivity = 1;   // degrees per unit of drag
+    std::string touchArea;   // the touch area whose "Horizontal" / "Vertical" axes turn the view ("" none)
     engine::Ref<engine::Object> pivot;   // turned by yaw and pitch
     engine::Ref<engine::Object> camera;  // the view camera below the pivot
 
@@ -34,6 +37,7 @@ public:
     void turn(float dx, float dy);
 
 private:
+    void drag();
     void climb(float dt);
     void levelKick(float dt);
     void apply();

@@ -12,6 +12,8 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
 #include "game/sniper/KillShotBullet.h"
+#include "game/sniper/ScopeFireControls.h"
+#include "game/tutorial/TutorialController.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "game/weapon/WeaponsController.h"
 #include "kit/AmmoDisplay.h"
@@ -26,6 +28,7 @@
 #include "kit/ShooterPlayer.h"
 #include "kit/WeaponManager.h"
 #include "kit/WeaponPivot.h"
+#include "scenes/MenuUi.h"
 
 namespace scenes {
 
@@ -36,7 +39,6 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kShellTemplate = "RifleShellCase";
-constexpr int kFirstPersonLayer = 9;  // the rifle models (the rifle rays skip it)
 
 void registerShellTemplate() {
     if (engine::hasTemplate(kShellTemplate)) return;
@@ -498,6 +500,81 @@ void registerKillShotTemplate() {
         k.cameraBullet = &cam;
         return root;
     });
+}
+
+// --- the whole front end ---------------------------------------------------------------------
+
+namespace {
+
+Object& rifleHint(Scene& s, Object& parent, const char* name, const char* text) {
+    auto& t = ui::text(s, parent, name, text, {{0.5f, 0.2f}, {0, 0}, {900, 60}}, 34);
+    t.color = ui::kWhiteText;
+    t.object().setActive(false);
+    return t.object();
+}
+
+void buildRifleTutorial(Scene& s, const SniperHud& hud, Object* fireB, Object* zoomB) {
+    Object& host = s.create("TutorialController", hud.canvas);
+    auto& t = host.add<game::TutorialController>();
+    Object& overlay = ui::page(s, *hud.canvas, "RifleTutorial");
+    overlay.setActive(false);
+    t.mainTutorial = &overlay;
+    t.aimEnemy = &rifleHint(s, overlay, "AimEnemyHint", "拖动屏幕，寻找<color=#ff9900>敌人</color>");
+    t.zoomGun = &rifleHint(s, overlay, "ZoomGunHint", "按下<color=#ff9900>瞄准</color>按钮");
+    t.targeted = &rifleHint(s, overlay, "TargetedHint", "已锁定目标");
+    t.fireGun = &rifleHint(s, overlay, "FireGunHint", "按下<color=#ff9900>开火</color>按钮");
+    auto& hand =
+        ui::image(s, overlay, "HandAnim", {{0.5f, 0.55f}, {0, 0}, {90, 90}}, engine::Color{1, 1, 1, 0.9f});
+    t.handanim = &hand.object();
+    t.touchRegion = hud.touch;
+    t.fireB = fireB;
+    t.zoomB = zoomB;
+}
+
+}  // namespace
+
+Object& buildRiflePlayer(Scene& s, const SniperHud& hud, Object* parent) {
+    RifleRig rig = buildRifleRig(s, parent);
+    auto rifles = buildRifleObjects(s, rig.weapons);
+    for (auto* r : rifles) rig.weaponManager->weapons.emplace_back(r);
+    rig.mouseLook->touchArea = "cam";
+    rig.mouseLook->sensitivity = 0.2f;
+    if (hud.canvas) rig.shooter->canvasObj = hud.canvas;
+
+    Object& marker = s.create("KillShotTarget", parent);
+    marker.tag = "target";
+    Object& impact = s.create("ImpactSound", parent);
+    impact.tag = "s";
+    impact.add<engine::AudioSource>();
+
+    // The sniper view's own controls have no part here.
+    if (hud.zoomSlide) hud.zoomSlide->object().setActive(false);
+    if (hud.scopePanel) hud.scopePanel->setActive(false);
+
+    Object& ctl = s.create("ScopeFireControls", hud.canvas ? hud.canvas : parent);
+    auto& c = ctl.add<game::ScopeFireControls>();
+    c.thisControl = c.inputController = rig.input;
+    c.aiming = true;
+    // The fire button sits in a holder of its own: the hints show and hide
+    // the holder, the scope shows and hides the button.
+    Object* fireB = nullptr;
+    if (hud.fireButton) {
+        Object& button = hud.fireButton->object();
+        engine::Transform* up = button.transform().parent();
+        Object& holder = up ? ui::page(s, up->object(), "FireControls") : s.create("FireControls", parent);
+        button.transform().setParent(&holder.transform(), false);
+        hud.fireButton->bind(&c, "Shootgun");
+        c.shootingButton = &button;
+        fireB = &holder;
+    }
+    Object* zoomB = nullptr;
+    if (hud.canvas) {
+        auto& scope = ui::button(s, *hud.canvas, "ScopeButton", "瞄准", {{0.9f, 0.55f}, {0, 0}, {140, 140}},
+                                 &c, "ZoomGun");
+        zoomB = &scope.object();
+        buildRifleTutorial(s, hud, fireB, zoomB);
+    }
+    return *rig.player;
 }
 
 }  // namespace scenes

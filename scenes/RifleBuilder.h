@@ -6,6 +6,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "scenes/PlayerBuilder.h"
 
 namespace kit {
 class ShooterPlayer;
@@ -52,6 +53,15 @@ RifleRig buildRifleRig(engine::Scene& scene, engine::Object* parent = nullptr);
 // `parent` (the weapons holder), inactive, and the WeaponsController that
 // activates the equipped one when the scene is created.
 std::array<engine::Object*, 10> buildRifleObjects(engine::Scene& scene, engine::Object* parent);
+
+// The whole rifle front end, mirroring buildPlayer: the kit's player with
+// the rifles, the homing marker tagged "target", the impact sound tagged "s",
+// the fire and scope buttons (ScopeFireControls: the HUD's fire button and a
+// scope button of its own), and the mission-1 hints (TutorialController).
+// The sniper view's zoom slider and scope overlays are hidden. Returns the
+// player object (tagged "Player"), for the mission manager's pose.
+engine::Object& buildRiflePlayer(engine::Scene& scene, const SniperHud& hud,
+                                 engine::Object* parent = nullptr);
 
 // The kill-shot bullet with its bullet camera, as a template; idempotent.
 inline constexpr const char* kKillShotTemplate = "KillShotBullet";
