@@ -49,7 +49,8 @@ using Shape = engine::MeshRenderer::Shape;
 
 constexpr float kEyeHeight = 1.6f;             // metres above the player's feet
 const Vec3 kScopeOffset{0, 0.02f, 0.12f};      // the eye at the scope, from the default place
-const Vec3 kRifleRest{0.2f, -0.2f, 0.42f};     // the rifle in the view camera's space
+const Vec3 kRifleRest{0.17f, -0.19f, 0.4f};    // the rifle in the view camera's space
+constexpr float kRifleScale = 0.7f;            // built life-size; held this close it shows smaller
 const Vec3 kBoltRest{0.045f, 0.015f, -0.06f};  // the bolt handle on the rifle
 const Vec3 kBulletStart{0, 0.22f, 0.9f};       // "bp" in the camera's space (the bullet starts 0.4 below)
 constexpr float kViewFarClip = 1000;           // metres
@@ -92,6 +93,7 @@ Rifle buildRifleModel(Scene& s, Object& camera) {
     Object& rifle = s.create("Rifle", &camera);
     rifle.layer = kFirstPersonLayer;
     rifle.transform().setLocalPosition(kRifleRest);
+    rifle.transform().setLocalScale(Vec3(kRifleScale));
     r.root = &rifle;
     part(s, rifle, "Stock", Shape::Box, {0, -0.035f, -0.3f}, {0.05f, 0.1f, 0.3f}, kWood);
     part(s, rifle, "Grip", Shape::Box, {0, -0.07f, -0.12f}, {0.04f, 0.09f, 0.05f}, kWood, {-15, 0, 0});
