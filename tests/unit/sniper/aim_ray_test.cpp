@@ -221,20 +221,24 @@ TEST_F(AimRayTest, ABulletIntoAWallHurtsNobody) {
     EXPECT_FALSE(controller(victim).dead);
 }
 
+// The civilian's own rules are switched off here, so the flag the aim ray
+// sets stays to be seen (they would replace the civilian by its body at once).
 TEST_F(AimRayTest, ShootingACivilianSetsItsDeadFlag) {
     open(13);
     Object& civ = person("civilian13_1", {0, 0, 20}, true);
     auto& dnk = civ.add<game::DoNotKillCafcs>();
+    dnk.setEnabled(false);
     frames(2);
     aim(civ, "body");
     frames(1);
     EXPECT_TRUE(aimed(civ));
-    EXPECT_EQ(Player_Controller::detected, 0);
+    EXPECT_EQ(Player_Controller::detected, 0) << "no bullet camera for a civilian";
     aim(civ, "body");
-    fire();
-    ASSERT_TRUE(until([&] { return dnk.dead || !civ.activeInHierarchy(); }, 60));
-    EXPECT_EQ(bulletCamera(), nullptr);
+    shoot(*this);
+    EXPECT_TRUE(dnk.dead);
     EXPECT_FALSE(Player_Controller::shootNow);
+    frames(2);
+    EXPECT_EQ(bulletCamera(), nullptr);
 }
 
 // A miss into the sky raises the alarm in the first step that sees the
