@@ -36,6 +36,7 @@
 #include "game/mission/DoNotKillCafcs.h"
 #include "game/mission/EndCameraHandler.h"
 #include "game/mission/General.h"
+#include "game/mission/LevelNavigation.h"
 #include "game/mission/Mission4.h"
 #include "game/mission/MissionCompletionScript.h"
 #include "game/mission/ScreenFader.h"
@@ -500,18 +501,8 @@ void buildEndCamera(Scene& s, const MissionSpec& m, Object& level) {
     o.add<game::EndCameraHandler>().thisCamera = &cam;
 }
 
-// Builds the navigation mesh once the level is on (the boss car drives on it).
-class LevelNavigation : public engine::Component {
-    SNIPER_COMPONENT(LevelNavigation)
-public:
-    void start() override {
-        auto& nav = scene().system<engine::NavMeshWorld>();
-        if (!nav.ready()) nav.build();
-    }
-};
-
 void buildLevel(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
-    if (m.bossCar || !m.wanderers.empty()) level.add<LevelNavigation>();
+    if (m.bossCar || !m.wanderers.empty()) level.add<game::LevelNavigation>();
     for (auto& p : m.props) buildProp(s, p, level);
     buildPeople(s, m, level, r);
     buildCivilians(s, m, level);
