@@ -1,0 +1,16 @@
+# Progress that survives and a game that does not fall over, tested on the
+# real `sniper` binary (see docs/reliability.md):
+#   reliability/kill       SIGKILL at random moments; KILLS (default 50) in CI
+#   reliability/readonly   the store's folder read-only
+#   reliability/diskfull   the store's files may not grow
+#   reliability/soak       many missions and menus in one process (short in CI)
+find_package(Threads REQUIRED)
+add_executable(store_reliability ${CMAKE_CURRENT_LIST_DIR}/store_reliability.cpp)
+target_link_libraries(store_reliability PRIVATE SQLite::SQLite3 Threads::Threads)
+add_dependencies(store_reliability sniper)
+foreach(mode kill readonly diskfull)
+  add_test(NAME reliability/${mode}
+           COMMAND store_reliability ${mode} $<TARGET_FILE:sniper>
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(reliability/${mode} PROPERTIES TIMEOUT 600)
+endforeach()
