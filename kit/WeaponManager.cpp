@@ -16,6 +16,12 @@ void WeaponManager::selectWeapon(int slot) {
     startSequence("endSwitch", endSwitch());
 }
 
+void WeaponManager::start() {
+    if (currentWeapon >= 0) return;
+    for (int i = 0; i < static_cast<int>(weapons.size()); ++i)
+        if (weapons[i] && weapons[i]->activeSelf()) return selectWeapon(i);
+}
+
 engine::Sequence WeaponManager::endSwitch() {
     co_await engine::wait(switchTime);
     switching = false;

@@ -32,6 +32,8 @@ public:
     // Puts the weapon of `slot` in hand: the others go inactive, the switch
     // runs for `switchTime`, and the weapon is initialised.
     void selectWeapon(int slot);
+    // Takes the weapon the scene left active into hand (the mission's rifle choice).
+    void start() override;
     void reflect(engine::Members& m) override;
 
 private:

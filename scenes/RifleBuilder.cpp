@@ -536,7 +536,12 @@ void buildRifleTutorial(Scene& s, const SniperHud& hud, Object* fireB, Object* z
 Object& buildRiflePlayer(Scene& s, const SniperHud& hud, Object* parent) {
     RifleRig rig = buildRifleRig(s, parent);
     auto rifles = buildRifleObjects(s, rig.weapons);
-    for (auto* r : rifles) rig.weaponManager->weapons.emplace_back(r);
+    for (auto* r : rifles) {
+        rig.weaponManager->weapons.emplace_back(r);
+        auto* w = r->get<game::WeaponBehavior>();
+        w->spawnShell = true;
+        w->shellRBPoolIndex = rig.shellPool;
+    }
     rig.mouseLook->touchArea = "cam";
     rig.mouseLook->sensitivity = 0.2f;
     if (hud.canvas) rig.shooter->canvasObj = hud.canvas;
@@ -575,6 +580,13 @@ Object& buildRiflePlayer(Scene& s, const SniperHud& hud, Object* parent) {
         buildRifleTutorial(s, hud, fireB, zoomB);
     }
     return *rig.player;
+}
+
+bool aimRifleAt(Scene& scene, const Vec3& worldPoint) {
+    auto* look = scene.findComponent<kit::MouseLook>();
+    if (!look) return false;
+    look->lookAt(worldPoint);
+    return true;
 }
 
 }  // namespace scenes

@@ -63,6 +63,10 @@ std::array<engine::Object*, 10> buildRifleObjects(engine::Scene& scene, engine::
 engine::Object& buildRiflePlayer(engine::Scene& scene, const SniperHud& hud,
                                  engine::Object* parent = nullptr);
 
+// Turns the rifle front end's view so that its centre passes through
+// `worldPoint` (for a scripted marksman); false when there is no such view.
+bool aimRifleAt(engine::Scene& scene, const engine::Vec3& worldPoint);
+
 // The kill-shot bullet with its bullet camera, as a template; idempotent.
 inline constexpr const char* kKillShotTemplate = "KillShotBullet";
 void registerKillShotTemplate();

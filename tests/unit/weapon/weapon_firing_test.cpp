@@ -125,6 +125,38 @@ TEST_F(WeaponFireModeTest, AutomaticFiresAtItsRate) {
     EXPECT_LE(n, 12);
 }
 
+TEST_F(WeaponFireModeTest, ShotSoundsAlternateTwoSourcesAndPlayAtOnceInSlowMotion) {
+    loaded([](WeaponBehavior& w) {
+        w.semiAuto = true;
+        w.fireSnd = std::make_shared<engine::AudioClip>(
+            engine::AudioClip{"testShot", std::vector<float>(44100, 0.1f)});
+    });
+    auto shoot = [this] {
+        rig.input->fireHold = true;
+        frames(1);
+        rig.input->fireHold = false;
+        frames(1);
+    };
+    ASSERT_TRUE(w->autoFireAsource1 && w->autoFireAsource2);
+    shoot();
+    EXPECT_TRUE(w->autoFireAsource2->isPlaying());
+    EXPECT_FALSE(w->autoFireAsource1->isPlaying());
+    seconds(0.2f);
+    shoot();
+    EXPECT_TRUE(w->autoFireAsource1->isPlaying()) << "the second shot takes the other source";
+    EXPECT_TRUE(w->autoFireAsource2->isPlaying()) << "and does not cut off the first";
+    auto* rec = engine::Audio::recording();
+    ASSERT_NE(rec, nullptr);
+    int scheduled = 0;
+    for (auto& e : rec->events())
+        if (e.clip == "testShot" && e.kind == engine::AudioEvent::Kind::Scheduled) scheduled++;
+    EXPECT_EQ(scheduled, 2);
+    engine::Time::setTimeScale(0.5f);
+    seconds(0.4f);
+    shoot();
+    EXPECT_EQ(rec->last("testShot")->kind, engine::AudioEvent::Kind::OneShot);
+}
+
 TEST_F(WeaponFireModeTest, ButtonCyclesSingleBurstAutomatic) {
     loaded([](WeaponBehavior& w) {
         w.fireModeSelectable = true;
