@@ -63,6 +63,9 @@ TEST_F(MixerBackendTest, OpensOnTheDummyDriverAndPlaysAClip) {
     EXPECT_EQ(mixer->playingChannels(), 2);
     EXPECT_EQ(mixer->cachedChunks(), 1) << "one chunk per clip and pitch";
     EXPECT_TRUE(waitUntilSilent(3)) << "a 50 ms click plays out on the dummy device";
+    // The device may finish before the game's own clock has passed the
+    // clip's end: give the clock the clip's length too.
+    frames(6);
     EXPECT_FALSE(gun.isPlaying());
 }
 
