@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/SharedFlags.h"
 #include "game/mission/General.h"
 #include "game/weapon/WeaponBehavior.h"
@@ -65,6 +66,9 @@ struct RifleMissionInPlay {
         sniper.setActive(false);
         scenes::SniperHud hud;
         hud.canvas = s.findWithTag("canvas");
+        if (Object* b = s.findIncludingInactive("FireButton")) hud.fireButton = b->get<engine::Button>();
+        if (Object* z = s.findIncludingInactive("ZoomSlider")) hud.zoomSlide = z->get<engine::Slider>();
+        hud.touch = s.findWithTag("touch");
         s.beginBuild();
         Object& player = scenes::buildRiflePlayer(s, hud);
         s.endBuild();
