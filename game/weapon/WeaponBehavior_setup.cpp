@@ -155,6 +155,7 @@ void WeaponBehavior::linkKit() {
     if (!player) return;
     body = player->body;
     ironSights = player->ironSights;
+    if (ironSights) ironSights->zoomFov = zoomFOV;  // the scope of the weapon in hand
     weaponManager = player->weaponManager;
     input = player->input;
     mouseLook = player->mouseLook;
