@@ -17,6 +17,8 @@
 #include "game/core/SharedFlags.h"
 #include "game/mission/General.h"
 #include "game/mission/MissionCompletionScript.h"
+#include "game/sniper/KillShotBullet.h"
+#include "game/sniper/Raycasting.h"
 #include "game/sniper/ScopeFireControls.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/weapon/WeaponBehavior.h"
@@ -158,11 +160,22 @@ TEST_F(RifleMission, MissionThirtyCountsFourOnTheRifle) {
     EXPECT_EQ(rifle->numberOfTargets, 4);
     auto names = game::MissionCompletionScript::requiredTargets(30);
     for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_TRUE(shoot(names[i], i + 1 < names.size() ? "head" : "body")) << names[i];
+        EXPECT_TRUE(shoot(names[i], "head")) << names[i];
         EXPECT_EQ(game::WeaponBehavior::lastBullet, i + 1 == names.size()) << names[i];
     }
     EXPECT_TRUE(untilComplete());
-    EXPECT_GE(general->headShotCount, 1);
+    // Three instant head shots report through the aim ray's flag, the kill
+    // shot's through its own: four, each counted once.
+    EXPECT_EQ(general->headShotCount, 4);
+}
+
+TEST_F(RifleMission, AHeadShotReportedByBothFlagsCountsOnce) {
+    openMission(3, 3);
+    int before = general->headShotCount;
+    game::Raycasting::headShot = true;
+    game::KillShotBullet::headShot = true;
+    frames(2);
+    EXPECT_EQ(general->headShotCount, before + 1);
 }
 
 }  // namespace
