@@ -134,7 +134,7 @@ RifleRig buildRifleRig(Scene& scene, Object* parent) {
 namespace {
 
 // What makes one rifle of the armory feel like itself.
-struct RifleSpec {
+struct RifleValues {
     const char* name;
     float fireRate;   // seconds between shots
     bool semiAuto;    // one shot per press
@@ -156,7 +156,7 @@ struct RifleSpec {
 
 // Element 0 is the default rifle; then gun ids 1 to 9, cheapest first.
 // clang-format off
-const RifleSpec kRifles[10] = {
+const RifleValues kRifles[10] = {
     // name                rate   semi   burst  select mag step res  reload range spread  up    side recoil barrel pitch zoom finish
     {"RifleDefault",       1.0f,  true,  false, false, 5,  5,   40,  2.0f,  600,  0.002f,  6,    1.5f, false, 0.55f, 1.0f,  14, {0.25f, 0.25f, 0.25f, 1}},
     {"RifleScout",         1.1f,  true,  false, false, 5,  5,   40,  2.2f,  500,  0.003f,  6,    1.5f, false, 0.5f,  1.08f, 18, {0.35f, 0.27f, 0.18f, 1}},
@@ -172,7 +172,7 @@ const RifleSpec kRifles[10] = {
 // clang-format on
 
 // The rifle's shot, pitched to its calibre (a lower pitch is a longer, deeper crack).
-engine::AudioClipPtr shotFor(const RifleSpec& r) {
+engine::AudioClipPtr shotFor(const RifleValues& r) {
     auto base = engine::SoundBank::get("shot");
     if (!base) return nullptr;
     auto clip = std::make_shared<engine::AudioClip>();
@@ -204,8 +204,8 @@ Object& part(Scene& scene, Object& parent, const char* name, engine::MeshRendere
     return o;
 }
 
-// The visible rifle: stock, receiver, barrel, scope and magazine, sized by its spec.
-Object& buildRifleModel(Scene& scene, Object& rifle, const RifleSpec& r) {
+// The visible rifle: stock, receiver, barrel, scope and magazine, sized by its values.
+Object& buildRifleModel(Scene& scene, Object& rifle, const RifleValues& r) {
     using Shape = engine::MeshRenderer::Shape;
     Object& mesh = scene.create("Mesh", &rifle);
     mesh.layer = kFirstPersonLayer;
@@ -225,7 +225,7 @@ Object& buildRifleModel(Scene& scene, Object& rifle, const RifleSpec& r) {
     return mesh;
 }
 
-void wireRifle(Scene& scene, Object& rifle, int gunId, const RifleSpec& r) {
+void wireRifle(Scene& scene, Object& rifle, int gunId, const RifleValues& r) {
     auto& w = rifle.add<game::WeaponBehavior>();
     w.weaponNumber = gunId;
     w.fireRate = r.fireRate;
