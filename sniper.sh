@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # ./sniper.sh play [game options]   install what is missing, build, start the game
-# ./sniper.sh test                  install what is missing, build, run every test
+# ./sniper.sh test                  install what is missing, build, run every test:
+#                                   normally, then under the sanitizers (build-asan/),
+#                                   then a short run of every fuzzer (build-fuzz/)
+#   SNIPER_TEST_PASSES="normal asan fuzz" picks passes; FUZZ_SECONDS (default 20) a fuzzer
+# ./sniper.sh bench                 build, run the benchmark suite, print the table
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/scripts/setup.sh"
@@ -14,11 +18,41 @@ case "$cmd" in
     ;;
   test)
     install_packages
+    passes="${SNIPER_TEST_PASSES:-normal asan fuzz}"
+    failed=()
+    if [[ " $passes " == *" normal "* ]]; then
+      build "$here/build"
+      (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || failed+=(normal)
+    fi
+    if [[ " $passes " == *" asan "* ]]; then
+      echo "== the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (build-asan/)"
+      build "$here/build-asan" -DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF
+      # The window tests run under both sanitizers too, but with the leak check
+      # off: Mesa's and SDL's video drivers leak from modules they unload at
+      # exit, which no suppression can name.
+      (cd "$here/build-asan" && sanitizer_env &&
+        ctest --output-on-failure --parallel "$(nproc)" --timeout 1500 -E '^window/' "$@" &&
+        echo "== window tests under the sanitizers, leak check off (driver leaks)" &&
+        ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --timeout 1500 -R '^window/' "$@") ||
+        failed+=(asan)
+    fi
+    if [[ " $passes " == *" fuzz "* ]]; then
+      echo "== a short run of every fuzzer (build-fuzz/)"
+      "$here/fuzz/run.sh" "${FUZZ_SECONDS:-20}" || failed+=(fuzz)
+    fi
+    if [ ${#failed[@]} -gt 0 ]; then
+      echo "sniper.sh test: FAILED: ${failed[*]}" >&2
+      exit 1
+    fi
+    echo "sniper.sh test: every pass went through ($passes)"
+    ;;
+  bench)
+    install_packages
     build "$here/build"
-    (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+    exec "$here/bench/run.sh" "$here/build" "$@"
     ;;
   *)
-    echo "usage: ./sniper.sh play [options] | ./sniper.sh test" >&2
+    echo "usage: ./sniper.sh play [options] | ./sniper.sh test | ./sniper.sh bench" >&2
     exit 2
     ;;
 esac

@@ -23,3 +23,12 @@ build() {
   cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# Options for the sanitizer pass: every report fails the test; leaks inside
+# the system's graphics and audio libraries (not ours) are listed in
+# tests/reliability/lsan.supp.
+sanitizer_env() {
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tests/reliability/lsan.supp:print_suppressions=0}"
+}

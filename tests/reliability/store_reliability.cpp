@@ -305,7 +305,7 @@ void lane(int id, int kills, uint32_t seed, std::atomic<int>& done, int total, L
     std::uniform_real_distribution<double> delay(0.02, 3.0);
     long long needRound = -1, needGold = -1;  // the least the store must hold
     for (int run = 0; out.kills < kills; ++run) {
-        const int first = (id * 10000 + run) * 1000;  // above every earlier value
+        const int first = run * 1000;  // above every earlier value of this store; gold stays an int32
         writeText(script, sessionScript(first, 999, 2000));
         const double after = delay(rng);
         Run r = play(dir.path, script, store, std::chrono::duration<double>(after));

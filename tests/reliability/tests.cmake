@@ -14,3 +14,9 @@ foreach(mode kill readonly diskfull)
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(reliability/${mode} PROPERTIES TIMEOUT 600)
 endforeach()
+# The short soak: 25 missions. The long one (200) is `SOAK_MISSIONS=200
+# tests/reliability/soak.sh build/sniper`; see docs/reliability.md.
+add_test(NAME reliability/soak
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/soak.sh $<TARGET_FILE:sniper> 25
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(reliability/soak PROPERTIES TIMEOUT 900)
