@@ -266,6 +266,20 @@ Object& panel(Scene& s, Object& canvas, const char* name, Vec2 size) {
     return img.object();
 }
 
+// A modal panel: a full-screen dim cover that takes every press meant for the
+// HUD below it (its button has no listener), with the panel's window in the
+// middle. The cover, named `name`, is what the manager switches on and off;
+// returns the window, where the content goes.
+Object& modal(Scene& s, Object& canvas, const char* name, Vec2 size, Object*& cover) {
+    Object& page = ui::page(s, canvas, name);
+    page.add<engine::Image>().color = Color{0, 0, 0, 0.35f};
+    page.add<engine::Button>();
+    page.setActive(false);
+    cover = &page;
+    return ui::image(s, page, std::string(name) + "Window", {{0.5f, 0.5f}, {0, 0}, size}, ui::kPanel)
+        .object();
+}
+
 void buildBriefing(Scene& s, Object& c, Panels& p, game::General& g) {
     Object& brief = panel(s, c, "MissionPanel", {760, 420});
     ui::text(s, brief, "BriefingTitle", "任务简报", {{0.5f, 0}, {0, 40}, {600, 40}}, 26).color = kGold;
@@ -300,7 +314,7 @@ void buildRateUs(Scene& s, Object& complete, Panels& p, game::General& g) {
 }
 
 void buildComplete(Scene& s, Object& c, Panels& p, game::General& g) {
-    Object& done = panel(s, c, "CompletePanel", {760, 600});
+    Object& done = modal(s, c, "CompletePanel", {760, 600}, p.complete);
     ui::text(s, done, "CompleteTitle", "任务完成", {{0.5f, 0}, {0, 45}, {600, 50}}, 40).color = kGold;
     p.basicCash = &rewardRow(s, done, "BasicCash", "任务现金", 110);
     p.basicGold = &rewardRow(s, done, "BasicGold", "任务金币", 150);
@@ -314,11 +328,10 @@ void buildComplete(Scene& s, Object& c, Panels& p, game::General& g) {
     ui::button(s, done, "MainMenuButton", "主菜单", {{0.5f, 1}, {-220, -50}, {200, 56}}, &g,
                "MainMenuScriptFunction");
     buildRateUs(s, done, p, g);
-    p.complete = &done;
 }
 
 void buildFailed(Scene& s, Object& c, Panels& p, game::General& g) {
-    Object& failed = panel(s, c, "FailedPanel", {640, 360});
+    Object& failed = modal(s, c, "FailedPanel", {640, 360}, p.failed);
     ui::text(s, failed, "FailedTitle", "任务失败", {{0.5f, 0}, {0, 60}, {500, 60}}, 44).color =
         Color{0.95f, 0.3f, 0.25f, 1};
     ui::button(s, failed, "FailedRestartButton", "重新开始", {{0.5f, 1}, {-200, -70}, {180, 56}}, &g,
@@ -327,11 +340,10 @@ void buildFailed(Scene& s, Object& c, Panels& p, game::General& g) {
                "StartNextMission");
     ui::button(s, failed, "FailedMainMenuButton", "主菜单", {{0.5f, 1}, {200, -70}, {180, 56}}, &g,
                "MainMenuScriptFunction");
-    p.failed = &failed;
 }
 
 void buildPause(Scene& s, Object& c, Panels& p, game::General& g) {
-    Object& pause = panel(s, c, "PausePanel", {520, 440});
+    Object& pause = modal(s, c, "PausePanel", {520, 440}, p.pause);
     ui::text(s, pause, "PauseTitle", "暂停", {{0.5f, 0}, {0, 50}, {400, 50}}, 40);
     ui::button(s, pause, "ResumeButton", "继续", {{0.5f, 0}, {0, 130}, {260, 56}}, &g, "Resumefunction");
     ui::button(s, pause, "SettingsButton", "设置", {{0.5f, 0}, {0, 200}, {260, 56}}, &g, "SettingsFunction");
@@ -339,11 +351,10 @@ void buildPause(Scene& s, Object& c, Panels& p, game::General& g) {
                "RestartFunction");
     ui::button(s, pause, "PauseMainMenuButton", "主菜单", {{0.5f, 0}, {0, 340}, {260, 56}}, &g,
                "MainMenuScriptFunction");
-    p.pause = &pause;
 }
 
 void buildSettings(Scene& s, Object& c, Panels& p, game::General& g) {
-    Object& set = panel(s, c, "SettingsPanel", {600, 400});
+    Object& set = modal(s, c, "SettingsPanel", {600, 400}, p.settings);
     ui::text(s, set, "SettingsTitle", "设置", {{0.5f, 0}, {0, 45}, {400, 50}}, 36);
     ui::text(s, set, "QualityLabel", "画质", {{0.5f, 0}, {0, 105}, {300, 34}}, 24);
     ui::button(s, set, "LowQualityButton", "低", {{0.5f, 0}, {-170, 160}, {150, 50}}, &g, "LowQuality");
@@ -354,12 +365,12 @@ void buildSettings(Scene& s, Object& c, Panels& p, game::General& g) {
                "DecreaseVolume");
     ui::button(s, set, "IncreaseVolumeButton", "＋", {{0.5f, 0}, {90, 280}, {120, 50}}, &g, "IncreaseVolume");
     ui::button(s, set, "SettingsCloseButton", "关闭", {{0.5f, 1}, {0, -40}, {200, 50}}, &g, "SettingsClose");
-    p.settings = &set;
 }
 
 void buildLoadingOverlay(Scene& s, Object& c, Panels& p) {
     Object& overlay = ui::page(s, c, "LoadingOverlay");
     overlay.add<engine::Image>().color = ui::kDark;
+    overlay.add<engine::Button>();  // takes the presses meant for the HUD below
     ui::text(s, overlay, "LoadingText", "加载中…", {{0.5f, 0.5f}, {0, 60}, {400, 50}}, 32);
     auto& spin = ui::image(s, overlay, "Spinner", {{0.5f, 0.5f}, {0, -20}, {64, 64}}, kGold, "spinner");
     spin.object().add<game::RotateLoading>();
@@ -368,10 +379,9 @@ void buildLoadingOverlay(Scene& s, Object& c, Panels& p) {
 }
 
 void buildCrossPromo(Scene& s, Object& c, Panels& p, game::General& g) {
-    Object& promo = panel(s, c, "CrossPromoPanel", {600, 360});
+    Object& promo = modal(s, c, "CrossPromoPanel", {600, 360}, p.crossPromo);
     ui::text(s, promo, "CrossPromoTitle", "更多游戏", {{0.5f, 0}, {0, 50}, {400, 50}}, 34);
     ui::button(s, promo, "ClosePromoButton", "关闭", {{0.5f, 1}, {0, -50}, {200, 50}}, &g, "OnClosePromo");
-    p.crossPromo = &promo;
 }
 
 void buildFader(Scene& s, Object& c, Panels& p) {

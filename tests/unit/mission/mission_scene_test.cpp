@@ -15,6 +15,8 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/PointerRouter.h"
+#include "engine/render/UiLayout.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
@@ -111,6 +113,34 @@ TEST_F(MissionScene, TheIntroRunsInRealTimeBehindTheStoppedGame) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(find("Cinematic03")->activeSelf());
     EXPECT_TRUE(find("Player")->activeSelf());
+}
+
+// A finger on the HUD's pause button behind an open result panel presses the
+// panel's cover, not the button: the game stays stopped behind the panel.
+TEST_F(MissionScene, AResultPanelTakesThePressesMeantForTheHudBelow) {
+    open(5);
+    for (int i = 0; i < 60 * 3 && !find("MissionPanel")->activeSelf(); i++) frames(1);
+    ASSERT_TRUE(find("StartButton")->get<engine::Button>()->click());
+    frames(100);
+    ASSERT_TRUE(game::General::allowGameStart);
+    auto tap = [&](const char* name) {
+        auto ui = engine::render::layoutUi({&scene()}, engine::Vec2(1280, 720));
+        const auto* node = ui.find(find(name));
+        EXPECT_NE(node, nullptr) << name;
+        if (!node) return;
+        engine::Vec2 at(node->rect.x + node->rect.w / 2, node->rect.y + node->rect.h / 2);
+        engine::render::PointerRouter router;
+        router.press(engine::render::PointerRouter::kMouse, at, ui);
+        router.release(engine::render::PointerRouter::kMouse, at, ui);
+    };
+    tap("PauseButton");  // in play the button answers
+    EXPECT_TRUE(find("PausePanel")->activeSelf());
+    tap("ResumeButton");
+    EXPECT_FALSE(find("PausePanel")->activeSelf());
+    general()->CompleteFunction();
+    tap("PauseButton");
+    EXPECT_FALSE(find("PausePanel")->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
 }
 
 TEST_F(MissionScene, DebugLevelButtonsOnlyWithTheDebugKeys) {
