@@ -19,9 +19,15 @@ export SDL_AUDIODRIVER=dummy
 [ -x "$bench" ] || { echo "bench: $bench is missing; build first (./sniper.sh bench)" >&2; exit 2; }
 
 # ---- Google Benchmark figures, headless --------------------------------------------------
-headless='^(BM_MissionThirtyFrame|BM_RifleMissionThirtyFrame|PhysicsStep/Living|PhysicsRaycast|BM_SqlitePrefs_GetInt|BM_SqlitePrefs_SetInt|BM_FrameOfThousandComponents/1000|BM_EmptyFrame)$'
-"$bench" --benchmark_filter="$headless" --benchmark_out="$work/headless.csv" --benchmark_out_format=csv \
-  --benchmark_min_time=0.5 >"$work/headless.txt" 2>&1 || true
+# One process a benchmark: some leave process-wide state (the installed store,
+# shared flags) that the next one would trip over.
+: >"$work/headless.csv"
+for name in BM_MissionThirtyFrame BM_RifleMissionThirtyFrame PhysicsStep/Living PhysicsRaycast \
+            BM_SqlitePrefs_GetInt BM_SqlitePrefs_SetInt BM_FrameOfThousandComponents/1000; do
+  "$bench" --benchmark_filter="^${name}\$" --benchmark_out="$work/one.csv" --benchmark_out_format=csv \
+    --benchmark_min_time=0.5 >>"$work/headless.txt" 2>&1 && cat "$work/one.csv" >>"$work/headless.csv" || true
+  rm -f "$work/one.csv"
+done
 
 # The client in a window: an empty clear-and-swap loop and the demo town.
 display_note=""
@@ -105,7 +111,7 @@ row "frame of mission 30 headless, sniper front end" "$(figure_us "$work/headles
 row "frame of mission 30 headless, rifle front end" "$(figure_us "$work/headless.csv" BM_RifleMissionThirtyFrame)" "< 0.5 ms" 500
 row "physics step, every figure animated" "$(figure_us "$work/headless.csv" PhysicsStep/Living)" "< 1 ms" 1000
 row "ray cast, 500 m across the level" "$(figure_us "$work/headless.csv" PhysicsRaycast)" "< 5 us" 5
-row "mission scene load (mission 30), start-to-mission minus start-to-menu" "$load_us" "< 1 s" 1000000 "session failed"
+row "mission scene load (mission 30; start-to-mission - to-menu)" "$load_us" "< 1 s" 1000000 "session failed"
 row "process start to the main menu (scripted, headless)" "$menu_us" "< 1 s" 1000000 "session failed"
 row "store read (getInt)" "$(figure_us "$work/headless.csv" BM_SqlitePrefs_GetInt)" "< 200 ns" 0.2
 row "store write (setInt, written behind)" "$(figure_us "$work/headless.csv" BM_SqlitePrefs_SetInt)" "< 200 ns" 0.2
