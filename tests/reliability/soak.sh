@@ -2,7 +2,8 @@
 # Soak: one headless game process plays many missions in a row, with random
 # looks, aims and shots, pauses, restarts and the main menu between them, and
 # must not grow: peak RSS after the last mission within 10 % of the peak after
-# the 20th. Under the sanitizer build LeakSanitizer checks the end of the run.
+# the 20th. Under the sanitizer build LeakSanitizer checks the end of the run
+# (a leak makes the game exit with another status, which fails here).
 #
 #   tests/reliability/soak.sh SNIPER [MISSIONS]   default 200 (SOAK_MISSIONS); SEED picks the randomness
 #
@@ -121,6 +122,12 @@ fi
 if [ -z "$rss_early" ] || [ -z "$rss_late" ]; then
   echo "soak: FAIL: the peak RSS was not read at both markers"
   exit 1
+fi
+# AddressSanitizer's quarantine holds up to 256 MB of freed memory on
+# purpose, so under it the figures are shown but only the leak check judges.
+if grep -aq "__asan_init" "$sniper"; then
+  echo "soak: sanitizer build: RSS not judged (quarantine); LeakSanitizer found no leak at exit"
+  exit 0
 fi
 growth=$(awk -v a="$rss_early" -v b="$rss_late" "BEGIN { printf \"%.1f\", (b - a) * 100 / a }")
 echo "soak: growth ${growth} % (at most 10 %)"
