@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Random.h"
+#include "engine/particles/Particles.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
@@ -276,6 +277,32 @@ void wireRifle(Scene& scene, Object& rifle, int gunId, const RifleValues& r) {
     Object& eject = scene.create("ShellEject", w.weaponMesh.get());
     eject.transform().setLocalPosition(Vec3(0.03f, 0.02f, 0.06f));
     w.shellEjectPosition = &eject;
+
+    // Smoke: a puff at the muzzle with every shot; after a string of three
+    // from an automatic rifle, the barrel smokes for a moment.
+    auto smoke = [&scene, &rifle](const char* name, float alpha) -> engine::ParticleSystem& {
+        Object& o = scene.create(name, &rifle);
+        auto& p = o.add<engine::ParticleSystem>();
+        p.simulationSpace = engine::ParticleSystem::Space::World;
+        p.startLifetime = engine::MinMax(0.6f, 1.2f);
+        p.startSpeed = engine::MinMax(0.2f, 0.5f);
+        p.startSize = engine::MinMax(0.04f, 0.09f);
+        p.sizeOverLifetime = 3;
+        p.startColor = {0.85f, 0.85f, 0.85f, alpha};
+        p.endColor = {0.9f, 0.9f, 0.9f, 0};
+        p.gravityModifier = -0.02f;
+        p.rateOverTime = 6;  // particles a puff
+        p.maxParticles = 60;
+        return p;
+    };
+    w.muzzleSmokeParticles = &smoke("MuzzleSmoke", 0.3f);
+    w.muzzleSmokeOffset = Vec3(0.12f, -0.1f, 0.9f);
+    if (!r.semiAuto) {
+        w.barrelSmokeParticles = &smoke("BarrelSmoke", 0.2f);
+        w.barrelSmokeOffset = Vec3(0.12f, -0.1f, 0.7f);
+        w.barrelSmokeShots = 3;
+        w.barrelSmokeDuration = 1.2f;
+    }
 
     // The rifle's own animator: one short pose, so its fire-mode and click
     // checks see the pose played out a moment after each change.

@@ -157,6 +157,41 @@ TEST_F(WeaponFireModeTest, ShotSoundsAlternateTwoSourcesAndPlayAtOnceInSlowMotio
     EXPECT_EQ(rec->last("testShot")->kind, engine::AudioEvent::Kind::OneShot);
 }
 
+TEST_F(WeaponFireModeTest, BarrelSmokesFromTheThirdShotOfAString) {
+    engine::ParticleSystem* smoke = nullptr;
+    loaded([&smoke](WeaponBehavior& w) {
+        w.semiAuto = true;
+        w.fireRate = 0.1f;
+        Object& muzzle = w.object().scene().create("Muzzle", &w.object());
+        muzzle.add<engine::MeshRenderer>();
+        w.muzzleFlash = &muzzle;
+        smoke = &w.object().scene().create("Smoke").add<engine::ParticleSystem>();
+        w.barrelSmokeParticles = smoke;
+        w.barrelSmokeShots = 3;
+        w.barrelSmokeDuration = 1;  // above the 0.45 s wait, or it never shows
+    });
+    auto shot = [this] {
+        rig.input->fireHold = true;
+        frames(1);
+        rig.input->fireHold = false;
+        frames(6);
+    };
+    shot();
+    shot();
+    EXPECT_FALSE(w->barrelSmokeActive);
+    shot();
+    EXPECT_TRUE(w->barrelSmokeActive);
+    EXPECT_EQ(smoke->particleCount(), 0) << "it waits 0.45 s";
+    seconds(0.6f);
+    EXPECT_GT(smoke->particleCount(), 0);
+    seconds(1);
+    EXPECT_FALSE(w->barrelSmokeActive);
+    // A new string (after fireRate + 0.2 s) counts from the start again.
+    shot();
+    EXPECT_EQ(w->bulletsJustFired, 1);
+    EXPECT_FALSE(w->barrelSmokeActive);
+}
+
 TEST_F(WeaponFireModeTest, ButtonCyclesSingleBurstAutomatic) {
     loaded([](WeaponBehavior& w) {
         w.fireModeSelectable = true;
