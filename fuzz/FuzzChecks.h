@@ -108,12 +108,10 @@ inline bool validCodePoint(char32_t c) {
     return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 }
 
-// Open fault, reported: decodeUtf8 passes surrogates (ED A0 80), code points
-// above U+10FFFF (F4 90 80 80) and overlong forms (C0 80) through instead of
-// U+FFFD. Until it is fixed the code-point check is off here; the disabled
-// test in tests/unit/fuzz/utf8_finding_test.cpp holds the inputs. Set to true
-// with the fix.
-inline constexpr bool kCheckCodePoints = false;
+// decodeUtf8 once passed surrogates (ED A0 80), code points above U+10FFFF
+// (F4 90 80 80) and overlong forms (C0 80) through; it now reads them as
+// U+FFFD, and tests/unit/fuzz/utf8_finding_test.cpp keeps the inputs.
+inline constexpr bool kCheckCodePoints = true;
 
 // Decoded code points are valid; plain text keeps every code point; rich
 // text never shows more than the plain text holds.

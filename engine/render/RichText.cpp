@@ -115,6 +115,11 @@ std::u32string decodeUtf8(std::string_view s) {
             if ((cb & 0xc0) != 0x80) ok = false;
             c = (c << 6) | (cb & 0x3f);
         }
+        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not
+        // text: they read as one replacement character a byte, like a broken
+        // sequence.
+        static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (c < kShortest[extra] || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff)) ok = false;
         if (!ok) {
             out.push_back(0xfffd);
             ++i;

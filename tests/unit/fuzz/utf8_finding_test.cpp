@@ -1,7 +1,5 @@
 // Found by fuzz_richtext: malformed UTF-8 that the decoder lets through as
 // code points no text may hold. Each row must decode to U+FFFD (one or more).
-// Disabled until decodeUtf8 rejects them; then enable it and set
-// fuzzcheck::kCheckCodePoints to true (fuzz/FuzzChecks.h).
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -10,7 +8,7 @@
 
 namespace {
 
-TEST(FuzzFindingUtf8, DISABLED_MalformedSequencesBecomeReplacementCharacters) {
+TEST(FuzzFindingUtf8, MalformedSequencesBecomeReplacementCharacters) {
     struct Case {
         std::string_view bytes;
         const char* what;
