@@ -32,7 +32,9 @@
 #include "game/misc/CinematicsController.h"
 #include "game/misc/RotateLoading.h"
 #include "game/mission/BossCarScript.h"
+#include "engine/core/Settings.h"
 #include "game/mission/DamageFlash.h"
+#include "scenes/RifleBuilder.h"
 #include "game/mission/DoNotKillCafcs.h"
 #include "game/mission/EndCameraHandler.h"
 #include "game/mission/General.h"
@@ -719,7 +721,10 @@ void buildMissionScene(Scene& s) {
 
     LevelRefs refs{&completion, &general};
     buildSlots(s, *mission, general, refs);
-    general.player = &buildPlayer(s, hud.sniper);
+    // The mission carries one of the two shooting front ends, as the
+    // settings (or --front-end) choose.
+    general.player = engine::settings().frontEnd == "rifle" ? &buildRiflePlayer(s, hud.sniper)
+                                                            : &buildPlayer(s, hud.sniper);
 }
 
 }  // namespace scenes

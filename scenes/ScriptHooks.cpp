@@ -19,7 +19,9 @@
 #include "engine/scene/Scene.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
+#include "engine/scene/Visuals.h"
 #include "scenes/Game.h"
+#include "scenes/RifleBuilder.h"
 
 namespace scenes {
 
@@ -97,9 +99,31 @@ std::vector<Vec3> candidatePoints(const engine::Collider& c) {
     return pts;
 }
 
+// The rifle front end has no sniper view: its aim is the centre of the main
+// camera, turned by the rifle rig.
+std::optional<engine::RaycastHit> rifleRay(engine::Scene& scene) {
+    engine::Camera* cam = engine::Camera::main(scene);
+    if (!cam) return std::nullopt;
+    const engine::Transform& t = cam->transform();
+    return scene.system<engine::PhysicsWorld>().raycast(t.position(), t.forward(), 2000.f);
+}
+
+bool rifleAimAt(Object& person, const std::string& part) {
+    engine::Scene& scene = person.scene();
+    engine::Collider* target = partCollider(person, part);
+    Vec3 fallback = target ? target->worldBounds().center() : person.transform().position();
+    if (target)
+        for (const Vec3& p : candidatePoints(*target)) {
+            if (!aimRifleAt(scene, p)) return false;
+            auto hit = rifleRay(scene);
+            if (hit && hit->collider == target) return true;
+        }
+    return aimRifleAt(scene, fallback);
+}
+
 bool aimAt(Object& person, const std::string& part) {
     auto m = activeView(person.scene());
-    if (!m) return false;
+    if (!m) return rifleAimAt(person, part);
     engine::Collider* target = partCollider(person, part);
     if (!target) {
         turnTowards(*m, person.transform().position());
@@ -116,7 +140,10 @@ bool aimAt(Object& person, const std::string& part) {
 
 bool isAimedAt(Object& person) {
     auto m = activeView(person.scene());
-    if (!m) return false;
+    if (!m) {
+        auto hit = rifleRay(person.scene());
+        return hit && hit->object && belongsTo(*hit->object, person);
+    }
     auto hit = m->ray->castAimRay();
     return hit && hit->object && belongsTo(*hit->object, person);
 }
