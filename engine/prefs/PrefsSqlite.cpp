@@ -205,6 +205,11 @@ OpenResult openStore(const std::string& path, MemoryPrefs* into) {
     // Checked before anything is written, so a damaged file is set aside as it was.
     std::vector<std::string> check;
     rc = queryColumn(db, "PRAGMA quick_check", check);
+    // A file that opened but cannot even be read as a database ("unsupported
+    // file format" and the like come back as a plain error) is damaged, not
+    // disk trouble: otherwise it would never be set aside and nothing would
+    // be saved again.
+    if ((rc & 0xff) == SQLITE_ERROR) return damaged(describe(db, rc, "checking the file"));
     if (rc != SQLITE_OK) return failure(db, rc, "checking the file");
     if (check.empty() || check[0] != "ok")
         return damaged("its integrity check says: " + (check.empty() ? std::string("nothing") : check[0]));
