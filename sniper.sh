@@ -31,10 +31,10 @@ case "$cmd" in
       # off: Mesa's and SDL's video drivers leak from modules they unload at
       # exit, which no suppression can name.
       (cd "$here/build-asan" && sanitizer_env &&
-        ctest --output-on-failure --parallel "$(nproc)" --timeout 1500 -E '^window/' "$@" &&
-        echo "== window tests under the sanitizers, leak check off (driver leaks)" &&
-        ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --timeout 1500 -R '^window/' "$@") ||
-        failed+=(asan)
+        ctest --output-on-failure --parallel "$(nproc)" --timeout 1500 -E '^window/' "$@") || failed+=(asan)
+      echo "== window tests under the sanitizers, leak check off (driver leaks)"
+      (cd "$here/build-asan" && sanitizer_env && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" &&
+        ctest --output-on-failure --timeout 1500 -R '^window/' "$@") || failed+=(asan-window)
     fi
     if [[ " $passes " == *" fuzz "* ]]; then
       echo "== a short run of every fuzzer (build-fuzz/)"
