@@ -65,6 +65,9 @@ namespace game {
     X(WeaponBehavior, hitPoint, engine::Vec3(0)) \
     X(WeaponBehavior, enemy, nullptr) \
     X(KillShotBullet, headShot, false) \
+    X(KillShotBullet, weaponLook, engine::Vec3(0)) \
+    X(KillShotBullet, zoomOut, false) \
+    X(KillShotBullet, capsuleAllow, false) \
     X(ScopeFireControls, shoot, false) \
     X(ScopeFireControls, zooming, false) \
     X(CharacterGenericHandler, ragDollActivated, false) \
