@@ -141,12 +141,12 @@ inline std::string checkRichText(std::string_view input) {
     return {};
 }
 
-// Open fault, reported: a file SQLite refuses as "unsupported file format"
-// (SQLITE_ERROR, not NOTADB or CORRUPT) is taken for disk trouble, not damage:
-// it is never set aside and the game never saves again. Until that is fixed
-// this one case is let through; the input waits in the disabled test
-// tests/unit/fuzz/prefs_finding_test.cpp. Set to false with the fix.
-inline constexpr bool kTolerateUnsupportedFormat = true;
+// A file SQLite refuses as "unsupported file format" (SQLITE_ERROR, not
+// NOTADB or CORRUPT) was once taken for disk trouble, never set aside and
+// never saved again; the store now sets it aside, and
+// tests/unit/fuzz/prefs_finding_test.cpp keeps the input. Kept as a switch
+// so the check can be loosened while a new finding waits for its fix.
+inline constexpr bool kTolerateUnsupportedFormat = false;
 
 inline bool sqliteSaysUnsupportedFormat(const std::string& path) {
     sqlite3* db = nullptr;

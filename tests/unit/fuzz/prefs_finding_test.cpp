@@ -1,10 +1,8 @@
 // Found by fuzz_prefs: a store file whose header SQLite refuses with
-// "unsupported file format". The store takes it for a disk that refuses
-// writes, so it never sets the file aside and never saves again: every later
-// change of the player's progress is lost. It must be treated as damaged: set
-// aside, a fresh store begun, and the next write on disk.
-// Disabled until the store does so; then enable it and set
-// fuzzcheck::kTolerateUnsupportedFormat to false (fuzz/FuzzChecks.h).
+// "unsupported file format". The store once took it for a disk that refuses
+// writes, never set it aside and never saved again, losing every later change
+// of the player's progress. It is damaged: set aside, a fresh store begun,
+// and the next write on disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FuzzFindingPrefs, DISABLED_AFileOfAnUnsupportedFormatIsSetAsideAndTheGameSavesAgain) {
+TEST(FuzzFindingPrefs, AFileOfAnUnsupportedFormatIsSetAsideAndTheGameSavesAgain) {
     const fs::path dir = fs::temp_directory_path() / "sniper-prefs-finding";
     fs::remove_all(dir);
     fs::create_directories(dir);
