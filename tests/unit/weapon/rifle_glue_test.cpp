@@ -144,6 +144,10 @@ struct RifleTutorialTest : WeaponFixture {
     Object *overlay = nullptr, *aimEnemy = nullptr, *zoomGun = nullptr, *targeted = nullptr,
            *fireGun = nullptr, *fireB = nullptr, *zoomB = nullptr, *hand = nullptr, *touch = nullptr;
     void openTutorial(int mission) {
+        // The rifle glue connects the kit's input layer to the tutorial's
+        // flags when it wakes; this rig has no glue, so connect it here
+        // rather than lean on a test that ran before in the same process.
+        ScopeFireControls::connectKitInput();
         configure = [this](WeaponBehavior& w) {
             Scene& s = w.scene();
             auto hidden = [&s](const char* n) {
