@@ -246,7 +246,14 @@ OnDisk readStore(const fs::path& store) {
         const std::string v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (v != "ok") d.problem = "integrity check: " + v;
     });
-    if (d.problem.empty()) {
+    // Killed between creating the file and creating its table (a slow start,
+    // e.g. under the sanitizers): the store holds nothing yet, which is fine
+    // while nothing was due; the value checks below catch anything that was.
+    bool hasTable = false;
+    if (d.problem.empty())
+        each("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+             [&](sqlite3_stmt*) { hasTable = true; });
+    if (d.problem.empty() && hasTable) {
         each("SELECT key, kind, value FROM prefs WHERE key IN ('round', 'gold', 'note', 'aim')",
              [&](sqlite3_stmt* st) {
                  const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
