@@ -53,4 +53,12 @@ void reset() {
     engine::QualitySettings::setQualityLevel(2);
 }
 
+void stepVolumeUp() {
+    if (masterVolume() < 1) setMasterVolume(masterVolume() + 0.1f);
+}
+
+void stepVolumeDown() {
+    if (masterVolume() > 0) setMasterVolume(masterVolume() - 0.1f);
+}
+
 }  // namespace game::device

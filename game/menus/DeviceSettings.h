@@ -7,6 +7,9 @@ namespace game::device {
 float masterVolume();           // 0 to 1, 1 at process start
 void setMasterVolume(float v);  // clamped to 0..1
 void unpauseListener();
+// The volume buttons of the menus: a tenth up or down, within 0..1.
+void stepVolumeUp();
+void stepVolumeDown();
 
 int qualityLevel();  // engine quality index 0 low, 1 medium, 2 high
 void setQualityLevel(int index);

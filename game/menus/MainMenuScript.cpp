@@ -250,12 +250,8 @@ void MainMenuScript::SensitivityUp() {
 void MainMenuScript::SensitivityDown() {
     if (sensitivity > 0.5f) sensitivity -= 0.5f;
 }
-void MainMenuScript::IncreaseVolume() {
-    if (device::masterVolume() < 1) device::setMasterVolume(device::masterVolume() + 0.1f);
-}
-void MainMenuScript::DecreaseVolume() {
-    if (device::masterVolume() > 0) device::setMasterVolume(device::masterVolume() - 0.1f);
-}
+void MainMenuScript::IncreaseVolume() { device::stepVolumeUp(); }
+void MainMenuScript::DecreaseVolume() { device::stepVolumeDown(); }
 
 void MainMenuScript::GetInput(const std::string& name) {
     engine::Prefs::setString("name", name);

@@ -36,12 +36,8 @@ void TopBar::SensitivityUp() {
 void TopBar::SensitivityDown() {
     if (MainMenuScript::sensitivity > 0.5f) MainMenuScript::sensitivity -= 0.5f;
 }
-void TopBar::IncreaseVolume() {
-    if (device::masterVolume() < 1) device::setMasterVolume(device::masterVolume() + 0.1f);
-}
-void TopBar::DecreaseVolume() {
-    if (device::masterVolume() > 0) device::setMasterVolume(device::masterVolume() - 0.1f);
-}
+void TopBar::IncreaseVolume() { device::stepVolumeUp(); }
+void TopBar::DecreaseVolume() { device::stepVolumeDown(); }
 
 void TopBar::GetInput(const std::string& name) {
     engine::Prefs::setString("name", name);
