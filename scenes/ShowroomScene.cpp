@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Visuals.h"
+#include "engine/ui/TouchArea.h"
 #include "game/armory/UpgradeColliderCheck.h"
 #include "game/armory/WeaponCatalogue.h"
 #include "game/armory/WeaponColliderCheck.h"
@@ -267,6 +268,8 @@ void buildShowroom(Scene& scene) {
     Object& canvas = ui::canvas(scene, "ShowroomCanvas");
     ShowroomParts p{scene, canvas, show};
     buildWorld(p);
+    // Drags on the empty screen turn the rifle on its stand (read while inspecting).
+    ui::page(scene, canvas, "RotateArea").add<engine::TouchArea>().areaName = "rot";
     auto& main = ui::popup(scene, canvas, "MainPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, true);
     main.object().get<engine::Image>()->color = {0, 0, 0, 0};
     show.mainPanel = &main;

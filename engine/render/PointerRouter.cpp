@@ -13,8 +13,16 @@ bool vertical(const Rect& r) {
     return r.h > r.w;
 }
 
+bool solidPanel(Object& o) {
+    auto panel = o.get<PopupPanel>();
+    auto back = o.get<Image>();
+    return panel && panel->isActiveAndEnabled() && back && back->raycastTarget && back->color.a > 0;
+}
+
 // The topmost node under `p` whose object carries an active interactable
-// control; then, if there is none, the topmost touch area.
+// control; then, if there is none, the topmost touch area. An open pop-up
+// panel with a visible background is solid: a press on its empty background
+// reaches nothing beneath it (a see-through panel is only a container).
 const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool& touch) {
     for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
         if (!it->rect.contains(p)) continue;
@@ -26,6 +34,7 @@ const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool&
         if (auto s = o.get<Scrollbar>(); s && s->interactable && s->isActiveAndEnabled())
             return control = s, &*it;
         if (auto f = o.get<InputField>(); f && f->isActiveAndEnabled()) return control = f, &*it;
+        if (solidPanel(o)) return nullptr;
     }
     for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
         if (!it->rect.contains(p)) continue;

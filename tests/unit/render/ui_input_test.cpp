@@ -143,6 +143,35 @@ TEST_F(UiFixture, TheTopmostButtonTakesTheClickAcrossCanvases) {
     EXPECT_EQ(upper, 2);
 }
 
+TEST_F(UiFixture, AnOpenPopupTakesPressesOnItsBackground) {
+    Object& beneath = widget("beneath", Vec2(0.5f), Vec2(200, 80));
+    Object& look = widget("look", Vec2(0, 0), Vec2(1280, 720));
+    look.get<RectTransform>()->pivot = Vec2(0, 0);
+    look.add<TouchArea>().areaName = "cam";
+    int below = 0, onPanel = 0;
+    beneath.add<Button>().addListener([&] { ++below; });
+    Object& panel = widget("panel", Vec2(0.5f), Vec2(400, 300));
+    panel.add<PopupPanel>();
+    auto& back = panel.add<Image>();
+    Object& ok = widget("ok", Vec2(0.5f, 0), Vec2(100, 40), &panel);
+    ok.add<Button>().addListener([&] { ++onPanel; });
+
+    tap(centre(beneath));
+    EXPECT_EQ(below, 0) << "the panel's empty middle covers the button";
+    router.press(PointerRouter::kMouse, centre(beneath), ui());
+    EXPECT_FALSE(router.grabbing(PointerRouter::kMouse)) << "nor does the touch area beneath take it";
+    router.release(PointerRouter::kMouse, centre(beneath), ui());
+    tap(centre(ok));
+    EXPECT_EQ(onPanel, 1) << "the panel's own buttons work";
+    back.color.a = 0;
+    tap(centre(beneath));
+    EXPECT_EQ(below, 1) << "a see-through panel is only a container";
+    back.color.a = 1;
+    panel.setActive(false);
+    tap(centre(beneath));
+    EXPECT_EQ(below, 2) << "closed: the press goes through again";
+}
+
 TEST_F(UiFixture, SlidersAndScrollbarsFollowTheDrag) {
     Object& o = widget("slider", Vec2(0.5f), Vec2(400, 40));
     auto& slider = o.add<Slider>();
