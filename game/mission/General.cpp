@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/ads/AD.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/DeviceSettings.h"
 #include "game/mission/Mission4.h"
 #include "game/sniper/Action_Bullet.h"
 #include "game/sniper/KillShotBullet.h"
@@ -494,11 +495,11 @@ void General::chooseQuality(int level) {
 }
 
 void General::IncreaseVolume() {
-    if (engine::AudioListener::volume < 1) engine::AudioListener::volume += 0.1f;
+    device::stepVolumeUp();
 }
 
 void General::DecreaseVolume() {
-    if (engine::AudioListener::volume > 0) engine::AudioListener::volume -= 0.1f;
+    device::stepVolumeDown();
 }
 
 // Both promotion buttons close the promotion panel.
