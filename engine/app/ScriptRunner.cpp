@@ -268,9 +268,12 @@ struct ScriptRunner::Impl {
         if (hooks.launch) hooks.launch(*runtime);
     }
 
-    void quit() {
+    void endProcess() {
         aimTarget.reset();
         runtime.reset();
+    }
+    void quit() {
+        endProcess();
         reopenStore();
     }
 
@@ -653,7 +656,7 @@ int ScriptRunner::runSource(const std::string& source, const std::string& fileNa
             break;
         }
     }
-    if (m.runtime) m.quit();
+    m.endProcess();  // the script is over: no next process needs the store again
     m.closeStore();
     passed_ = m.passed;
     failed_ = m.failed;
