@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
+#include <glm/geometric.hpp>
 
+#include "game/characters/BezierMover.h"
+#include "game/characters/CharacterGenericHandler.h"
 #include "game/mission/MissionCompletionScript.h"
 
 // Mission files are TOML. Every table lists the keys it knows; an unknown key
@@ -430,6 +434,44 @@ void checkReferences(const MissionSpec& m) {
         throw Problem{1, "missions 4 and 11 with a bomb need 'wtf', the point the carrier walks on to"};
 }
 
+// How near the closed path comes to a point, sampled along the curve the
+// path follower walks.
+float closestApproach(const PathSpec& path, engine::Vec3 to) {
+    constexpr int kSamplesPerSegment = 64;
+    const int n = static_cast<int>(path.waypoints.size());
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < n * kSamplesPerSegment; i++) {
+        float t = static_cast<float>(i) / kSamplesPerSegment;
+        best = std::min(
+            best, glm::distance(game::BezierMover::PlotPoints(path.waypoints, path.tangentLengths, t), to));
+    }
+    return best;
+}
+
+// A walking person's destination must lie on his way: a point his path
+// never comes near enough to would leave the mission without its ending.
+void checkDestinations(const MissionSpec& m) {
+    auto check = [&](const PersonSpec& p, engine::Vec3 to, const char* what) {
+        float radius =
+            game::CharacterGenericHandler::arrivalRadius(m.number, p.characterClass, p.soldierType);
+        if (radius <= 0 || p.path.empty()) return;
+        float near = closestApproach(p.path, to);
+        if (near > radius) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf,
+                          "%s is never reached: '%s''s path comes %.1f m near it, the rule needs %.0f m",
+                          what, p.name.c_str(), near, radius);
+            throw Problem{p.line, buf};
+        }
+    };
+    for (auto& p : m.people) {
+        if (p.destination) check(p, *p.destination, "the destination");
+    }
+    if (m.wtf)
+        for (auto& b : m.bombs)
+            if (const PersonSpec* carrier = m.person(b.carrier)) check(*carrier, *m.wtf, "the 'wtf' point");
+}
+
 MissionSpec readMission(const toml::table& root, const std::string& fileName) {
     Reader r(root, "the mission file");
     r.allow({"number", "title", "player", "cinematic", "prop", "person", "civilian", "wanderer", "bomb",
@@ -452,6 +494,7 @@ MissionSpec readMission(const toml::table& root, const std::string& fileName) {
     m.endCamera = readEndCamera(root);
     checkNames(m);
     checkReferences(m);
+    checkDestinations(m);
     return m;
 }
 

@@ -84,7 +84,7 @@ Vec3 BezierMover::plotThisFrame(float t) {
 }
 
 // The segment that parameter t lies on, and t's place within it (u).
-BezierMover::Segment BezierMover::segment(const Points& points, float t, float& u) const {
+BezierMover::Segment BezierMover::segmentOf(const Points& points, float tangentLengths, float t, float& u) {
     const int n = static_cast<int>(points.size());
     float whole = std::floor(t);
     u = t - whole;
@@ -97,6 +97,12 @@ BezierMover::Segment BezierMover::segment(const Points& points, float t, float& 
     Vec3 t0 = unit(unit(p1 - p0) - unit(pp - p0));
     Vec3 t1 = unit(unit(p2 - p1) - unit(p0 - p1));
     return Segment{i, p0, p0 + t0 * tangentLengths, p1 - t1 * tangentLengths, p1};
+}
+
+Vec3 BezierMover::PlotPoints(const std::vector<Vec3>& points, float tangentLengths, float t) {
+    float u;
+    Segment s = segmentOf(points, tangentLengths, t, u);
+    return CubicBezier(s.p0, s.c0, s.c1, s.p1, u);
 }
 
 Vec3 BezierMover::CubicBezier(const Vec3& p0, const Vec3& c0, const Vec3& c1, const Vec3& p1, float u) {

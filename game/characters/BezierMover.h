@@ -38,6 +38,10 @@ public:
     engine::Vec3 Plot(float t) const;
     static engine::Vec3 CubicBezier(const engine::Vec3& p0, const engine::Vec3& c0, const engine::Vec3& c1,
                                     const engine::Vec3& p1, float u);
+    // The point at parameter t of the closed curve through `points` (at least
+    // one) with tangents `tangentLengths` long: what Plot gives for a path
+    // not yet in a scene.
+    static engine::Vec3 PlotPoints(const std::vector<engine::Vec3>& points, float tangentLengths, float t);
 
 private:
     using Points = std::vector<engine::Vec3>;
@@ -51,7 +55,10 @@ private:
     void placeAndFace();
     // World positions of the waypoints that still exist, in path order.
     void gatherPoints(Points& out) const;
-    Segment segment(const Points& points, float t, float& u) const;
+    Segment segment(const Points& points, float t, float& u) const {
+        return segmentOf(points, tangentLengths, t, u);
+    }
+    static Segment segmentOf(const Points& points, float tangentLengths, float t, float& u);
     // A point of this frame's curve; a frame's bisection stays within two
     // segments, so their control points are worked out once.
     engine::Vec3 plotThisFrame(float t);

@@ -73,18 +73,49 @@ void CharacterGenericHandler::measureDistance() {
 
 // --- arrival rules -------------------------------------------------------------------------------
 
+float CharacterGenericHandler::arrivalRadius(int mission, int characterClass,
+                                             const std::string& soldierType) {
+    switch (mission) {
+        case 6:
+            return 3;
+        case 14:
+        case 15:
+        case 16:
+        case 24:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+            return 2;
+        case 25:
+            return 4;
+        case 23:
+            return soldierType == "runner" ? 1 : 0;
+        case 19:
+            return characterClass == 1 || characterClass == 2 ? 1 : 0;
+        case 12:
+        case 17:
+        case 21:
+            return 0;
+        default:
+            return mission >= 1 && mission <= 30 ? 1 : 0;
+    }
+}
+
 // What happens when the person reaches its destination, by mission. "Stop"
 // switches the path follower off; failing sets General.fail, which ends the
 // mission as lost. Radii in metres.
 void CharacterGenericHandler::MovementBehaviour() {
-    switch (engine::Prefs::getInt("currentmission")) {
+    const int mission = engine::Prefs::getInt("currentmission");
+    const float radius = arrivalRadius(mission, characterClass, soldierType);
+    switch (mission) {
         case 1:
         case 2:
         case 5:
         case 7:
         case 9:
         case 20:
-            if (arrived(1)) {
+            if (arrived(radius)) {
                 stopMover();
                 fail();
             }
@@ -95,13 +126,13 @@ void CharacterGenericHandler::MovementBehaviour() {
         case 13:
         case 18:
         case 22:
-            if (arrived(1)) {
+            if (arrived(radius)) {
                 stopMover();
                 releventState = "shoot";
             }
             break;
         case 23:
-            if (soldierType == "runner" && arrived(1)) {
+            if (soldierType == "runner" && arrived(radius)) {
                 stopMover();
                 releventState = "shoot";
             }
@@ -111,14 +142,14 @@ void CharacterGenericHandler::MovementBehaviour() {
             bombMissionRules();
             break;
         case 6:
-            if (arrived(3)) {
+            if (arrived(radius)) {
                 if (thisAnimation) thisAnimation->stop();
                 stopMover();
                 fail();
             }
             break;
         case 14:
-            if (arrived(2)) {
+            if (arrived(radius)) {
                 crossFade("rifleidle", kArrivalFade);
                 stopMover();
                 fail();
@@ -126,14 +157,14 @@ void CharacterGenericHandler::MovementBehaviour() {
             break;
         case 15:
         case 16:
-            if (arrived(2)) {
+            if (arrived(radius)) {
                 crossFade("idle", kArrivalFade);
                 stopMover();
                 fail();
             }
             break;
         case 19:
-            if (arrived(1)) {
+            if (arrived(radius)) {
                 if (characterClass == 2) {
                     stopMover();
                     releventState = "shoot";
@@ -149,10 +180,10 @@ void CharacterGenericHandler::MovementBehaviour() {
         case 27:
         case 28:
         case 29:
-            if (arrived(2)) fail();  // the path follower walks on
+            if (arrived(radius)) fail();  // the path follower walks on
             break;
         case 25:
-            if (arrived(4)) {
+            if (arrived(radius)) {
                 stopMover();
                 fail();
             }
@@ -163,7 +194,7 @@ void CharacterGenericHandler::MovementBehaviour() {
             break;
         case 30:
             Player_Controller::chaosNow = true;
-            if (arrived(1)) {
+            if (arrived(radius)) {
                 stopMover();
                 if (characterClass == 1)
                     fail();
@@ -179,9 +210,10 @@ void CharacterGenericHandler::MovementBehaviour() {
 // The bomb carrier: at the bomb he stops and works, then heads for the "wtf"
 // point; once the bomb script lets him run, reaching it loses the mission.
 void CharacterGenericHandler::bombMissionRules() {
+    const float radius = arrivalRadius(4, characterClass, soldierType);
     if (Mission4::explode && !isSequenceRunning("FailingRoutine"))
         startSequence("FailingRoutine", FailingRoutine());
-    if (arrived(1)) {
+    if (arrived(radius)) {
         if (thisMover) thisMover->speed = 0;
         stopMover();
         releventState = "work";
@@ -193,7 +225,7 @@ void CharacterGenericHandler::bombMissionRules() {
     }
     if (Mission4::chutiyap) {
         releventState = "running";
-        if (arrived(1)) fail();
+        if (arrived(radius)) fail();
     }
 }
 

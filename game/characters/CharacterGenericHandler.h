@@ -45,6 +45,12 @@ public:
     static constexpr float kFreezeDelay = 3;       // seconds from death until ragDollDie is enabled
     static constexpr float kHideDelay = 6;         // seconds from death until the body is hidden
 
+    // How near its destination a person of this class and soldier type must
+    // come for the arrival rule of `mission` to act, in metres; 0 where the
+    // mission has no arrival rule for such a person. The rules below use it,
+    // and the mission loader checks every path against it.
+    static float arrivalRadius(int mission, int characterClass, const std::string& soldierType);
+
     // --- fields, in the order of the scene data --------------------------------------------
     int characterClass = 1;  // 1 a person without a rifle, 2 a rifleman; other values: no state behaviour
     engine::Ref<BezierMover> thisMover;            // own path follower, taken at start
@@ -108,7 +114,7 @@ private:
     // Arrival rules of missions 4 and 11 (the bomb missions).
     void bombMissionRules();
     // Pieces the rules are written in.
-    bool arrived(float radius) const { return distance <= radius; }
+    bool arrived(float radius) const { return radius > 0 && distance <= radius; }
     void stopMover();
     void moveOn(float speed);
     void fail();

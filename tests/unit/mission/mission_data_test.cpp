@@ -108,6 +108,8 @@ TEST(MissionData, BadFilesNameTheFileTheLineAndTheFault) {
          "two waypoints"},
         {"walker without path", replace(base, "[person.path]\nwaypoints = [[2, 0, 14], [2, 0, 44]]\n", ""), 4,
          "has no path"},
+        {"destination off the path", replace(base, "destination = [2, 0, 44]", "destination = [3.5, 0, 44]"),
+         4, "comes 1.5 m near it, the rule needs 1 m"},
         {"number out of range", replace(base, "number = 5", "number = 31"), 1, "1 to 30"},
         {"number far out of range", replace(base, "number = 5", "number = 4294967301"), 1, "whole number"},
         {"objective target missing", replace(base, "name = \"mission5Char\"", "name = \"thief\""), 1,
