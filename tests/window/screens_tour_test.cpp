@@ -1,0 +1,384 @@
+// Every screen a player passes through, in the window, played the way the
+// scripted sessions play: the start screen, the main menu and its settings
+// pop-up, the mission-select page, the armory, the showroom, and missions 1,
+// 13 and 30 scoped out, scoped in on a target and during the bullet camera of
+// the last shot. Each picture is saved to $SNIPER_SCREENSHOT_DIR and checked:
+// not blank, and the glyphs of every visible Chinese text drawn where the
+// text widget lays them out.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/app/Runtime.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/render/RichText.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiLayout.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/WindowDriver.h"
+#include "engine/scene/Object.h"
+#include "scenes/ScriptHooks.h"
+
+namespace {
+
+using namespace engine;
+
+std::string shotDir() {
+    const char* d = std::getenv("SNIPER_SCREENSHOT_DIR");
+    std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "sniper-screenshots").string();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+bool hasChinese(const std::string& utf8) {
+    for (char32_t c : render::decodeUtf8(utf8))
+        if (c >= 0x4E00 && c <= 0x9FFF) return true;
+    return false;
+}
+
+// A text as it was laid out in the frame a screenshot caught.
+struct Label {
+    std::string object, text;
+    Rect rect;
+    std::vector<render::GlyphQuad> glyphs;
+};
+
+struct Shot {
+    std::string name, path;
+    std::vector<Label> labels;       // visible texts with Chinese in them
+    std::map<std::string, Rect> popups;  // pop-up panels drawn, by object name
+};
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// An image drawn later that hides or dims whatever lies under it: not faint, whole, and
+// a plain or rounded panel (the scope and vignette sprites are see-through
+// in the middle).
+bool hides(const render::UiNode& n) {
+    const Image* img = n.object->get<Image>();
+    if (!img || !img->enabled() || img->color.a < 0.3f) return false;
+    if (img->fillMethod != Image::Fill::None && img->fillAmount < 1) return false;
+    auto shape = render::spriteShapeFor(img->sprite).shape;
+    return shape == render::SpriteShape::Rect || shape == render::SpriteShape::Rounded;
+}
+
+// The window as a frame driver for the script runner: `screenshot NAME`
+// saves NAME.png in the screenshot folder, and the frame it catches is
+// remembered (its texts laid out again, its pop-ups' rectangles).
+class RecordingDriver : public FrameDriver {
+public:
+    RecordingDriver(std::unique_ptr<WindowDriver> window, std::vector<Shot>& shots, render::Font& font)
+        : window_(std::move(window)), shots_(shots), font_(font) {}
+
+    void frame(Runtime& runtime, float seconds) override {
+        window_->frame(runtime, seconds);
+        if (pending_.empty()) return;
+        Shot s;
+        s.name = pending_;
+        s.path = shotDir() + "/" + pending_ + ".png";
+        pending_.clear();
+        record(s);
+        EXPECT_EQ(window_->lastScreenshotError(), "") << s.name;
+        shots_.push_back(std::move(s));
+    }
+    bool screenshot(const std::string& name) override {
+        pending_ = name;
+        return window_->screenshot(shotDir() + "/" + name + ".png");
+    }
+    bool quitRequested() const override { return window_->quitRequested(); }
+
+private:
+    void record(Shot& s) {
+        const auto& nodes = window_->lastUi().nodes;
+        const Rect screen{0, 0, window_->drawableSize().x, window_->drawableSize().y};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const render::UiNode& n = nodes[i];
+            if (n.object->get<PopupPanel>()) s.popups[n.object->name] = n.rect;
+            const Text* t = n.object->get<Text>();
+            if (!t || !t->enabled() || t->color.a < 0.9f || !hasChinese(t->text)) continue;
+            if (n.rect.w <= 0 || n.rect.h <= 0 || !overlaps(n.rect, screen)) continue;
+            Vec4 tint(1);
+            if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) continue;
+            Label l{n.object->name, t->text, n.rect,
+                    render::layoutText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
+                                       t->color, t->alignment, n.rect, n.pixelsPerUnit, tint)};
+            // Only the glyphs nothing later hides, and only text big enough to tell ink from edge.
+            if (t->fontSize * n.pixelsPerUnit < 12) continue;
+            std::erase_if(l.glyphs, [&](const render::GlyphQuad& g) {
+                Vec2 c(g.rect.x + g.rect.w / 2, g.rect.y + g.rect.h / 2);
+                for (size_t j = i + 1; j < nodes.size(); ++j)
+                    if (hides(nodes[j]) && nodes[j].rect.contains(c)) return true;
+                return !screen.contains(c);
+            });
+            if (!l.glyphs.empty()) s.labels.push_back(std::move(l));
+        }
+    }
+
+    std::unique_ptr<WindowDriver> window_;
+    std::vector<Shot>& shots_;
+    render::Font& font_;
+    std::string pending_;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    Vec3 at(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        return Vec3(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    int n = 0;
+    if (unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3)) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+int colourCount(const Picture& p) {
+    std::set<int> seen;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
+        seen.insert((p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3));
+    return static_cast<int>(seen.size());
+}
+
+int countNear(const Picture& p, const Rect& r, Vec3 colour, float tolerance) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(p.h, static_cast<int>(r.y + r.h)); ++y)
+        for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(p.w, static_cast<int>(r.x + r.w)); ++x)
+            if (glm::length(p.at(x, y) - colour) < tolerance) ++n;
+    return n;
+}
+
+// How many of the label's glyphs show at least one pixel of their own colour
+// inside their quad on the picture.
+int inkedGlyphs(const Picture& p, const Label& l) {
+    int n = 0;
+    for (const auto& g : l.glyphs)
+        if (countNear(p, g.rect, Vec3(g.color) * 255.f, 70) > 0) ++n;
+    return n;
+}
+
+// Plays `script` in a window; returns the shots it took.
+std::vector<Shot> play(const std::string& script, const std::string& name) {
+    std::vector<Shot> shots;
+    render::Font font;
+    std::string error;
+    EXPECT_TRUE(font.load(render::kDefaultFontPath, 0, &error)) << error;
+    ScriptHooks hooks = scenes::scriptHooks();
+    bool opened = true;
+    hooks.makeDriver = [&]() -> std::unique_ptr<FrameDriver> {
+        WindowOptions o;
+        o.vsync = false;
+        o.sound = false;
+        o.resizable = false;
+        std::string why;
+        auto w = WindowDriver::open(o, &why);
+        if (!w) {
+            ADD_FAILURE() << "no window: " << why;
+            opened = false;
+            return std::make_unique<HeadlessDriver>();
+        }
+        return std::make_unique<RecordingDriver>(std::move(w), shots, font);
+    };
+    ScriptOptions options;
+    options.fps = 30;  // half the frames of a session: the same game time, less software drawing
+    ScriptRunner runner(hooks, options);
+    EXPECT_EQ(runner.runSource(script, name), 0) << name << ": " << runner.failed() << " expectations failed";
+    EXPECT_TRUE(opened);
+    return shots;
+}
+
+// Every picture: the window's size, many colours, and the glyphs of every
+// visible Chinese text where it was laid out.
+void checkPictures(const std::vector<Shot>& shots, const std::vector<std::string>& expected,
+                   const std::set<std::string>& withoutText = {}) {
+    std::vector<std::string> names;
+    for (const Shot& s : shots) names.push_back(s.name);
+    EXPECT_EQ(names, expected);
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.path);
+        Picture p = load(s.path);
+        ASSERT_EQ(p.w, 1280);
+        ASSERT_EQ(p.h, 720);
+        EXPECT_GT(colourCount(p), 12) << "looks blank";
+        EXPECT_NE(s.labels.empty(), !withoutText.count(s.name)) << s.labels.size() << " Chinese texts on screen";
+        for (const Label& l : s.labels) {
+            int inked = inkedGlyphs(p, l);
+            EXPECT_GE(inked * 2, static_cast<int>(l.glyphs.size()))
+                << l.object << " \"" << l.text << "\": " << inked << " of " << l.glyphs.size() << " glyphs drawn";
+        }
+    }
+}
+
+const Shot* find(const std::vector<Shot>& shots, const std::string& name) {
+    for (const Shot& s : shots)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+TEST(ScreensTour, MenusArmoryAndShowroom) {
+    const char* script = R"(
+launch
+pref set FirstTime int -1
+pref set init int 1
+pref set nextmission int 4
+pref set mission2 int 1
+pref set mission3 int 1
+pref set mission4 int 1
+pref set cash int 2500
+pref set gold int 40
+pref set energy int 10
+frames 30
+screenshot start_screen
+frames 1
+press StrtGameBtn
+until scene UI_MainMenu 5
+frames 20
+screenshot main_menu
+frames 1
+# the settings pop-up grows in, stands, and shrinks out
+press SettingsButton
+frames 3
+screenshot settings_opening
+frames 1
+wait 0.5
+screenshot settings_open
+frames 1
+press SettingsClose
+frames 3
+screenshot settings_closing
+frames 1
+wait 0.5
+expect active SettingsPanel false
+press PlayButton
+frames 20
+expect active LevelsPanel true
+screenshot mission_select
+frames 1
+quit
+launch
+frames 1
+press StrtGameBtn
+until scene UI_MainMenu 5
+frames 1
+press ArmoryButton
+until scene Armory 5
+frames 30
+screenshot armory
+frames 1
+press ShowroomButton
+until scene Showroom 5
+frames 60
+screenshot showroom
+frames 1
+)";
+    auto shots = play(script, "menus");
+    checkPictures(shots, {"start_screen", "main_menu", "settings_opening", "settings_open", "settings_closing",
+                          "mission_select", "armory", "showroom"});
+
+    // The settings pop-up is drawn smaller while it grows in and shrinks out.
+    const Shot* opening = find(shots, "settings_opening");
+    const Shot* open = find(shots, "settings_open");
+    const Shot* closing = find(shots, "settings_closing");
+    ASSERT_TRUE(opening && open && closing);
+    ASSERT_TRUE(open->popups.count("SettingsPanel"));
+    float full = open->popups.at("SettingsPanel").w;
+    EXPECT_GT(full, 600);
+    for (const Shot* s : {opening, closing}) {
+        ASSERT_TRUE(s->popups.count("SettingsPanel")) << s->name;
+        float w = s->popups.at("SettingsPanel").w;
+        EXPECT_GT(w, 0) << s->name;
+        EXPECT_LT(w, full * 0.8f) << s->name;
+    }
+    EXPECT_EQ(find(shots, "main_menu")->popups.count("SettingsPanel"), 0u);
+}
+
+// A mission from the main menu's start to the mission panel closed.
+std::string reachMission(int n) {
+    return "launch\npref set FirstTime int -1\npref set energy int 10\npref set currentmission int " +
+           std::to_string(n) +
+           "\nframes 1\nset flag MainMenuScript.leveltoload 1\nset flag Loading.once false\npress StrtGameBtn\n"
+           "until scene MissionScene 10\nuntil active General.missionPanel true 10\nframes 10\n"
+           "screenshot m" + std::to_string(n) + "_briefing\nframes 1\n"
+           "press General.missionStart\nuntil flag General.allowGameStart == true 5\nframes 5\n"
+           "until field Player_Controller.ready == true 10\n";
+}
+
+struct MissionTour {
+    int number;
+    std::string beforeLast;  // script lines: everything up to the last target in view
+    std::string last;        // the last target
+};
+
+class MissionScreens : public ::testing::TestWithParam<MissionTour> {};
+
+TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
+    const MissionTour& m = GetParam();
+    const std::string id = "m" + std::to_string(m.number);
+    std::string script = reachMission(m.number) + m.beforeLast +
+                         "until field Player_Controller.ready == true 10\n"
+                         "aim " + m.last + " body\nframes 20\n"
+                         "expect field Player_Controller.zoomed == false\n"
+                         "screenshot " + id + "_scoped_out\nframes 1\n"
+                         "slider ZoomSlider 12\nwait 0.6\nexpect field Player_Controller.zoomed == true\n"
+                         "expect aimed " + m.last + "\n"
+                         "screenshot " + id + "_scoped_in\nframes 1\n"
+                         "press FireButton\nuntil active Player_Controller.Camera false 5\nframes 20\n"
+                         "expect timescale < 0.5\n"
+                         "screenshot " + id + "_bullet_camera\nframes 1\n"
+                         "until flag Action_Bullet.trueHit == true 120\naim off\n"
+                         "until flag General.complete == true 10\n"
+                         "until active General.completePanel true 30\nframes 10\n"
+                         "screenshot " + id + "_complete\nframes 1\n";
+    auto shots = play(script, id);
+    checkPictures(shots, {id + "_briefing", id + "_scoped_out", id + "_scoped_in", id + "_bullet_camera",
+                          id + "_complete"},
+                  {id + "_bullet_camera"});  // the bullet camera shows the flight alone, no HUD
+    // Scoped in: the scope's black tube round the lens, the scene inside it.
+    if (const Shot* s = find(shots, id + "_scoped_in")) {
+        Picture p = load(s->path);
+        EXPECT_GT(countNear(p, Rect{0, 620, 100, 100}, Vec3(0), 12), 100 * 100 * 9 / 10) << "no scope tube";
+        EXPECT_LT(countNear(p, Rect{560, 280, 160, 160}, Vec3(0), 12), 160 * 160 / 2) << "the lens is dark";
+    }
+    if (const Shot* s = find(shots, id + "_scoped_out")) {
+        Picture p = load(s->path);
+        EXPECT_LT(countNear(p, Rect{0, 620, 100, 100}, Vec3(0), 12), 100 * 100 / 2) << "a scope when not zoomed";
+    }
+}
+
+std::string shootFirst(const std::vector<std::string>& targets) {
+    std::string s;
+    for (const auto& t : targets)
+        s += "until field Player_Controller.ready == true 10\naim " + t + " body\nframes 3\npress FireButton\n"
+             "until field " + t + "/CharacterGenericHandler.dead == true 3\n";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, MissionScreens,
+    ::testing::Values(
+        MissionTour{1,
+                    "call TutorialScript.DraggingStop\nwait 3.2\nslider ZoomSlider 20\n"
+                    "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
+                    "mission1Char"},
+        MissionTour{13, shootFirst({"mission13Char1", "mission13Char2"}) + "slider ZoomSlider 30\nwait 0.5\n",
+                    "mission13Char3"},
+        MissionTour{30,
+                    shootFirst({"mission30Char1", "mission30Char2", "mission30Char3", "mission30Char4"}) +
+                        "until active mission30Char5 true 20\nslider ZoomSlider 30\nwait 0.5\n",
+                    "mission30Char5"}),
+    [](const auto& info) { return "Mission" + std::to_string(info.param.number); });
+
+}  // namespace
