@@ -401,17 +401,18 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, Vec3 directionArg,
     KillShotBullet::weaponLook = directionArg;
     if (!hit.object) return;
     const std::string& tag = hit.object->tag;
-    bool person = tag == "head" || tag == "body";
+    if (tag != "head" && tag != "body") return;
+    // A body already down is no target left: it is not counted again, and the
+    // kill shot is not spent on it (its colliders stay tagged while it lies
+    // there, often right where the next target is about to appear).
+    auto* c = hit.object->getInParent<CharacterGenericHandler>();
+    if (c && c->dead) return;
     if (numberOfTargets >= 2) {
-        if (!person) return;
-        auto* c = hit.object->getInParent<CharacterGenericHandler>();
-        if (c && c->dead) return;  // a body already down is no target left
         Raycasting::headShot = tag == "head";
         if (c) c->dead = true;
         numberOfTargets--;
         return;
     }
-    if (!person) return;
     startSequence("waitSoundOn", waitSoundOn());
     for (auto& s : {firefx, otherfx, autoFireAsource2})
         if (s) s->mute = true;

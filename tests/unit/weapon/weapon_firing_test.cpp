@@ -260,6 +260,10 @@ TEST_F(WeaponHitTest, InstantKillsWhileTwoOrMoreAreLeftThenTheKillShot) {
     EXPECT_FALSE(game::Raycasting::headShot);
     EXPECT_EQ(w->numberOfTargets, 1);
     EXPECT_FALSE(WeaponBehavior::lastBullet);
+    // A body already down does not take the kill shot meant for the last one.
+    w->HitObject(hitOn(*scene().find("a_head")), Vec3(0, 0, 1));
+    EXPECT_FALSE(WeaponBehavior::lastBullet);
+    EXPECT_EQ(spawned, 0);
     w->HitObject(hitOn(*scene().find("c_body")), Vec3(0, 0, 1));
     EXPECT_FALSE(c.dead);  // the kill shot does it
     EXPECT_TRUE(WeaponBehavior::lastBullet);
