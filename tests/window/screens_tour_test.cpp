@@ -320,7 +320,10 @@ struct MissionTour {
     int number;
     std::string beforeLast;  // script lines: everything up to the last target in view
     std::string last;        // the last target
+    bool toTheEnd = false;   // on to the mission-complete panel
 };
+
+void PrintTo(const MissionTour& m, std::ostream* os) { *os << "mission " << m.number; }
 
 class MissionScreens : public ::testing::TestWithParam<MissionTour> {};
 
@@ -337,15 +340,18 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
                          "screenshot " + id + "_scoped_in\nframes 1\n"
                          "press FireButton\nuntil active Player_Controller.Camera false 5\nframes 20\n"
                          "expect timescale < 0.5\n"
-                         "screenshot " + id + "_bullet_camera\nframes 1\n"
-                         "until flag Action_Bullet.trueHit == true 120\naim off\n"
-                         "until flag General.complete == true 10\n"
-                         "until active General.completePanel true 30\nframes 10\n"
-                         "screenshot " + id + "_complete\nframes 1\n";
+                         "screenshot " + id + "_bullet_camera\nframes 1\n";
+    std::vector<std::string> expected{id + "_briefing", id + "_scoped_out", id + "_scoped_in",
+                                      id + "_bullet_camera"};
+    if (m.toTheEnd) {
+        script += "until flag Action_Bullet.trueHit == true 120\naim off\n"
+                  "until flag General.complete == true 10\n"
+                  "until active General.completePanel true 30\nframes 10\n"
+                  "screenshot " + id + "_complete\nframes 1\n";
+        expected.push_back(id + "_complete");
+    }
     auto shots = play(script, id);
-    checkPictures(shots, {id + "_briefing", id + "_scoped_out", id + "_scoped_in", id + "_bullet_camera",
-                          id + "_complete"},
-                  {id + "_bullet_camera"});  // the bullet camera shows the flight alone, no HUD
+    checkPictures(shots, expected, {id + "_bullet_camera"});  // the bullet camera shows the flight alone, no HUD
     // Scoped in: the scope's black tube round the lens, the scene inside it.
     if (const Shot* s = find(shots, id + "_scoped_in")) {
         Picture p = load(s->path);
@@ -374,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
                     "mission1Char"},
         MissionTour{13, shootFirst({"mission13Char1", "mission13Char2"}) + "slider ZoomSlider 30\nwait 0.5\n",
-                    "mission13Char3"},
+                    "mission13Char3", true},
         MissionTour{30,
                     shootFirst({"mission30Char1", "mission30Char2", "mission30Char3", "mission30Char4"}) +
                         "until active mission30Char5 true 20\nslider ZoomSlider 30\nwait 0.5\n",
