@@ -309,10 +309,19 @@ PropSpec readProp(const toml::table& t) {
 
 BombSpec readBomb(const toml::table& t) {
     Reader r(t, "[[bomb]]");
-    r.allow({"carrier", "crate", "crateSize", "explosion"});
+    r.allow({"carrier", "carried", "crate", "crateSize", "explosion"});
     BombSpec b;
     b.line = r.line();
     b.carrier = r.text("carrier");
+    b.carried = r.boolean("carried", false);
+    if (b.carried) {
+        for (const char* key : {"crate", "explosion"})
+            if (r.has(key))
+                throw Problem{r.lineOfKey(key), "a carried bomb goes off on the carrier's back: leave out '" +
+                                                    std::string(key) + "'"};
+        b.crateSize = r.vec3("crateSize", {0.34f, 0.42f, 0.2f});
+        return b;
+    }
     b.crate = r.vec3("crate");
     b.crateSize = r.vec3("crateSize", b.crateSize);
     b.explosion = r.vec3("explosion", b.crate);
@@ -415,9 +424,19 @@ void checkReferences(const MissionSpec& m) {
         if (!m.person(name))
             throw Problem{1, "mission " + std::to_string(m.number) + " needs a [[person]] named '" + name +
                                  "' (its objective)"};
-    for (auto& b : m.bombs)
-        if (!m.person(b.carrier))
-            throw Problem{b.line, "bomb carrier '" + b.carrier + "' is not a [[person]]"};
+    for (auto& b : m.bombs) {
+        const PersonSpec* carrier = m.person(b.carrier);
+        if (!carrier) throw Problem{b.line, "bomb carrier '" + b.carrier + "' is not a [[person]]"};
+        // The fuse starts when the carrier stands still. Where arriving does not
+        // stop him, only the alarm can: a rifleman told to stand, or one without a post.
+        bool walksOn = m.number == 24 || (m.number >= 26 && m.number <= 29);
+        bool alarmStops =
+            carrier->characterClass == 2 && (carrier->soldierType == "stopper" || !carrier->destination);
+        if (walksOn && !alarmStops)
+            throw Problem{carrier->line, "'" + b.carrier +
+                                             "' would never stop, so his bomb could never go off: "
+                                             "make him class = 2 and soldierType = \"stopper\""};
+    }
     if (m.bossCar) {
         auto t = m.person(m.bossCar->target);
         if (!t)

@@ -123,10 +123,12 @@ struct PropSpec {
 
 // A bomb (Mission4): the carrier walks to it; missions 4 and 11 make him run
 // 10 s after he stops, every other mission explodes 5 s after he stops.
+// A carried bomb is a bag on the carrier's back and goes off where he stands.
 struct BombSpec {
     std::string carrier;    // name of the person who carries the bomb
+    bool carried = false;   // on the carrier's back: no crate or explosion point of its own
     engine::Vec3 crate{0};  // position of the bomb crate (bottom centre)
-    engine::Vec3 crateSize{0.6f, 0.4f, 0.6f};
+    engine::Vec3 crateSize{0.6f, 0.4f, 0.6f};  // a carried bag: width, height, depth
     engine::Vec3 explosion{0};  // where the explosion is spawned
     int line = 0;
 };

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Humanoid.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundBank.h"
@@ -474,16 +475,68 @@ void buildCivilians(Scene& s, const MissionSpec& m, Object& level) {
     }
 }
 
+Object& bagPart(Scene& s, Object& parent, const char* name, Vec3 at, Vec3 size, Color color) {
+    Object& o = s.create(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalScale(size);
+    auto& mesh = o.add<engine::MeshRenderer>();
+    mesh.shape = engine::MeshRenderer::Shape::Box;
+    mesh.color = color;
+    return mesh.object();
+}
+
+// A bag strapped to the carrier's back, with the straps over his chest and a
+// red lamp on top, so that a bomber reads as one from the roof whichever way
+// he faces. It has no collider: a shot at his back meets him, not the bag.
+Object& carriedBag(Scene& s, Object& carrier, const std::string& name, Vec3 size) {
+    Object* spine = carrier.child(engine::humanoid::kSpine);
+    Object& joint = spine ? *spine : carrier;
+    const float back = -0.12f - size.z / 2, middle = 0.27f;
+    Object& bag = s.create(name, &joint);
+    bag.transform().setLocalPosition({0, middle, back});
+    const Color cloth{0.3f, 0.3f, 0.17f, 1}, strap{0.1f, 0.1f, 0.08f, 1};
+    bagPart(s, bag, "Pack", {0, 0, 0}, size, cloth);
+    bagPart(s, bag, "Flap", {0, size.y * 0.3f, -size.z * 0.5f - 0.01f}, {size.x * 0.9f, size.y * 0.35f, 0.02f},
+            Color{0.2f, 0.2f, 0.11f, 1});
+    for (float x : {-0.1f, 0.1f})
+        bagPart(s, bag, "Strap", {x, 0.03f, 0.125f - back}, {0.05f, 0.34f, 0.012f}, strap);
+    Object& lamp = bagPart(s, bag, "Lamp", {size.x * 0.3f, size.y * 0.5f + 0.03f, 0}, Vec3(0.07f),
+                           Color{1, 0.1f, 0.05f, 1});
+    lamp.get<engine::MeshRenderer>()->unlit = true;
+    return bag;
+}
+
+// The trigger in the hand of a carrier without a rifle, its button toward his thumb.
+void detonatorInHand(Scene& s, Object& carrier) {
+    Object* forearm = carrier.child(engine::humanoid::kLowerArmR);
+    if (!forearm) return;
+    Object& trigger = bagPart(s, *forearm, "Detonator", {0, -0.33f, 0.05f}, {0.05f, 0.11f, 0.045f},
+                              Color{0.12f, 0.12f, 0.13f, 1});
+    Object& button = bagPart(s, trigger, "Button", {0, 0.5f, 0}, {0.6f, 0.15f, 0.6f}, Color{1, 0.1f, 0.05f, 1});
+    button.get<engine::MeshRenderer>()->unlit = true;
+}
+
 void buildBombs(Scene& s, const MissionSpec& m, Object& level) {
     for (size_t i = 0; i < m.bombs.size(); i++) {
         const BombSpec& b = m.bombs[i];
-        Object& bomb = point(s, level, "Bomb" + std::to_string(i + 1), b.explosion);
+        const std::string n = std::to_string(i + 1);
+        Object* carrier = level.child(b.carrier);
+        if (b.carried && carrier) {
+            // The blast comes where he stands, at his waist.
+            Object& bomb = s.create("Bomb" + n, carrier);
+            bomb.transform().setLocalPosition({0, 1, 0});
+            auto& script = bomb.add<game::Mission4>();
+            script.explosion = kExplosionTemplate;
+            script.character = carrier->get<game::CharacterGenericHandler>();
+            script.crate = &carriedBag(s, *carrier, "BombCrate" + n, b.crateSize);
+            if (const PersonSpec* p = m.person(b.carrier); p && !p->rifle) detonatorInHand(s, *carrier);
+            continue;
+        }
+        Object& bomb = point(s, level, "Bomb" + n, b.explosion);
         auto& script = bomb.add<game::Mission4>();
         script.explosion = kExplosionTemplate;
-        if (Object* carrier = level.child(b.carrier))
-            script.character = carrier->get<game::CharacterGenericHandler>();
-        PropSpec crate{"box", "BombCrate" + std::to_string(i + 1), b.crate, b.crateSize,
-                       0,     Color{0.35f, 0.3f, 0.15f, 1},        b.line};
+        if (carrier) script.character = carrier->get<game::CharacterGenericHandler>();
+        PropSpec crate{"box", "BombCrate" + n, b.crate, b.crateSize, 0, Color{0.35f, 0.3f, 0.15f, 1}, b.line};
         script.crate = &buildProp(s, crate, level);
     }
 }

@@ -52,6 +52,17 @@ TEST(MissionData, ShippedMissionsCarryWhatTheirRulesNeed) {
     ASSERT_EQ(m4->bombs.size(), 1u);
     EXPECT_EQ(m4->bombs[0].carrier, "mission4Char");
     EXPECT_TRUE(m4->wtf);
+    EXPECT_FALSE(m4->bombs[0].carried);
+    // The bombers of the later missions carry their bombs and stop at the alarm.
+    for (int n : {24, 27, 29}) {
+        auto m = scenes::loadMission(scenes::missionFilePath(n), error);
+        ASSERT_TRUE(m) << error;
+        ASSERT_FALSE(m->bombs.empty()) << n;
+        for (auto& b : m->bombs) {
+            EXPECT_TRUE(b.carried) << b.carrier;
+            EXPECT_EQ(m->person(b.carrier)->soldierType, "stopper") << b.carrier;
+        }
+    }
     auto m13 = scenes::loadMission(scenes::missionFilePath(13), error);
     ASSERT_TRUE(m13) << error;
     ASSERT_EQ(m13->civilians.size(), 1u);
@@ -125,6 +136,13 @@ TEST(MissionData, BadFilesNameTheFileTheLineAndTheFault) {
                 "0], [1, 0, 0]]\n",
          11, "civilian5_1"},
         {"bomb carrier unknown", base + "[[bomb]]\ncarrier = \"nobody\"\ncrate = [0, 0, 0]\n", 11, "nobody"},
+        {"carried bomb with a crate",
+         base + "[[bomb]]\ncarrier = \"mission5Char\"\ncarried = true\ncrate = [0, 0, 0]\n", 14,
+         "leave out 'crate'"},
+        {"carrier who walks on past his spot",
+         replace(replace(base, "number = 5", "number = 24"), "mission5Char", "mission24Char") +
+             "[[bomb]]\ncarrier = \"mission24Char\"\ncarried = true\n",
+         4, "never stop"},
         {"boss car passenger visible",
          base + "[bossCar]\nposition = [0, 0, 0]\nstop = [0, 0, 9]\ntarget = \"mission5Char\"\n", 4,
          "active = false"},

@@ -4,6 +4,7 @@
 // the refusal of a mission whose data is missing or wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/SharedFlags.h"
 #include "game/mission/General.h"
+#include "game/mission/Mission4.h"
+#include "game/sniper/Player_Controller.h"
+#include "engine/physics/Physics.h"
 #include "game/mission/MissionCompletionScript.h"
 #include "scenes/SceneList.h"
 
@@ -113,6 +117,38 @@ TEST_F(MissionScene, TheIntroRunsInRealTimeBehindTheStoppedGame) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(find("Cinematic03")->activeSelf());
     EXPECT_TRUE(find("Player")->activeSelf());
+}
+
+// A carried bomb rides on the carrier's back, stops no shot, and goes off
+// where he stopped when the alarm came, not where he was going.
+TEST_F(MissionScene, ACarriedBombGoesOffWhereItsCarrierStands) {
+    open(27);
+    for (int i = 0; i < 60 * 3 && !find("MissionPanel")->activeSelf(); i++) frames(1);
+    ASSERT_TRUE(find("StartButton")->get<engine::Button>()->click());
+    frames(100);
+    ASSERT_TRUE(game::General::allowGameStart);
+    Object* carrier = find("mission27Char2");
+    Object* bag = find("BombCrate2");
+    ASSERT_TRUE(carrier && bag);
+    EXPECT_TRUE(bag->transform().isChildOf(&carrier->transform()));
+    EXPECT_TRUE(bag->getAllInChildren<engine::Collider>().empty());
+    frames(120);  // two seconds up the street
+    game::Player_Controller::chaosNow = true;
+    frames(2);
+    const engine::Vec3 stood = carrier->transform().position();
+    EXPECT_GT(stood.z, 25);
+    EXPECT_FALSE(game::Mission4::explode);
+    frames(60 * 5 + 10);
+    EXPECT_TRUE(game::Mission4::explode);
+    EXPECT_TRUE(game::General::fail);
+    EXPECT_EQ(find("BombCrate2"), nullptr);
+    float nearest = 1e9f;  // both bombs went off; one of the blasts is his
+    for (auto& o : scene().objects())
+        if (o->name == "Explosion") {
+            engine::Vec3 at = o->transform().position();
+            nearest = std::min(nearest, glm::distance(engine::Vec3(at.x, 0, at.z), engine::Vec3(stood.x, 0, stood.z)));
+        }
+    EXPECT_LT(nearest, 0.5f);
 }
 
 // A finger on the HUD's pause button behind an open result panel presses the
