@@ -45,7 +45,9 @@ engine::Ref<CharacterGenericHandler>* MissionCompletionScript::reference(std::st
 bool MissionCompletionScript::ruleHolds(int n) {
     auto names = requiredTargets(n);
     if (names.empty()) return false;
-    if ((n == 4 || n == 11) && Mission4::explode) return false;
+    // A bomb that went off loses the mission in every mission, and the carrier
+    // it killed is no kill of the player's: nothing is won after it.
+    if (Mission4::explode) return false;
     for (auto& name : names) {
         auto* r = reference(name);
         // An unset reference cannot be dead: the mission is not won by it.

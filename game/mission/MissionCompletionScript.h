@@ -1,6 +1,6 @@
 #pragma once
 // The success rule of every mission: the mission is won when each of its
-// listed people is dead (missions 4 and 11 also need the bomb unexploded).
+// listed people is dead (and no bomb has gone off).
 // Each reference carries the name of the person it points at
 // (`mission3Char1`); mission 30 also has `mission30Char4`, which its rule
 // leaves out.

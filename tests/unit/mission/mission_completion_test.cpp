@@ -54,13 +54,16 @@ TEST_F(MissionFixture, MissionThirtyDoesNotNeedItsFourthCharacter) {
     EXPECT_TRUE(General::complete);
 }
 
+// The bomb marks its carrier dead; where he was the last target left (or the
+// only one) that must not turn the lost mission into a won one.
 TEST_F(MissionFixture, BombMissionsNeverSucceedAfterTheExplosion) {
-    for (int n : {4, 11}) {
+    for (int n : {4, 11, 24, 27}) {
         openMission(n);
         game::Mission4::explode = true;  // after the manager's set-up cleared it
-        person("mission" + std::to_string(n) + "Char").dead = true;
+        for (auto& name : MissionCompletionScript::requiredTargets(n)) person(name).dead = true;
         frames(3);
         EXPECT_FALSE(General::complete) << n;
+        EXPECT_FALSE(General::damageOff) << n;
     }
 }
 
