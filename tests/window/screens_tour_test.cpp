@@ -104,8 +104,9 @@ private:
             const Text* t = n.object->get<Text>();
             if (!t || !t->enabled() || t->color.a < 0.9f || !hasChinese(t->text)) continue;
             if (n.rect.w <= 0 || n.rect.h <= 0 || !overlaps(n.rect, screen)) continue;
-            Vec4 tint(1);
+            // A disabled button's text is drawn faded into the button: not a colour to look for.
             if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) continue;
+            Vec4 tint(1);
             Label l{n.object->name, t->text, n.rect,
                     render::layoutText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
                                        t->color, t->alignment, n.rect, n.pixelsPerUnit, tint)};
@@ -361,6 +362,14 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
     if (const Shot* s = find(shots, id + "_scoped_out")) {
         Picture p = load(s->path);
         EXPECT_LT(countNear(p, Rect{0, 620, 100, 100}, Vec3(0), 12), 100 * 100 / 2) << "a scope when not zoomed";
+        // The glyph check tells drawn text from none: the HUD's texts are not
+        // found on the bullet camera's picture, which shows no HUD.
+        if (const Shot* flight = find(shots, id + "_bullet_camera")) {
+            Picture empty = load(flight->path);
+            int found = 0;
+            for (const Label& l : s->labels) found += inkedGlyphs(empty, l) * 2 >= static_cast<int>(l.glyphs.size());
+            EXPECT_LT(found * 2, static_cast<int>(s->labels.size())) << "texts found where none were drawn";
+        }
     }
 }
 
