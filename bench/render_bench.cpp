@@ -143,9 +143,9 @@ public:
         }
         out_[pending_] = timeFor(seconds_, [&] { w_.drawOnly(rt); });
         const render::DrawStats& s = w_.lastStats();
-        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms  (%d cameras, %d mesh draws, %d culled)\n",
+        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms  (%d cameras, %d meshes in %d draws, %d culled)\n",
                      pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, s.cameras, s.meshes,
-                     s.culled);
+                     s.drawCalls, s.culled);
         pending_.clear();
     }
     bool screenshot(const std::string& path) override {

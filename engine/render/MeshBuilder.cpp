@@ -179,6 +179,36 @@ MeshBuilder& MeshBuilder::wedge(const Mat4& m) {
     return *this;
 }
 
+void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint) {
+    if (part.vertices.empty()) return;
+    const uint32_t base = static_cast<uint32_t>(into.vertices.size());
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    bool first = into.vertices.empty();
+    into.vertices.reserve(into.vertices.size() + part.vertices.size());
+    for (const Vertex& v : part.vertices) {
+        Vertex w;
+        w.position = Vec3(model * Vec4(v.position, 1));
+        Vec3 n = normalMat * v.normal;
+        float len = glm::length(n);
+        w.normal = len > 1e-12f ? n / len : v.normal;
+        w.color = Vec4(Vec3(v.color) * glm::mix(Vec3(1), tint, v.color.a), 0);
+        if (first) {
+            into.boundsMin = into.boundsMax = w.position;
+            first = false;
+        }
+        into.boundsMin = glm::min(into.boundsMin, w.position);
+        into.boundsMax = glm::max(into.boundsMax, w.position);
+        into.vertices.push_back(w);
+    }
+    into.indices.reserve(into.indices.size() + part.indices.size());
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        into.indices.push_back(base + part.indices[i]);
+        into.indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
+        into.indices.push_back(base + part.indices[mirrored ? i + 1 : i + 2]);
+    }
+}
+
 MeshData MeshBuilder::build() {
     mesh_.computeBounds();
     return std::move(mesh_);

@@ -65,6 +65,13 @@ private:
     Vec4 color_{1, 1, 1, 1};
 };
 
+// Appends `part` to `into`, placed in the world by `model`, with the material
+// colour `tint` baked into the vertices that take it (their alpha then reads
+// 0, so the merged mesh needs no material of its own). Normals follow the
+// placement; a mirroring placement has its triangles rewound so they still
+// face outward. This is how settled meshes are merged into few draws.
+void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint);
+
 // The mesh of a basic shape.
 MeshData shapeMesh(MeshRenderer::Shape shape);
 // A named prop, in metres, standing on the origin: "boiler" (4.5 m tank),

@@ -78,30 +78,58 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
 constexpr const char* kDepthFs = R"(
 void main() {})";
 
-constexpr const char* kSkyVs = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
-})";
+// The sky is smooth, so its colour is worked out at the corners of a coarse
+// screen grid and blended across; only the sun's disc, a small quad, is
+// shaded per pixel. A software rasteriser spends most of a frame in fragment
+// shaders, and the sky is half the screen.
+constexpr int kSkyColumns = 40, kSkyRows = 24;
 
-constexpr const char* kSkyFs = R"(
-in vec2 vNdc;
+constexpr const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor, uFogColor;
-out vec4 frag;
+uniform int uColumns, uRows, uSunPass;
+uniform vec4 uSunRect;  // the sun quad in NDC: centre, half size
+out vec3 vColor; out vec3 vFar;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+vec3 towards(vec2 ndc) {
+    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    return far.xyz / far.w - uCamPos;
+}
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec2 p;
+    if (uSunPass == 1) {
+        vec2 c = vec2(kCorner[gl_VertexID % 6]) * 2.0 - 1.0;
+        p = uSunRect.xy + c * uSunRect.zw;
+    } else {
+        int cell = gl_VertexID / 6;
+        ivec2 corner = ivec2(cell % uColumns, cell / uColumns) + kCorner[gl_VertexID % 6];
+        p = vec2(corner) / vec2(uColumns, uRows) * 2.0 - 1.0;
+    }
+    vFar = towards(p);
+    vec3 dir = normalize(vFar);
     // Near the horizon the sky meets the fogged distance, so the edge of the
     // world fades into it instead of showing a seam.
     vec3 col = dir.y > 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
                            : mix(uFogColor, uGround, min(1.0, -dir.y * 1.5) * 0.6);
     if (dir.y > 0.0) col = mix(uFogColor, col, smoothstep(0.0, 0.12, dir.y));
     float s = max(dot(dir, uSunDir), 0.0);
-    col += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 24.0) * 0.25);
-    frag = vec4(col, 1.0);
+    col += uSunColor * (pow(s, 24.0) * 0.25);
+    vColor = col;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
+})";
+
+constexpr const char* kSkyFs = R"(
+in vec3 vColor; in vec3 vFar;
+uniform vec3 uSunDir, uSunColor;
+uniform int uSunPass;
+out vec4 frag;
+void main() {
+    if (uSunPass == 0) {
+        frag = vec4(vColor, 1.0);
+        return;
+    }
+    float s = max(dot(normalize(vFar), uSunDir), 0.0);
+    frag = vec4(uSunColor * (pow(s, 900.0) * 2.0), 1.0);  // added over the grid
 })";
 
 // ---- helpers -------------------------------------------------------------------------
@@ -148,14 +176,17 @@ const Environment& environmentOf(const Scene& s) {
 
 SceneRenderer::SceneRenderer() = default;
 
+void SceneRenderer::drop(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = GpuMesh{};
+}
+
 SceneRenderer::~SceneRenderer() {
-    auto drop = [](GpuMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    };
     for (auto& [k, m] : shapes_) drop(m);
     for (auto& [k, m] : named_) drop(m);
+    for (auto& [k, b] : batches_) drop(b.gpu);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteVbo_);
@@ -212,12 +243,21 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
         if (it != named_.end()) return it->second.count ? &it->second : nullptr;
         auto data = namedMesh(r.meshName);
         // An unknown name draws nothing (and is looked up only once).
-        GpuMesh m = data ? upload(*data) : GpuMesh{};
+        GpuMesh m;
+        if (data) {
+            m = upload(*data);
+            m.data = std::make_shared<const MeshData>(std::move(*data));
+        }
         return named_.emplace(r.meshName, m).first->second.count ? &named_[r.meshName] : nullptr;
     }
     int key = static_cast<int>(r.shape);
     auto it = shapes_.find(key);
-    if (it == shapes_.end()) it = shapes_.emplace(key, upload(shapeMesh(r.shape))).first;
+    if (it == shapes_.end()) {
+        MeshData data = shapeMesh(r.shape);
+        GpuMesh m = upload(data);
+        m.data = std::make_shared<const MeshData>(std::move(data));
+        it = shapes_.emplace(key, std::move(m)).first;
+    }
     return &it->second;
 }
 
@@ -246,8 +286,131 @@ void SceneRenderer::ensureShadowMap(int size) {
     shadowSize_ = size;
 }
 
+// A mesh that has not changed for this many drawn frames is merged with the
+// settled meshes around it; squares of this many metres make one batch.
+constexpr int kSettleFrames = 30;
+constexpr float kCellSize = 48;
+
+void SceneRenderer::gather(const std::vector<Scene*>& scenes) {
+    ++frame_;
+    items_.clear();
+    int order = 0;
+    for (Scene* s : scenes)
+        for (MeshRenderer* r : s->findComponents<MeshRenderer>()) {
+            if (!r->enabled()) continue;
+            const GpuMesh* mesh = meshFor(*r);
+            if (!mesh) continue;
+            const Mat4& model = r->transform().localToWorld();
+            Vec4 color = materialColor(*r);
+            int layer = r->object().layer;
+            Track& t = tracks_[r];
+            bool same = t.seen + 1 == frame_ && t.mesh == mesh && t.model == model && t.color == color &&
+                        t.layer == layer && t.unlit == r->unlit && t.castShadows == r->castShadows;
+            if (same) {
+                t.settled++;
+            } else {
+                if (t.merged) t.mover = true;
+                t.settled = 0;
+                t.model = model;
+                t.color = color;
+                t.mesh = mesh;
+                t.layer = layer;
+                t.unlit = r->unlit;
+                t.castShadows = r->castShadows;
+            }
+            t.seen = frame_;
+            t.order = order++;
+            bool merge = !t.mover && t.settled >= kSettleFrames && color.a >= 0.999f && mesh->data;
+            if (t.merged && (!merge || !same)) {
+                batches_[t.cell].dirty = true;
+                t.merged = false;
+            }
+            if (merge && !t.merged) {
+                Vec3 c = Vec3(model * Vec4(mesh->center, 1));
+                t.cell = CellKey{layer, t.unlit, t.castShadows, static_cast<int>(std::floor(c.x / kCellSize)),
+                                 static_cast<int>(std::floor(c.z / kCellSize))};
+                t.merged = true;
+                batches_[t.cell].dirty = true;
+            }
+            if (t.merged) continue;
+            Item it;
+            it.mesh = mesh;
+            it.model = model;
+            it.color = color;
+            it.layer = layer;
+            it.unlit = t.unlit;
+            it.castShadows = t.castShadows;
+            it.center = Vec3(model * Vec4(mesh->center, 1));
+            float scale = std::max(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            it.radius = mesh->radius * scale;
+            items_.push_back(it);
+        }
+    // Renderers gone since the last frame (destroyed, disabled, out of the
+    // live scenes) leave their batches.
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        if (it->second.seen == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.merged) batches_[it->second.cell].dirty = true;
+        it = tracks_.erase(it);
+    }
+    std::vector<CellKey> dirty;
+    for (auto& [key, b] : batches_)
+        if (b.dirty) {
+            b.members.clear();
+            dirty.push_back(key);
+        }
+    if (!dirty.empty()) {
+        for (auto& [r, t] : tracks_)
+            if (t.merged) {
+                Batch& b = batches_[t.cell];
+                if (b.dirty) b.members.push_back(r);
+            }
+        for (const CellKey& key : dirty) {
+            Batch& b = batches_[key];
+            if (b.members.empty()) {
+                drop(b.gpu);
+                batches_.erase(key);
+            } else {
+                rebuild(b);
+            }
+        }
+    }
+    for (auto& [key, b] : batches_) {
+        Item it;
+        it.mesh = &b.gpu;
+        it.layer = key.layer;
+        it.unlit = key.unlit;
+        it.castShadows = key.castShadows;
+        it.members = static_cast<int>(b.members.size());
+        it.placed = true;
+        it.center = b.gpu.center;
+        it.radius = b.gpu.radius;
+        items_.push_back(it);
+    }
+    stats_.batches = static_cast<int>(batches_.size());
+}
+
+void SceneRenderer::rebuild(Batch& b) {
+    // Members in scene order, so the same set always merges the same way.
+    std::sort(b.members.begin(), b.members.end(), [this](const MeshRenderer* x, const MeshRenderer* y) {
+        return tracks_.at(x).order < tracks_.at(y).order;
+    });
+    MeshData merged;
+    for (const MeshRenderer* r : b.members) {
+        const Track& t = tracks_.at(r);
+        appendPlaced(merged, *t.mesh->data, t.model, Vec3(t.color));
+    }
+    drop(b.gpu);
+    b.gpu = upload(merged);
+    b.dirty = false;
+}
+
 void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q) {
     stats_ = {};
+    gather(scenes);
     std::vector<std::pair<Scene*, Camera*>> cams;
     for (Scene* s : scenes)
         for (Camera* c : s->findComponents<Camera>())
@@ -365,12 +528,31 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
     sky_.set("uSunDir", v.sunDir);
     sky_.set("uSunColor", v.sunColor);
     sky_.set("uFogColor", env.fog ? Vec3(toVec4(env.fogColor)) : Vec3(toVec4(env.skyHorizon)));
+    sky_.set("uColumns", kSkyColumns);
+    sky_.set("uRows", kSkyRows);
+    sky_.set("uSunPass", 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    // The sun's disc: where pow(cos, 900) still shows, about 6 degrees across.
+    Vec4 c = v.viewProj * Vec4(v.position + v.sunDir * 100.f, 1);
+    if (c.w > 0) {
+        constexpr float kDiscRadians = 0.105f;
+        float tanHalfY = 1.f / v.proj[1][1], tanHalfX = 1.f / v.proj[0][0];
+        float half = std::tan(kDiscRadians);
+        Vec2 centre = Vec2(c) / c.w, size(half / tanHalfX, half / tanHalfY);
+        if (std::abs(centre.x) < 1 + size.x && std::abs(centre.y) < 1 + size.y) {
+            sky_.set("uSunPass", 1);
+            sky_.set("uSunRect", Vec4(centre, size));
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+        }
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -405,59 +587,59 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
     }
     struct Pending {
-        const MeshRenderer* r;
-        const GpuMesh* mesh;
-        Mat4 model;
+        const Item* item;
         float distance;
     };
     std::vector<Pending> opaque, transparent;
-    auto submit = [&](const MeshRenderer& r, const GpuMesh& mesh, const Mat4& model) {
-        p.set("uModel", model);
-        if (!shadowPass) {
-            p.set("uNormalMat", glm::transpose(glm::inverse(model)));
-            p.set("uColor", materialColor(r));
-            p.set("uUnlit", r.unlit ? 1 : 0);
+    opaque.reserve(items_.size());
+    // Uniforms only change between draws that need it: merged batches share
+    // one identity placement and a white material.
+    const Item* last = nullptr;
+    auto submit = [&](const Item& it) {
+        bool sameModel = last && last->placed && it.placed;
+        if (!sameModel) {
+            p.set("uModel", it.model);
+            if (!shadowPass) p.set("uNormalMat", it.placed ? Mat4(1) : glm::transpose(glm::inverse(it.model)));
         }
-        glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        stats_.meshes++;
+        if (!shadowPass && (!last || last->color != it.color || last->unlit != it.unlit)) {
+            p.set("uColor", it.color);
+            p.set("uUnlit", it.unlit ? 1 : 0);
+        }
+        glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        stats_.meshes += it.members;
+        stats_.drawCalls++;
+        last = &it;
     };
-    for (Scene* s : *v.scenes)
-        for (MeshRenderer* r : s->findComponents<MeshRenderer>()) {
-            if (!r->enabled() || !layerVisible(v.mask, r->object().layer)) continue;
-            if (shadowPass && (!r->castShadows || r->unlit)) continue;
-            const GpuMesh* mesh = meshFor(*r);
-            if (!mesh) continue;
-            const Mat4& model = r->transform().localToWorld();
-            Vec3 c = Vec3(model * Vec4(mesh->center, 1));
-            float scale = std::max(
-                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            float radius = mesh->radius * scale;
-            bool outside = false;
-            for (const Plane& pl : v.planes)
-                if (glm::dot(pl.n, c) + pl.d < -radius) outside = true;
-            if (outside) {
-                stats_.culled++;
-                continue;
-            }
-            float alpha = materialColor(*r).a;
-            if (alpha <= 0.001f) continue;
-            if (alpha < 0.999f && !shadowPass) {
-                transparent.push_back({r, mesh, model, glm::length(c - v.position)});
-                continue;
-            }
-            // Seen from the sun in the shadow pass, from the camera otherwise.
-            float near = shadowPass ? -glm::dot(c, v.sunDir) : glm::length(c - v.position);
-            opaque.push_back({r, mesh, model, near - radius});
+    for (const Item& it : items_) {
+        if (!layerVisible(v.mask, it.layer)) continue;
+        if (shadowPass && (!it.castShadows || it.unlit)) continue;
+        bool outside = false;
+        for (const Plane& pl : v.planes)
+            if (glm::dot(pl.n, it.center) + pl.d < -it.radius) outside = true;
+        if (outside) {
+            stats_.culled++;
+            continue;
         }
+        float alpha = it.color.a;
+        if (alpha <= 0.001f) continue;
+        if (alpha < 0.999f && !shadowPass) {
+            transparent.push_back({&it, glm::length(it.center - v.position)});
+            continue;
+        }
+        // Seen from the sun in the shadow pass, from the camera otherwise.
+        float near = shadowPass ? -glm::dot(it.center, v.sunDir) : glm::length(it.center - v.position);
+        opaque.push_back({&it, near - it.radius});
+    }
     // Near to far, so that the software rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    for (auto& o : opaque) submit(*o.r, *o.mesh, o.model);
+    for (auto& o : opaque) submit(*o.item);
     if (beforeTransparent) {
         beforeTransparent();
         p.use();
         glEnable(GL_CULL_FACE);
+        last = nullptr;
     }
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
@@ -465,7 +647,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& t : transparent) submit(*t.r, *t.mesh, t.model);
+        for (auto& t : transparent) submit(*t.item);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Gl.h"
@@ -17,15 +18,18 @@
 namespace engine {
 class Scene;
 class Camera;
+class MeshRenderer;
 }  // namespace engine
 
 namespace engine::render {
 
-// What the last frame drew, summed over cameras (meshes count shadow-pass draws too).
+// What the last frame drew, summed over cameras (meshes count the shadow pass too).
 struct DrawStats {
     int cameras = 0;
-    int meshes = 0;       // draw calls of meshes
-    int culled = 0;       // meshes outside a view, skipped
+    int meshes = 0;       // mesh renderers drawn, each one inside a merged batch too
+    int drawCalls = 0;    // mesh draw calls: a merged batch is one
+    int culled = 0;       // single meshes and batches outside a view, skipped
+    int batches = 0;      // merged batches of settled meshes that exist
     int effectQuads = 0;  // sprites, trail segments and particles
 };
 
@@ -42,6 +46,46 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        Vec3 center{0};
+        float radius = 0;
+        std::shared_ptr<const MeshData> data;  // kept for merging into batches
+    };
+    // Where a settled mesh is merged: its layer, its lighting and shadow flags
+    // and a square of the ground, so that batches still cull by view.
+    struct CellKey {
+        int layer = 0;
+        bool unlit = false, castShadows = true;
+        int x = 0, z = 0;
+        auto operator<=>(const CellKey&) const = default;
+    };
+    // A mesh renderer as the last frames saw it.
+    struct Track {
+        Mat4 model{1};
+        Vec4 color{1};
+        const GpuMesh* mesh = nullptr;
+        int layer = 0;
+        bool unlit = false, castShadows = true;
+        uint64_t seen = 0;    // frame it was last drawn in
+        int order = 0;        // its place in that frame's walk through the scenes
+        int settled = 0;      // frames in a row it has not changed
+        bool mover = false;   // changed after it was merged: never merged again
+        bool merged = false;  // a member of the batch of `cell`
+        CellKey cell;
+    };
+    struct Batch {
+        std::vector<const MeshRenderer*> members;
+        GpuMesh gpu;
+        bool dirty = true;
+    };
+    // A mesh to draw this frame, alone or as a merged batch.
+    struct Item {
+        const GpuMesh* mesh = nullptr;
+        Mat4 model{1};
+        Vec4 color{1};
+        int layer = 0;
+        bool unlit = false, castShadows = true;
+        int members = 1;
+        bool placed = false;  // a batch: already in the world, no model matrix
         Vec3 center{0};
         float radius = 0;
     };
@@ -63,8 +107,12 @@ public:
     };
 
 private:
-    const GpuMesh* meshFor(const class MeshRenderer& r);
+    const GpuMesh* meshFor(const MeshRenderer& r);
     GpuMesh upload(const MeshData& data);
+    void drop(GpuMesh& m);
+    // This frame's meshes: settled ones merged by cell, the rest one by one.
+    void gather(const std::vector<Scene*>& scenes);
+    void rebuild(Batch& batch);
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
                     const RenderQuality& q);
     void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
@@ -77,6 +125,10 @@ private:
     void ensureShadowMap(int size);
 
     ShaderProgram lit_, depth_, sky_, sprite_;
+    std::unordered_map<const MeshRenderer*, Track> tracks_;
+    std::map<CellKey, Batch> batches_;
+    std::vector<Item> items_;
+    uint64_t frame_ = 0;
     std::map<int, GpuMesh> shapes_;
     std::map<std::string, GpuMesh, std::less<>> named_;
     GLuint emptyVao_ = 0;
