@@ -78,6 +78,14 @@ void Raycasting::update() {
 // --- the step's classification -----------------------------------------------------------------
 
 void Raycasting::onPerson(const engine::RaycastHit& h) {
+    auto* person = h.object->getInParent<CharacterGenericHandler>();
+    if (person && person->dead) {
+        // A body on the ground is no target: the shot goes into it as into
+        // scenery, and neither counts a head shot nor spends the kill shot.
+        setDetected(0);
+        Player_Controller::shootNow = false;
+        return;
+    }
     if (currentMission() == kTutorialMission) TutorialScript::aimed = kPersonInCrossHair;
     if (numberOfTargets < 2) {
         // Single-target mode: the bullet camera flies to the hit point and follows the person.
@@ -96,7 +104,7 @@ void Raycasting::onPerson(const engine::RaycastHit& h) {
     setDetected(0);
     if (!Player_Controller::shootNow) return;
     headShot = h.object->tag == "head";
-    if (auto* person = h.object->getInParent<CharacterGenericHandler>()) person->dead = true;
+    if (person) person->dead = true;
     Player_Controller::shootNow = false;
 }
 

@@ -91,6 +91,57 @@ TEST_F(AimRayTest, InstantKillsWhileTwoOrMoreTargetsAreLeft) {
     EXPECT_NE(bulletCamera(), nullptr);
 }
 
+// A body on the ground is scenery to the aim ray: a shot into it counts no
+// head shot and no death while several are left, and does not spend the
+// kill shot once one is left.
+TEST_F(AimRayTest, ACorpseIsNoTarget) {
+    open(3);
+    Object& ground = scene().create("Ground");
+    ground.transform().setPosition({0, -0.5f, 20});
+    ground.add<engine::BoxCollider>().size = {60, 1, 60};
+    Object& a = person("mission3Char1", {-3, 0, 15});
+    Object& b = person("mission3Char2", {3, 0, 25});
+    Object& c = person("mission3Char3", {0, 0, 40});
+    frames(2);
+    aim(a, "head");
+    frames(1);
+    aim(a, "head");
+    shoot(*this);
+    ASSERT_TRUE(controller(a).dead);
+    frames(60);  // down on the ground
+    Raycasting::headShot = false;
+
+    waitReady(*this);
+    ASSERT_TRUE(aim(a, "head"));
+    frames(2);
+    ASSERT_TRUE(aim(a, "head"));
+    shoot(*this);
+    ASSERT_TRUE(aimed(a)) << "the ray meets the corpse";
+    EXPECT_FALSE(Raycasting::headShot) << "no head shot on a corpse";
+    EXPECT_EQ(Raycasting::numberOfTargets, 2);
+
+    waitReady(*this);
+    aim(b, "body");
+    frames(1);
+    aim(b, "body");
+    shoot(*this);
+    ASSERT_TRUE(controller(b).dead);
+    frames(30);  // bodies are hidden some seconds after death: take the fresh one
+    ASSERT_EQ(Raycasting::numberOfTargets, 1);
+
+    waitReady(*this);
+    ASSERT_TRUE(aim(b, "head"));
+    frames(2);
+    ASSERT_TRUE(aimed(b)) << "the ray meets the corpse";
+    EXPECT_EQ(Player_Controller::detected, 0) << "no bullet camera ahead on a corpse";
+    ASSERT_TRUE(aim(b, "head"));
+    shoot(*this);
+    frames(2);
+    EXPECT_FALSE(Raycasting::shoot);
+    EXPECT_EQ(bulletCamera(), nullptr) << "the kill shot is kept for the last target";
+    EXPECT_FALSE(controller(c).dead);
+}
+
 // The road of the kill shot: the view goes dark and time nearly stops, the
 // ramp brings it up to 0.5, the last metres crawl at 0.05, the impact takes
 // 100 health and sets detected 2, the kill view runs at half speed, then
