@@ -356,10 +356,13 @@ Object& buildBulletCamera(Scene& s) {
     trail.width = 0.015f;
     bullet.add<game::BulletTrail>();
 
+    // The spin turns BulletMesh about its own forward axis, the line of flight;
+    // the capsule inside lies along that axis.
     Object& mesh = s.create("BulletMesh", &bullet);
-    mesh.transform().setLocalEulerAngles(kAlongBarrel);
-    mesh.transform().setLocalScale({0.02f, 0.04f, 0.02f});
-    auto& look = mesh.add<engine::MeshRenderer>();
+    Object& shape = s.create("BulletShape", &mesh);
+    shape.transform().setLocalEulerAngles(kAlongBarrel);
+    shape.transform().setLocalScale({0.02f, 0.04f, 0.02f});
+    auto& look = shape.add<engine::MeshRenderer>();
     look.shape = Shape::Capsule;
 
     Object& chase = s.create("ChaseCamera", &bullet);
