@@ -201,6 +201,7 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
                               .object();
     }
     rs.chutiyapa = &ui::scrollbar(p.s, levels, "MissionScroll", {{0.3f, 0.55f}, {365, 0}, {20, 560}});
+    rs.chutiyapa->topToBottom = true;  // mission 1 at the top of the list
 
     auto& detail =
         ui::image(p.s, levels, "MissionDetail", {{0.78f, 0.5f}, {0, 0}, {480, 520}}, ui::kPanel).object();

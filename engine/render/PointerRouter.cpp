@@ -57,11 +57,17 @@ void PointerRouter::dragSlider(Slider& s, const UiNode& node, Vec2 p) {
     s.setValue(s.minValue + (s.maxValue - s.minValue) * trackPosition(node.rect, p));
 }
 
+// Where along the scrollbar's own direction the pointer is, 0..1.
+static float scrollPosition(const Scrollbar& s, const Rect& r, Vec2 p) {
+    float t = trackPosition(r, p);
+    return s.topToBottom && vertical(r) ? 1 - t : t;
+}
+
 void PointerRouter::dragScrollbar(Scrollbar& s, const UiNode& node, Vec2 p, float grabOffset) {
     // The handle's start follows the pointer; value 0 puts it at the track's start.
     float free = 1 - std::clamp(s.size, 0.f, 1.f);
     if (free <= 0) return;
-    s.setValue((trackPosition(node.rect, p) - grabOffset) / free);
+    s.setValue((scrollPosition(s, node.rect, p) - grabOffset) / free);
 }
 
 void PointerRouter::press(int id, Vec2 p, const UiFrame& ui) {
@@ -87,7 +93,7 @@ void PointerRouter::press(int id, Vec2 p, const UiFrame& ui) {
     } else if (auto* sb = dynamic_cast<Scrollbar*>(control)) {
         g.kind = Kind::Scrollbar;
         float size = std::clamp(sb->size, 0.f, 1.f);
-        float start = sb->value() * (1 - size), at = trackPosition(node->rect, p);
+        float start = sb->value() * (1 - size), at = scrollPosition(*sb, node->rect, p);
         // Taken on the handle: keep the grab point; on the track: centre the handle there.
         g.grabOffset = at >= start && at <= start + size ? at - start : size / 2;
         dragScrollbar(*sb, *node, p, g.grabOffset);

@@ -312,8 +312,10 @@ void UiRenderer::drawScrollbar(const UiNode& n, const Scrollbar& s) {
     track.color = Vec4(0.1f, 0.1f, 0.12f, 0.5f);
     handle.color = Vec4(0.85f, 0.85f, 0.88f, s.interactable ? 0.95f : 0.5f);
     track.rect = r;
-    // Value 0 puts the handle at the bottom of a tall bar, at the left of a wide one.
-    handle.rect = vertical ? Rect{r.x + 2, r.y + r.h * (1 - start - size), r.w - 4, r.h * size}
+    // Value 0 puts the handle at the bottom of a tall bar (the top of one that
+    // reads from the top down), at the left of a wide one.
+    float fromTop = s.topToBottom ? start : 1 - start - size;
+    handle.rect = vertical ? Rect{r.x + 2, r.y + r.h * fromTop, r.w - 4, r.h * size}
                            : Rect{r.x + r.w * start, r.y + 2, r.w * size, r.h - 4};
     drawQuad(track);
     drawQuad(handle);

@@ -120,6 +120,7 @@ void Scrollbar::setValue(float v) {
 
 void Scrollbar::reflect(Members& m) {
     m.field("size", size);
+    m.field("topToBottom", topToBottom);
     // Readable by scripts (`field MissionScroll/Scrollbar.value`); write it through setValue.
     m.field("value", value_);
     m.opWithArg("setValue", [this](const std::string& a) { setValue(std::strtof(a.c_str(), nullptr)); });

@@ -115,6 +115,9 @@ class Scrollbar : public Component {
     SNIPER_COMPONENT(Scrollbar)
     float size = 0.2f;  // handle size, fraction of the track
     bool interactable = true;
+    // A tall bar's value 0 is at the bottom, unless it reads from the top down
+    // (a list whose start is at the top).
+    bool topToBottom = false;
     float value() const { return value_; }
     void setValue(float v);  // 0 to 1
     void onValueChanged(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }

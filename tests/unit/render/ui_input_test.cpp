@@ -200,6 +200,15 @@ TEST_F(UiFixture, SlidersAndScrollbarsFollowTheDrag) {
     EXPECT_NEAR(bar.value(), 150.f / 300.f, 1e-4f);
     router.release(2, handle - Vec2(0, 1000), ui());
     EXPECT_FLOAT_EQ(bar.value(), 1);
+
+    // One that reads from the top down: value 0 at the top, dragging down raises it.
+    bar.topToBottom = true;
+    bar.setValue(0);
+    Vec2 top(sr.x + 10, sr.y + 50);
+    router.press(3, top, ui());
+    EXPECT_FLOAT_EQ(bar.value(), 0) << "the handle sits at the top";
+    router.release(3, top + Vec2(0, 150), ui());
+    EXPECT_NEAR(bar.value(), 150.f / 300.f, 1e-4f);
 }
 
 TEST_F(UiFixture, TouchAreasReportDragsAsAxesUntilRelease) {
