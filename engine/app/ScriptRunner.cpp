@@ -235,6 +235,7 @@ struct ScriptRunner::Impl {
     Ref<Object> aimTarget;
     std::string aimPart;
     int passed = 0, failed = 0;
+    long framesPlayed = 0;  // frames run by the whole script, over every launch
 
     // Thrown when a command cannot run: ends the run.
     struct Stop {
@@ -286,6 +287,7 @@ struct ScriptRunner::Impl {
             if (Object* o = aimTarget.get(); o && hooks.aim) hooks.aim(*o, aimPart);
         }
         driver->frame(*runtime, 1.f / static_cast<float>(options.fps));
+        ++framesPlayed;
     }
 
     // --- lookups ----------------------------------------------------------------
@@ -660,6 +662,8 @@ int ScriptRunner::runSource(const std::string& source, const std::string& fileNa
     m.closeStore();
     passed_ = m.passed;
     failed_ = m.failed;
+    std::printf("played: %ld frames, %.2f s of real time in the game\n", m.framesPlayed,
+                static_cast<double>(m.framesPlayed) / m.options.fps);
     std::printf("expectations: %d passed, %d failed\n", m.passed, m.failed);
     if (m.failed > 0) code = 1;
     return code;
