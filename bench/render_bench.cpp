@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,13 +54,21 @@ WindowDriver* window(std::string& error) {
 struct Figures {
     double fps = 0;
     double medianMs = 0;
+    double cpuMs = 0;  // CPU time of the whole process a frame, every thread (the rasteriser's too)
     int frames = 0;
 };
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Runs `frame` for `seconds` of wall time and measures each call.
 template <class Frame>
 Figures timeFor(double seconds, Frame&& frame) {
     std::vector<double> ms;
+    double cpu0 = processCpuSeconds();
     auto begin = std::chrono::steady_clock::now();
     auto until = begin + std::chrono::duration<double>(seconds);
     for (;;) {
@@ -71,6 +80,7 @@ Figures timeFor(double seconds, Frame&& frame) {
     }
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     Figures f;
+    f.cpuMs = (processCpuSeconds() - cpu0) * 1000 / static_cast<double>(ms.size());
     f.frames = static_cast<int>(ms.size());
     f.fps = static_cast<double>(ms.size()) / total;
     std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
@@ -125,8 +135,10 @@ void RenderDemoTown(benchmark::State& state) {
 }
 
 // Plays a session in the window; a `screenshot measure:VIEW` line holds the
-// frame it lands on and redraws it for the measuring time (the game does not
-// advance meanwhile, so every view is timed as long as the others).
+// view it lands on for the measuring time: whole frames (the game's update,
+// the draw, the swap), each advancing the game by a tenth of a millisecond,
+// so everything that moves in play still moves (and its shadow and batches
+// with it) while the bullet camera lasts as long as the other views.
 class MeasuringDriver : public FrameDriver {
 public:
     MeasuringDriver(WindowDriver& w, int quality, double seconds, std::map<std::string, Figures>& out)
@@ -136,15 +148,16 @@ public:
         QualitySettings::setQualityLevel(quality_);
         w_.frame(rt, frameSeconds);
         if (pending_.empty()) return;
-        for (int i = 0; i < 5; ++i) w_.drawOnly(rt);  // shadow map, glyphs and buffers settled
+        constexpr float kStep = 1e-4f;
+        for (int i = 0; i < 5; ++i) w_.frame(rt, kStep);  // shaders, glyphs and buffers settled
         if (const char* dir = std::getenv("SNIPER_BENCH_SHOTS")) {
             w_.screenshot(std::string(dir) + "/m30_q" + std::to_string(quality_) + "_" + pending_ + ".png");
-            w_.drawOnly(rt);
+            w_.frame(rt, kStep);
         }
-        out_[pending_] = timeFor(seconds_, [&] { w_.drawOnly(rt); });
+        out_[pending_] = timeFor(seconds_, [&] { w_.frame(rt, kStep); });
         const render::DrawStats& s = w_.lastStats();
-        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms  (%d cameras, %d meshes in %d draws, %d culled)\n",
-                     pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, s.cameras, s.meshes,
+        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms  cpu %6.2f ms  (%d cameras, %d meshes in %d draws, %d culled)\n",
+                     pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs, s.cameras, s.meshes,
                      s.drawCalls, s.culled);
         pending_.clear();
     }
@@ -200,8 +213,8 @@ void RenderMissionThirty(benchmark::State& state) {
         std::fprintf(stderr, "mission 30 at quality %d, %.0f s a view:\n", quality, seconds);
         for (int i = 0; i < 5; ++i) w->clearAndSwap();
         figures["empty"] = timeFor(seconds, [&] { w->clearAndSwap(); });
-        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms\n", "empty loop", figures["empty"].fps,
-                     figures["empty"].medianMs);
+        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms  cpu %6.2f ms\n", "empty loop",
+                     figures["empty"].fps, figures["empty"].medianMs, figures["empty"].cpuMs);
         ScriptHooks hooks = scenes::scriptHooks();
         hooks.makeDriver = [&]() -> std::unique_ptr<FrameDriver> {
             return std::make_unique<MeasuringDriver>(*w, quality, seconds, figures);
@@ -214,6 +227,7 @@ void RenderMissionThirty(benchmark::State& state) {
     for (auto& [view, f] : figures) {
         state.counters[view + "_fps"] = f.fps;
         state.counters[view + "_ms"] = f.medianMs;
+        state.counters[view + "_cpu_ms"] = f.cpuMs;
     }
     for (const char* view : {"scoped_out", "scoped_in", "bullet_camera"})
         state.counters[std::string(view) + "_ratio"] = figures[view].medianMs / figures["empty"].medianMs;

@@ -30,43 +30,48 @@ void main() {
     gl_Position = uViewProj * w;
 })";
 
+// Built three times, with SHADOWS 0 (none), 1 (one filtered tap) or 2 (four
+// taps). A software rasteriser runs both sides of every branch, so the
+// choices that hold for a whole frame are made when the shader is compiled.
 constexpr const char* kLitFs = R"(
 in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight;
 uniform vec4 uColor;
 uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor;
 uniform float uFogDensity, uShadowTexel;
-uniform int uUnlit, uShadows, uSoft;
+uniform int uUnlit;
 uniform sampler2DShadow uShadowMap;
 out vec4 frag;
 float sunShadow(float facing) {
-    if (uShadows == 0) return 1.0;
+#if SHADOWS == 0
+    return 1.0;
+#else
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = mix(0.0025, 0.0008, facing);
-    if (uSoft == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#if SHADOWS == 1
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     // Four bilinear comparisons half a texel apart: a soft edge for 16 texels' worth.
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2((i & 1) == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * uShadowTexel;
-        sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return sum * 0.25;
+    float h = 0.5 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z - bias)));
+#endif
+    // Outside the map is lit.
+    bool outside = any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0))) || p.z > 1.0;
+    return outside ? 1.0 : lit;
+#endif
 }
 void main() {
     vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
-    vec3 col = base;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, uSunDir), 0.0);
-        float sh = d > 0.0 ? sunShadow(d) : 0.0;
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        col = base * (ambient + uSunColor * d * sh);
-    }
-    if (uFogDensity > 0.0) {
-        float dist = length(vWorld - uCamPos) * uFogDensity;
-        col = mix(uFogColor, col, exp(-dist * dist));
-    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float d = max(dot(n, uSunDir), 0.0);
+    float sh = sunShadow(d);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 col = uUnlit == 0 ? base * (ambient + uSunColor * d * sh) : base;
+    float dist = length(vWorld - uCamPos) * uFogDensity;
+    col = mix(uFogColor, col, exp(-dist * dist));
     frag = vec4(col, uColor.a);
 })";
 
@@ -147,6 +152,12 @@ std::array<Plane, 6> frustumPlanes(const Mat4& m) {
     return out;
 }
 
+bool outsideOf(const std::array<Plane, 6>& planes, Vec3 center, float radius) {
+    for (const Plane& pl : planes)
+        if (glm::dot(pl.n, center) + pl.d < -radius) return true;
+    return false;
+}
+
 bool layerVisible(unsigned mask, int layer) {
     return layer >= 0 && layer < 32 && (mask & (1u << layer));
 }
@@ -195,7 +206,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string* error) {
-    if (!lit_.build("lit", kLitVs, kLitFs, error)) return false;
+    for (int i = 0; i < 3; ++i) {
+        std::string fs = "#define SHADOWS " + std::to_string(i) + "\n" + kLitFs;
+        if (!lit_[i].build("lit", kLitVs, fs, error)) return false;
+    }
     if (!depth_.build("shadow", kDepthVs, kDepthFs, error)) return false;
     if (!sky_.build("sky", kSkyVs, kSkyFs, error)) return false;
     if (!sprite_.build("sprite", kSpriteVs, kSpriteFs, error)) return false;
@@ -263,6 +277,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
 
 void SceneRenderer::ensureShadowMap(int size) {
     if (size == shadowSize_) return;
+    shadowKnown_ = false;  // a new texture holds nothing yet
     if (!shadowFbo_) {
         glGenFramebuffers(1, &shadowFbo_);
         glGenTextures(1, &shadowTex_);
@@ -289,6 +304,7 @@ void SceneRenderer::ensureShadowMap(int size) {
 // A mesh that has not changed for this many drawn frames is merged with the
 // settled meshes around it; squares of this many metres make one batch.
 constexpr int kSettleFrames = 30;
+constexpr float kShadowStep = 4;  // metres the shadowed square moves by
 constexpr float kCellSize = 48;
 
 void SceneRenderer::gather(const std::vector<Scene*>& scenes) {
@@ -490,6 +506,8 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     flat.y = 0;
     if (glm::length(flat) < 1e-3f) flat = Vec3(0, 0, 1);
     Vec3 center = v.position + glm::normalize(flat) * (radius * 0.6f);
+    // In steps of a few metres, so the map stays put while the view turns a little.
+    center = glm::round(center / kShadowStep) * kShadowStep;
     Vec3 up = std::abs(v.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 lightView = glm::lookAt(center + v.sunDir * radius * 2.f, center, up);
     // Snap to whole texels so shadow edges do not crawl as the camera turns.
@@ -499,6 +517,37 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
                      std::round(origin.y / texel) * texel - origin.y);
     lightView = glm::translate(Mat4(1), Vec3(snap, 0)) * lightView;
     lightViewProj_ = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.f) * lightView;
+    View lightViewInfo = v;
+    lightViewInfo.viewProj = lightViewProj_;
+    lightViewInfo.planes = frustumPlanes(lightViewProj_);
+    lightViewInfo.mask = ~0u;
+
+    // The map is drawn again only when the light's view or a caster in it
+    // changed; casters that merely moved are brought up to date every other
+    // frame at most, which no one sees at these frame rates.
+    uint64_t casters = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) casters = (casters ^ b[i]) * 1099511628211ull;
+    };
+    for (const Item& it : items_) {
+        if (!it.castShadows || it.unlit || it.color.a <= 0.001f || it.color.a < 0.999f) continue;
+        if (outsideOf(lightViewInfo.planes, it.center, it.radius)) continue;
+        mix(&it.mesh, sizeof it.mesh);
+        mix(&it.mesh->vbo, sizeof it.mesh->vbo);
+        mix(&it.model, sizeof it.model);
+    }
+    bool sameLight = shadowKnown_ && lightViewProj_ == shadowLight_ && q.shadowMapSize == shadowSize_;
+    bool sameCasters = casters == shadowCasters_;
+    if (sameLight && (sameCasters || !shadowDrawnLast_)) {
+        shadowDrawnLast_ = false;
+        stats_.shadowReused = true;
+        return;
+    }
+    shadowKnown_ = true;
+    shadowLight_ = lightViewProj_;
+    shadowCasters_ = casters;
+    shadowDrawnLast_ = true;
 
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
@@ -508,10 +557,6 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    View lightViewInfo = v;
-    lightViewInfo.viewProj = lightViewProj_;
-    lightViewInfo.planes = frustumPlanes(lightViewProj_);
-    lightViewInfo.mask = ~0u;
     drawMeshes(scene, lightViewInfo, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
@@ -558,7 +603,7 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
 
 void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
                                const std::function<void()>& beforeTransparent) {
-    ShaderProgram& p = shadowPass ? depth_ : lit_;
+    ShaderProgram& p = shadowPass ? depth_ : lit_[!shadowsOn_ ? 0 : softShadows_ ? 2 : 1];
     p.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -579,8 +624,6 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         p.set("uCamPos", v.position);
         p.set("uFogColor", Vec3(toVec4(env.fogColor)));
         p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
-        p.set("uShadows", shadowsOn_ ? 1 : 0);
-        p.set("uSoft", softShadows_ ? 1 : 0);
         p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
         p.set("uShadowMap", 0);
         glActiveTexture(GL_TEXTURE0);
@@ -615,10 +658,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
     for (const Item& it : items_) {
         if (!layerVisible(v.mask, it.layer)) continue;
         if (shadowPass && (!it.castShadows || it.unlit)) continue;
-        bool outside = false;
-        for (const Plane& pl : v.planes)
-            if (glm::dot(pl.n, it.center) + pl.d < -it.radius) outside = true;
-        if (outside) {
+        if (outsideOf(v.planes, it.center, it.radius)) {
             stats_.culled++;
             continue;
         }

@@ -30,6 +30,7 @@ struct DrawStats {
     int drawCalls = 0;    // mesh draw calls: a merged batch is one
     int culled = 0;       // single meshes and batches outside a view, skipped
     int batches = 0;      // merged batches of settled meshes that exist
+    bool shadowReused = false;  // the sun's shadow map of an earlier frame served
     int effectQuads = 0;  // sprites, trail segments and particles
 };
 
@@ -124,7 +125,7 @@ private:
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
 
-    ShaderProgram lit_, depth_, sky_, sprite_;
+    ShaderProgram lit_[3], depth_, sky_, sprite_;  // lit: no shadows, hard, soft
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
@@ -136,6 +137,9 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
+    Mat4 shadowLight_{1};          // the light's view the map was drawn with
+    uint64_t shadowCasters_ = 0;   // and a digest of its casters then
+    bool shadowKnown_ = false, shadowDrawnLast_ = false;
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     DrawStats stats_;

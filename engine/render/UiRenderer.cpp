@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "engine/scene/Object.h"
 
@@ -31,7 +33,13 @@ constexpr const char* kShapeFs = R"(
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
+#ifdef SHAPE
+// Built for one look: a software rasteriser runs every branch of a shader,
+// so the shape, variant and fill are fixed when it is compiled.
+const int uShape = SHAPE, uVariant = VARIANT, uFillMethod = FILL;
+#else
 uniform int uShape, uVariant, uFillMethod;
+#endif
 uniform float uFill;
 out vec4 frag;
 const float PI = 3.14159265;
@@ -252,14 +260,35 @@ Vec4 UiRenderer::buttonTint(const Object& o) {
     return Vec4(1);
 }
 
+ShaderProgram& UiRenderer::shapeFor(const Quad& q) {
+    int shape = static_cast<int>(q.look.shape), variant = q.look.variant, fill = q.fillMethod;
+    int key = (shape * 16 + variant) * 8 + fill;
+    auto it = looks_.find(key);
+    if (it == looks_.end()) {
+        auto p = std::make_unique<ShaderProgram>();
+        std::string fs = "#define SHAPE " + std::to_string(shape) + "\n#define VARIANT " +
+                         std::to_string(variant) + "\n#define FILL " + std::to_string(fill) + "\n" + kShapeFs;
+        std::string error;
+        if (!p->build("ui shape", kShapeVs, fs, &error)) p.reset();  // the general one draws it
+        it = looks_.emplace(key, std::move(p)).first;
+    }
+    return it->second ? *it->second : shape_;
+}
+
 void UiRenderer::drawQuad(const Quad& q) {
-    shape_.set("uRect", Vec4(q.rect.x, q.rect.y, q.rect.w, q.rect.h));
-    shape_.set("uColor", q.color);
-    shape_.set("uShape", static_cast<int>(q.look.shape));
-    shape_.set("uVariant", q.look.variant);
-    shape_.set("uFillMethod", q.fillMethod);
-    shape_.set("uFill", std::clamp(q.fill, 0.f, 1.f));
-    shape_.set("uRotation", glm::radians(q.rotation));
+    ShaderProgram& p = shapeFor(q);
+    if (&p != current_) {
+        p.use();
+        p.set("uWindow", window_);
+        current_ = &p;
+    }
+    p.set("uRect", Vec4(q.rect.x, q.rect.y, q.rect.w, q.rect.h));
+    p.set("uColor", q.color);
+    p.set("uShape", static_cast<int>(q.look.shape));
+    p.set("uVariant", q.look.variant);
+    p.set("uFillMethod", q.fillMethod);
+    p.set("uFill", std::clamp(q.fill, 0.f, 1.f));
+    p.set("uRotation", glm::radians(q.rotation));
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
@@ -357,7 +386,7 @@ void UiRenderer::drawText(const UiNode& n, const Text& t) {
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
-    shape_.use();
+    current_ = nullptr;
 }
 
 void UiRenderer::drawField(const UiNode& n, const InputField& f, bool editing) {
@@ -383,8 +412,7 @@ void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing)
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
-    shape_.use();
-    shape_.set("uWindow", window);
+    current_ = nullptr;
     for (const UiNode& n : ui.nodes) {
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         const Object& o = *n.object;

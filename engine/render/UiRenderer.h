@@ -3,6 +3,8 @@
 // radial fill, procedural sprites), texts, sliders, scrollbars, and the look
 // of buttons (pressed darker, disabled faded). Sprites are drawn by name,
 // with no textures: see spriteShapeFor.
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,8 @@ private:
         float rotation = 0;  // degrees, counter-clockwise on screen
     };
     void drawQuad(const Quad& q);
+    // The shape program built for this quad's look and fill (the general one if that fails).
+    ShaderProgram& shapeFor(const Quad& q);
     void drawImage(const UiNode& n, const Image& img);
     void drawSlider(const UiNode& n, const Slider& s);
     void drawScrollbar(const UiNode& n, const Scrollbar& s);
@@ -60,6 +64,8 @@ private:
     static Vec4 buttonTint(const Object& o);
 
     ShaderProgram shape_, text_;
+    std::map<int, std::unique_ptr<ShaderProgram>> looks_;
+    ShaderProgram* current_ = nullptr;
     GLuint vao_ = 0, textVbo_ = 0;
     Font font_;
     bool fontOk_ = false;
