@@ -29,17 +29,36 @@ for name in BM_MissionThirtyFrame BM_RifleMissionThirtyFrame PhysicsStep/Living 
   rm -f "$work/one.csv"
 done
 
-# The client in a window: an empty clear-and-swap loop and the demo town.
+# The client in a window: an empty clear-and-swap loop, the demo town, and
+# mission 30 (three views, 10 s each, beside the same window's empty loop) at
+# high on every core and at low pinned to two cores.
 display_note=""
-if [ -n "${DISPLAY:-}" ]; then
-  "$bench" --benchmark_filter='^Render' --benchmark_out="$work/render.csv" --benchmark_out_format=csv \
-    >"$work/render.txt" 2>&1 || true
-elif command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s '-screen 0 1280x720x24' "$bench" --benchmark_filter='^Render' \
+in_window() {  # command... : runs it on the display, or under Xvfb
+  if [ -n "${DISPLAY:-}" ]; then "$@"
+  else xvfb-run -a -s '-screen 0 1280x720x24' "$@"; fi
+}
+if [ -n "${DISPLAY:-}" ] || command -v xvfb-run >/dev/null; then
+  in_window "$bench" --benchmark_filter='^Render(ClearAndSwap|DemoTown)' \
     --benchmark_out="$work/render.csv" --benchmark_out_format=csv >"$work/render.txt" 2>&1 || true
+  load_high="$(cut -d' ' -f1-3 /proc/loadavg)"
+  in_window "$bench" --benchmark_filter='^RenderMissionThirty/2' \
+    --benchmark_out="$work/m30_high.csv" --benchmark_out_format=csv >"$work/m30_high.txt" 2>&1 || true
+  load_low="$(cut -d' ' -f1-3 /proc/loadavg)"
+  in_window env LP_NUM_THREADS=2 taskset -c 0,1 "$bench" --benchmark_filter='^RenderMissionThirty/0' \
+    --benchmark_out="$work/m30_low.csv" --benchmark_out_format=csv >"$work/m30_low.txt" 2>&1 || true
 else
   display_note="no display and no xvfb-run"
 fi
+
+# Counter COLUMN of the first data row of a Google Benchmark CSV, or nothing.
+counter() {
+  local file="$1" column="$2"
+  [ -f "$file" ] || return 0
+  awk -F, -v c="$column" '/^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); if ($i == c) k = i }; next }
+                          k && $k != "" { print $k; exit }' "$file"
+}
+# "fps / median ms" of one view of a mission-30 run, in microseconds for the goal check.
+m30_us() { local ms; ms="$(counter "$1" "${2}_ms")"; [ -n "$ms" ] && awk -v m="$ms" 'BEGIN { printf "%.3f", m * 1000 }'; }
 
 # Time in microseconds of benchmark NAME from a CSV file, or nothing.
 figure_us() {
@@ -120,5 +139,25 @@ render_missing="${display_note:-not built yet}"
 row "client frame, empty clear-and-swap loop (1280x720)" "$(figure_us "$work/render.csv" RenderClearAndSwap/min_time:3.000/real_time)" "< 16.7 ms" 16667 "$render_missing"
 row "client frame, demo town, quality 2 (high, 1280x720)" "$(figure_us "$work/render.csv" RenderDemoTown/2/min_time:3.000/real_time)" "< 16.7 ms (60 fps)" 16667 "$render_missing"
 row "client frame, demo town, quality 0 (low, 1280x720)" "$(figure_us "$work/render.csv" RenderDemoTown/0/min_time:3.000/real_time)" "< 16.7 ms (60 fps)" 16667 "$render_missing"
+for run in high low; do
+  csv="$work/m30_$run.csv"
+  if [ "$run" = high ]; then what="high, all cores"; else what="low, taskset -c 0,1, LP_NUM_THREADS=2"; fi
+  m30_missing="$render_missing"
+  [ -z "$display_note" ] && [ ! -s "$csv" ] && m30_missing="session failed"
+  row "mission 30 $what: empty loop (median)" "$(m30_us "$csv" empty)" "< 16.7 ms" 16667 "$m30_missing"
+  for view in scoped_out scoped_in bullet_camera; do
+    row "mission 30 $what: ${view//_/ } (median)" "$(m30_us "$csv" "$view")" "< 16.7 ms (60 fps)" 16667 "$m30_missing"
+  done
+done
 echo
-echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+for run in high low; do
+  csv="$work/m30_$run.csv"
+  [ -s "$csv" ] || continue
+  load="$load_high"; [ "$run" = low ] && load="$load_low"
+  printf 'mission 30 at %s, frames a second:' "$run"
+  for view in empty scoped_out scoped_in bullet_camera; do
+    printf ' %s %.1f' "$view" "$(counter "$csv" "${view}_fps")"
+  done
+  printf ' (load average before the run: %s)\n' "$load"
+done
+echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1), load average now $(cut -d' ' -f1-3 /proc/loadavg)"
