@@ -6,30 +6,44 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "engine/nav/NavMesh_local.h"
 
 namespace engine::detail {
 namespace {
 
-// Everything Recast frees with its own functions, freed on every way out.
-struct RecastData {
-    rcHeightfield* solid = rcAllocHeightfield();
-    rcCompactHeightfield* open = rcAllocCompactHeightfield();
-    rcContourSet* contours = rcAllocContourSet();
-    rcPolyMesh* polys = rcAllocPolyMesh();
-    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
-    RecastData() = default;
-    RecastData(const RecastData&) = delete;
-    RecastData& operator=(const RecastData&) = delete;
-    ~RecastData() {
-        rcFreeHeightField(solid);
-        rcFreeCompactHeightfield(open);
-        rcFreeContourSet(contours);
-        rcFreePolyMesh(polys);
-        rcFreePolyMeshDetail(detail);
+// Recast's stages, each freed with its own function as soon as the next one
+// exists (and on every way out).
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastFree>;
+
+// A tile's finished Detour data, owned until the mesh takes it.
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+    float bmin[3]{}, bmax[3]{};
+    TileData() = default;
+    TileData(TileData&& o) noexcept : data(o.data), size(o.size), polygons(o.polygons) {
+        rcVcopy(bmin, o.bmin);
+        rcVcopy(bmax, o.bmax);
+        o.data = nullptr;
     }
+    TileData(const TileData&) = delete;
+    TileData& operator=(const TileData&) = delete;
+    TileData& operator=(TileData&&) = delete;
+    ~TileData() { dtFree(data); }
+    unsigned char* release() { return std::exchange(data, nullptr); }
 };
 
 // Triangles in Recast's flat layout.
@@ -109,32 +123,102 @@ void addBoxTriangles(Geometry& g, const NavBox& box) {
     face(corner(-1, -1, 1), corner(1, -1, 1), corner(1, 1, 1), corner(-1, 1, 1));
 }
 
-// --- step 2: the voxel grid -------------------------------------------------------------------
+// --- step 2: the tile grid ---------------------------------------------------------------------
+
+// The level is voxelised one square tile at a time, so that only one tile's
+// voxels exist at once however large the ground is. Every tile lies on the
+// same cell grid and reads a border of cells from its neighbours, so the
+// voxels inside a tile are the ones a single grid over the whole level would
+// hold, and the polygons of neighbouring tiles meet edge to edge.
+struct TileGrid {
+    float bmin[3], bmax[3];  // the whole level's voxel bounds
+    int tileCells = 0;       // side of a tile, cells
+    int border = 0;          // cells read from the neighbours on every side
+    int tilesX = 0, tilesZ = 0;
+    float tileWidth = 0;  // side of a tile, metres
+};
 
 // The grid's floor sits just below a whole number of cells under the lowest
 // point, so that surfaces at whole multiples of the cell height come out at
 // their true height instead of one cell above it.
-bool createGrid(rcContext& ctx, const Geometry& g, const NavBuildSettings& s, rcHeightfield& solid) {
-    float bmin[3], bmax[3];
-    rcCalcBounds(g.verts.data(), g.vertexCount(), bmin, bmax);
-    bmin[0] -= s.boundsPadding;
-    bmin[2] -= s.boundsPadding;
-    bmax[0] += s.boundsPadding;
-    bmax[2] += s.boundsPadding;
-    bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1) * s.cellHeight + 0.01f * s.cellHeight;
-    bmax[1] += s.agentHeight + s.cellHeight;
+bool createGrid(const Geometry& g, const NavBuildSettings& s, const VoxelSizes& v, TileGrid& grid) {
+    rcCalcBounds(g.verts.data(), g.vertexCount(), grid.bmin, grid.bmax);
+    grid.bmin[0] -= s.boundsPadding;
+    grid.bmin[2] -= s.boundsPadding;
+    grid.bmax[0] += s.boundsPadding;
+    grid.bmax[2] += s.boundsPadding;
+    grid.bmin[1] = (std::floor(grid.bmin[1] / s.cellHeight) - 1) * s.cellHeight + 0.01f * s.cellHeight;
+    grid.bmax[1] += s.agentHeight + s.cellHeight;
     int w = 0, h = 0;
-    rcCalcGridSize(bmin, bmax, s.cellSize, &w, &h);
-    return w > 0 && h > 0 && rcCreateHeightfield(&ctx, solid, w, h, bmin, bmax, s.cellSize, s.cellHeight);
+    rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    // A tile size of 0 (or one larger than the level) gives one tile over everything.
+    const float cells = s.tileSize > 0 ? std::round(s.tileSize / s.cellSize) : 0;
+    grid.tileCells = cells > 0 && cells < std::max(w, h) ? std::max(16, static_cast<int>(cells)) : std::max(w, h);
+    // The radius is eroded from the border inwards and the regions need a few
+    // cells more to settle; past that the border does not change the tile.
+    grid.border = v.walkableRadius + 3;
+    grid.tilesX = (w + grid.tileCells - 1) / grid.tileCells;
+    grid.tilesZ = (h + grid.tileCells - 1) / grid.tileCells;
+    grid.tileWidth = grid.tileCells * s.cellSize;
+    return true;
 }
 
-bool rasterize(rcContext& ctx, const Geometry& g, const NavBuildSettings& s, const VoxelSizes& v,
-               rcHeightfield& solid) {
-    std::vector<unsigned char> areas(g.triangleCount(), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, g.verts.data(), g.vertexCount(), g.tris.data(),
-                            g.triangleCount(), areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.verts.data(), g.vertexCount(), g.tris.data(), areas.data(),
-                              g.triangleCount(), solid, v.walkableClimb))
+// The voxel bounds of tile (tx, tz) with its border.
+void tileBounds(const TileGrid& grid, const NavBuildSettings& s, int tx, int tz, float bmin[3], float bmax[3]) {
+    const float pad = grid.border * s.cellSize;
+    bmin[0] = grid.bmin[0] + tx * grid.tileWidth - pad;
+    bmin[1] = grid.bmin[1];
+    bmin[2] = grid.bmin[2] + tz * grid.tileWidth - pad;
+    bmax[0] = grid.bmin[0] + (tx + 1) * grid.tileWidth + pad;
+    bmax[1] = grid.bmax[1];
+    bmax[2] = grid.bmin[2] + (tz + 1) * grid.tileWidth + pad;
+}
+
+// The range of tiles whose bordered bounds overlap [lo, hi] on the ground plane.
+struct TileRange {
+    int x0, z0, x1, z1;
+};
+
+TileRange tilesOver(const TileGrid& grid, const NavBuildSettings& s, float loX, float loZ, float hiX, float hiZ) {
+    const float pad = grid.border * s.cellSize;
+    auto index = [&](float at, float origin, int count) {
+        const float t = std::floor((at - origin) / grid.tileWidth);
+        return static_cast<int>(std::clamp(t, 0.f, static_cast<float>(count - 1)));
+    };
+    return {index(loX - pad, grid.bmin[0], grid.tilesX), index(loZ - pad, grid.bmin[2], grid.tilesZ),
+            index(hiX + pad, grid.bmin[0], grid.tilesX), index(hiZ + pad, grid.bmin[2], grid.tilesZ)};
+}
+
+// For every tile, the triangles that may touch it (by their bounds on the ground plane).
+std::vector<std::vector<int>> trianglesByTile(const Geometry& g, const TileGrid& grid, const NavBuildSettings& s) {
+    std::vector<std::vector<int>> byTile(static_cast<size_t>(grid.tilesX) * grid.tilesZ);
+    for (int t = 0; t < g.triangleCount(); ++t) {
+        float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &g.verts[g.tris[t * 3 + k] * 3];
+            lo[0] = std::min(lo[0], p[0]), hi[0] = std::max(hi[0], p[0]);
+            lo[1] = std::min(lo[1], p[2]), hi[1] = std::max(hi[1], p[2]);
+        }
+        const TileRange r = tilesOver(grid, s, lo[0], lo[1], hi[0], hi[1]);
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) byTile[static_cast<size_t>(z) * grid.tilesX + x].push_back(t);
+    }
+    return byTile;
+}
+
+bool rasterize(rcContext& ctx, const Geometry& g, const std::vector<unsigned char>& areas,
+               const std::vector<int>& triangles, const VoxelSizes& v, rcHeightfield& solid) {
+    std::vector<int> tris;
+    std::vector<unsigned char> triAreas;
+    tris.reserve(triangles.size() * 3);
+    triAreas.reserve(triangles.size());
+    for (int t : triangles) {
+        tris.insert(tris.end(), g.tris.begin() + t * 3, g.tris.begin() + t * 3 + 3);
+        triAreas.push_back(areas[t]);
+    }
+    if (!rcRasterizeTriangles(&ctx, g.verts.data(), g.vertexCount(), tris.data(), triAreas.data(),
+                              static_cast<int>(triangles.size()), solid, v.walkableClimb))
         return false;
     // Steps an agent can climb stay walkable; ledges and low ceilings do not.
     rcFilterLowHangingWalkableObstacles(&ctx, v.walkableClimb, solid);
@@ -179,78 +263,149 @@ void carveBox(rcContext& ctx, const NavBox& box, const NavBuildSettings& s, rcCo
     rcMarkConvexPolyArea(&ctx, verts, 4, bottom, top, RC_NULL_AREA, open);
 }
 
-// --- step 4: polygons ---------------------------------------------------------------------------
+// --- step 4: one tile, voxels to polygons ---------------------------------------------------
 
-bool buildPolygons(rcContext& ctx, const NavBuildSettings& s, const VoxelSizes& v, RecastData& r,
-                   std::string& error) {
-    if (!rcBuildDistanceField(&ctx, *r.open)) return error = "distance field", false;
-    if (!rcBuildRegions(&ctx, *r.open, 0, v.minRegionArea, v.mergeRegionArea))
+struct TileJob {
+    const Geometry& geometry;
+    const std::vector<unsigned char>& areas;  // per triangle: walkable or not
+    const std::vector<NavBox>& boxes;
+    const NavBuildSettings& settings;
+    const VoxelSizes& sizes;
+    const TileGrid& grid;
+};
+
+bool boxTouches(const NavBox& box, const float bmin[3], const float bmax[3]) {
+    const Vec3 half = glm::abs(box.size) * 0.5f;
+    Vec3 extent(0);
+    for (int i = 0; i < 3; ++i) extent += glm::abs(boxAxis(box, i)) * half[i];
+    return box.center.x + extent.x >= bmin[0] && box.center.x - extent.x <= bmax[0] &&
+           box.center.z + extent.z >= bmin[2] && box.center.z - extent.z <= bmax[2];
+}
+
+// Builds tile (tx, tz). True with no data when nothing walkable lies in it.
+bool buildTile(const TileJob& job, int tx, int tz, const std::vector<int>& triangles, TileData& out,
+               std::string& error) {
+    const NavBuildSettings& s = job.settings;
+    const VoxelSizes& v = job.sizes;
+    if (triangles.empty()) return true;
+    rcContext ctx(false);
+    float bmin[3], bmax[3];
+    tileBounds(job.grid, s, tx, tz, bmin, bmax);
+    const int side = job.grid.tileCells + 2 * job.grid.border;
+
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, side, side, bmin, bmax, s.cellSize, s.cellHeight))
+        return error = "voxel grid", false;
+    if (!rasterize(ctx, job.geometry, job.areas, triangles, v, *solid)) return error = "rasterising", false;
+    RecastPtr<rcCompactHeightfield> open(rcAllocCompactHeightfield());
+    if (!open || !rcBuildCompactHeightfield(&ctx, v.walkableHeight, v.walkableClimb, *solid, *open))
+        return error = "open spans", false;
+    solid.reset();
+    for (const NavBox& box : job.boxes)
+        if (boxTouches(box, bmin, bmax)) carveBox(ctx, box, s, *open);
+    if (v.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, v.walkableRadius, *open))
+        return error = "keeping the radius off the edges", false;
+    if (!rcBuildDistanceField(&ctx, *open)) return error = "distance field", false;
+    if (!rcBuildRegions(&ctx, *open, job.grid.border, v.minRegionArea, v.mergeRegionArea))
         return error = "regions", false;
-    if (!rcBuildContours(&ctx, *r.open, 1.3f, v.maxEdgeLength, *r.contours, RC_CONTOUR_TESS_WALL_EDGES))
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours ||
+        !rcBuildContours(&ctx, *open, 1.3f, v.maxEdgeLength, *contours, RC_CONTOUR_TESS_WALL_EDGES))
         return error = "contours", false;
-    if (r.contours->nconts == 0) return error = "nothing walkable", false;
-    if (!rcBuildPolyMesh(&ctx, *r.contours, DT_VERTS_PER_POLYGON, *r.polys))
-        return error = "polygons (too many vertices for one mesh?)", false;
-    if (!rcBuildPolyMeshDetail(&ctx, *r.polys, *r.open, 2 * s.cellSize, s.cellHeight, *r.detail))
+    if (contours->nconts == 0) return true;
+    RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *polys))
+        return error = "polygons (too many vertices for one tile?)", false;
+    contours.reset();
+    if (polys->npolys == 0) return true;
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *open, 2 * s.cellSize, s.cellHeight, *detail))
         return error = "detail heights", false;
-    if (r.polys->npolys == 0) return error = "nothing walkable", false;
+    open.reset();
     // Recast lifts the detail vertices by one cell height but not the
     // polygons' own vertices, which Detour keeps; bring them level again, or
     // every step and ramp would float a cell above the ground beside it.
-    for (int i = 0; i < r.detail->nverts; ++i) r.detail->verts[i * 3 + 1] -= s.cellHeight;
+    for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= s.cellHeight;
     // Recast leaves the flags at 0, which Detour's filter would skip.
-    for (int i = 0; i < r.polys->npolys; ++i) {
-        const bool walkable = r.polys->areas[i] != RC_NULL_AREA;
-        r.polys->areas[i] = walkable ? kGroundArea : RC_NULL_AREA;
-        r.polys->flags[i] = walkable ? kWalkFlag : 0;
+    for (int i = 0; i < polys->npolys; ++i) {
+        const bool walkable = polys->areas[i] != RC_NULL_AREA;
+        polys->areas[i] = walkable ? kGroundArea : RC_NULL_AREA;
+        polys->flags[i] = walkable ? kWalkFlag : 0;
     }
+
+    dtNavMeshCreateParams p{};
+    p.verts = polys->verts;
+    p.vertCount = polys->nverts;
+    p.polys = polys->polys;
+    p.polyAreas = polys->areas;
+    p.polyFlags = polys->flags;
+    p.polyCount = polys->npolys;
+    p.nvp = polys->nvp;
+    p.detailMeshes = detail->meshes;
+    p.detailVerts = detail->verts;
+    p.detailVertsCount = detail->nverts;
+    p.detailTris = detail->tris;
+    p.detailTriCount = detail->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    p.tileX = tx;
+    p.tileY = tz;
+    rcVcopy(p.bmin, polys->bmin);
+    rcVcopy(p.bmax, polys->bmax);
+    p.cs = s.cellSize;
+    p.ch = s.cellHeight;
+    p.buildBvTree = true;
+    if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return error = "detour data", false;
+    out.polygons = polys->npolys;
+    rcVcopy(out.bmin, polys->bmin);
+    rcVcopy(out.bmax, polys->bmax);
     return true;
 }
 
 // --- step 5: the Detour mesh ------------------------------------------------------------------
 
-std::unique_ptr<NavMeshImpl> makeDetourMesh(const NavBuildSettings& s, const RecastData& r,
-                                            std::string& error) {
-    const rcPolyMesh& pm = *r.polys;
-    const rcPolyMeshDetail& dm = *r.detail;
-    dtNavMeshCreateParams p{};
-    p.verts = pm.verts;
-    p.vertCount = pm.nverts;
-    p.polys = pm.polys;
-    p.polyAreas = pm.areas;
-    p.polyFlags = pm.flags;
-    p.polyCount = pm.npolys;
-    p.nvp = pm.nvp;
-    p.detailMeshes = dm.meshes;
-    p.detailVerts = dm.verts;
-    p.detailVertsCount = dm.nverts;
-    p.detailTris = dm.tris;
-    p.detailTriCount = dm.ntris;
-    p.walkableHeight = s.agentHeight;
-    p.walkableRadius = s.agentRadius;
-    p.walkableClimb = s.agentMaxClimb;
-    rcVcopy(p.bmin, pm.bmin);
-    rcVcopy(p.bmax, pm.bmax);
-    p.cs = s.cellSize;
-    p.ch = s.cellHeight;
-    p.buildBvTree = true;
+int bitsFor(unsigned n) {
+    int bits = 0;
+    while ((1u << bits) < n) ++bits;
+    return bits;
+}
 
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return error = "detour data", nullptr;
+std::unique_ptr<NavMeshImpl> makeDetourMesh(const TileGrid& grid, std::vector<TileData>& tiles,
+                                            std::string& error) {
+    int maxPolys = 0;
     auto impl = std::make_unique<NavMeshImpl>();
+    impl->boundsMin = Vec3(FLT_MAX);
+    impl->boundsMax = Vec3(-FLT_MAX);
+    for (const TileData& t : tiles) {
+        maxPolys = std::max(maxPolys, t.polygons);
+        impl->polygonCount += t.polygons;
+        impl->boundsMin = glm::min(impl->boundsMin, Vec3(t.bmin[0], t.bmin[1], t.bmin[2]));
+        impl->boundsMax = glm::max(impl->boundsMax, Vec3(t.bmax[0], t.bmax[1], t.bmax[2]));
+    }
+    // Polygon references are 32 bits: tile, polygon and at least 10 bits of salt.
+    if (bitsFor(static_cast<unsigned>(tiles.size())) + bitsFor(static_cast<unsigned>(maxPolys)) > 22)
+        return error = "too many tiles or polygons for one mesh", nullptr;
+
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, grid.bmin);
+    params.tileWidth = grid.tileWidth;
+    params.tileHeight = grid.tileWidth;
+    params.maxTiles = static_cast<int>(tiles.size());
+    params.maxPolys = maxPolys;
     impl->mesh.reset(dtAllocNavMesh());
-    // The mesh owns the data once it has taken it; a refused tile stays ours.
-    if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return error = "detour mesh", nullptr;
+    if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) return error = "detour mesh", nullptr;
+    // The mesh owns a tile's data once it has taken it; a refused tile stays ours.
+    for (TileData& t : tiles) {
+        if (dtStatusFailed(impl->mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr)))
+            return error = "detour tile", nullptr;
+        t.release();
     }
     impl->query.reset(dtAllocNavMeshQuery());
     if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), 4096)))
         return error = "detour query", nullptr;
     impl->filter.setIncludeFlags(kWalkFlag);
     impl->filter.setExcludeFlags(0);
-    impl->polygonCount = pm.npolys;
     return impl;
 }
 
@@ -265,18 +420,27 @@ std::unique_ptr<NavMeshImpl> buildNavMesh(const std::vector<Vec3>& vertices, con
     for (const NavBox& box : boxes) addBoxTriangles(geometry, box);
     if (geometry.triangleCount() == 0) return error = "no triangles", nullptr;
 
-    rcContext ctx(false);
-    RecastData r;
     const VoxelSizes v = voxelSizes(settings);
-    if (!createGrid(ctx, geometry, settings, *r.solid)) return error = "voxel grid", nullptr;
-    if (!rasterize(ctx, geometry, settings, v, *r.solid)) return error = "rasterising", nullptr;
-    if (!rcBuildCompactHeightfield(&ctx, v.walkableHeight, v.walkableClimb, *r.solid, *r.open))
-        return error = "open spans", nullptr;
-    for (const NavBox& box : boxes) carveBox(ctx, box, settings, *r.open);
-    if (v.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, v.walkableRadius, *r.open))
-        return error = "keeping the radius off the edges", nullptr;
-    if (!buildPolygons(ctx, settings, v, r, error)) return nullptr;
-    return makeDetourMesh(settings, r, error);
+    TileGrid grid;
+    if (!createGrid(geometry, settings, v, grid)) return error = "voxel grid", nullptr;
+    std::vector<unsigned char> areas(geometry.triangleCount(), RC_NULL_AREA);
+    {
+        rcContext ctx(false);
+        rcMarkWalkableTriangles(&ctx, settings.agentMaxSlope, geometry.verts.data(), geometry.vertexCount(),
+                                geometry.tris.data(), geometry.triangleCount(), areas.data());
+    }
+    const auto byTile = trianglesByTile(geometry, grid, settings);
+    const TileJob job{geometry, areas, boxes, settings, v, grid};
+    std::vector<TileData> tiles;
+    for (int tz = 0; tz < grid.tilesZ; ++tz)
+        for (int tx = 0; tx < grid.tilesX; ++tx) {
+            TileData tile;
+            if (!buildTile(job, tx, tz, byTile[static_cast<size_t>(tz) * grid.tilesX + tx], tile, error))
+                return nullptr;
+            if (tile.data) tiles.push_back(std::move(tile));
+        }
+    if (tiles.empty()) return error = "nothing walkable", nullptr;
+    return makeDetourMesh(grid, tiles, error);
 }
 
 }  // namespace engine::detail

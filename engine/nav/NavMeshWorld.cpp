@@ -55,8 +55,13 @@ private:
 
 std::optional<NavSpot> NavMeshImpl::nearest(Vec3 p, Vec3 halfExtents) const {
     if (!finite(p) || !finite(halfExtents)) return std::nullopt;
+    // Detour visits every tile slot the box covers, so search only the part
+    // of the box that overlaps the mesh (a wide search would walk millions).
+    const Vec3 lo = glm::max(p - halfExtents, boundsMin), hi = glm::min(p + halfExtents, boundsMax);
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return std::nullopt;
+    const Vec3 center = (lo + hi) * 0.5f, extents = (hi - lo) * 0.5f;
     NearestPolygon search(*query, p);
-    query->queryPolygons(ptr(p), ptr(halfExtents), &filter, &search);
+    query->queryPolygons(ptr(center), ptr(extents), &filter, &search);
     if (search.best.ref == 0) return std::nullopt;
     return search.best;
 }

@@ -34,6 +34,8 @@ struct NavMeshImpl {
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
     dtQueryFilter filter;  // walkable polygons, every area at cost 1
     int polygonCount = 0;
+    Vec3 boundsMin{0}, boundsMax{0};  // around every tile's polygons
+
 
     // The nearest point of the mesh within the box of `halfExtents` around
     // `p`, by straight-line distance.
