@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/armory/WeaponCatalogue.h"
 #include "game/armory/WeaponSelection.h"
+#include "game/menus/KeyboardShortcuts.h"
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
@@ -141,6 +142,7 @@ void buildDialogs(ArmoryParts& p) {
 void buildArmory(Scene& scene) {
     Object& canvas = ui::canvas(scene, "ArmoryCanvas");
     auto& ws = canvas.add<WeaponSelection>();
+    canvas.add<game::KeyboardShortcuts>();  // Escape: back
     ws.showroomScene = kShowroom;
     ArmoryParts p{scene, canvas, ws};
     Object& panel = ui::page(scene, canvas, "WeaponPanel");

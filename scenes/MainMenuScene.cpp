@@ -9,6 +9,7 @@
 #include "game/ads/VideoBannerHandler.h"
 #include "game/core/EnergyManager.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/RegionSelection.h"
 #include "game/rewards/DailyBonus.h"
 #include "game/rewards/Inapphandler.h"
@@ -405,6 +406,7 @@ void buildBanner(MainMenuParts& p, Object& page) {
 void buildMainMenu(Scene& scene) {
     Object& canvas = ui::canvas(scene, "MainMenuCanvas");
     auto& menu = canvas.add<MainMenuScript>();
+    canvas.add<game::KeyboardShortcuts>();  // Escape: back
     canvas.add<engine::AudioListener>();
     auto& click = canvas.add<engine::AudioSource>();
     click.clip = engine::SoundBank::get("buttonClick");

@@ -27,6 +27,7 @@
 #include "engine/scene/Visuals.h"
 #include "engine/ui/TouchArea.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/misc/Arrow.h"
 #include "game/misc/BillBoard.h"
@@ -754,6 +755,7 @@ std::optional<MissionSpec> loadCurrentMission(std::string& error) {
 // --- the builder -------------------------------------------------------------------------------------------
 
 void buildMissionScene(Scene& s) {
+    s.create("KeyboardShortcuts").add<game::KeyboardShortcuts>();  // Escape: pause and back
     registerLevelTemplates();
     registerPersonTemplates();
     std::string error;

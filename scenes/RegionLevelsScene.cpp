@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/EnergyManager.h"
+#include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/LevelsHandler.h"
 #include "game/menus/TopBar.h"
 #include "game/rewards/Inapphandler.h"
@@ -172,6 +173,7 @@ void buildPanels(RegionParts& p) {
 void buildRegionLevels(Scene& scene) {
     Object& canvas = ui::canvas(scene, "RegionCanvas");
     auto& levels = canvas.add<LevelsHandler>();
+    canvas.add<game::KeyboardShortcuts>();  // Escape: back
     levels.launchScene = kLoadingAgain;
     levels.backScene = kLoadingToMenu;
     RegionParts p{scene, canvas, levels};

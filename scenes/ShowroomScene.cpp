@@ -14,6 +14,7 @@
 #include "game/armory/WeaponSelectionSceneNew.h"
 #include "game/armory/WeaponsUpgrasHandler.h"
 #include "game/armory/rotatinGuns.h"
+#include "game/menus/KeyboardShortcuts.h"
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
@@ -266,6 +267,7 @@ void buildShowroom(Scene& scene) {
     auto& show = root.add<WeaponSelectionSceneNew>();
     show.backScene = kMainMenu;
     Object& canvas = ui::canvas(scene, "ShowroomCanvas");
+    canvas.add<game::KeyboardShortcuts>();  // Escape: back
     ShowroomParts p{scene, canvas, show};
     buildWorld(p);
     // Drags on the empty screen turn the rifle on its stand (read while inspecting).
