@@ -32,7 +32,8 @@ options:
                          with --script, a temporary store)
   --settings PATH        the settings file (default: settings.ini beside the store)
   --seed N               seed of the random source (default 1)
-  --fps N                frames a second of a headless run (default 60)
+  --fps N                frames a second of a scripted run, headless or in a window: each
+                         frame moves the game on 1/N s (default 60); free play ignores it
   --front-end NAME       sniper (default) or rifle: which shooting front end missions carry
   --help                 this text
 

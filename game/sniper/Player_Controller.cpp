@@ -1,5 +1,7 @@
 #include "game/sniper/Player_Controller.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -75,6 +77,7 @@ void Player_Controller::start() {
 }
 
 void Player_Controller::update() {
+    wheelZoom();
     ZoomFillerValue();
     fireKey();
     expirePendingShot();
@@ -89,6 +92,22 @@ void Player_Controller::update() {
 }
 
 // --- the frame's steps -------------------------------------------------------------------------
+
+// The mouse wheel moves the zoom slider as a drag would, before the frame's
+// rules read it: up lowers the value (zooms in), down raises it, clamped to the
+// slider's range. Only while the player could drag it: the slider showing on
+// an enabled canvas, and the game not paused.
+void Player_Controller::wheelZoom() {
+    float steps = Input::wheel();
+    if (steps == 0 || !zoomSlide || !sliderOnScreen() || Time::timeScale() == 0) return;
+    float before = zoomSlide->value();
+    float wanted = before + wheelCarry_ - steps * kWheelZoomStep;
+    zoomSlide->setValue(wanted);
+    // A whole-number slider rounds small touch-pad steps away; keep them for
+    // the next step, but not what the range cut off.
+    wheelCarry_ = wanted - zoomSlide->value();
+    if (std::abs(wheelCarry_) > 0.5f) wheelCarry_ = 0;
+}
 
 // The A key (a keyboard key or an on-screen control bound to it) fires like the button.
 void Player_Controller::fireKey() {
@@ -171,6 +190,13 @@ float Player_Controller::sliderValue() const {
 
 void Player_Controller::setSlider(float v) {
     if (zoomSlide) zoomSlide->setValue(v);
+}
+
+bool Player_Controller::sliderOnScreen() const {
+    if (!zoomSlide->interactable || !zoomSlide->isActiveAndEnabled()) return false;
+    for (const engine::Transform* t = &zoomSlide->transform(); t; t = t->parent())
+        if (const auto* c = t->object().get<engine::Canvas>(); c && !c->enabled()) return false;
+    return true;
 }
 
 void Player_Controller::moveCameraTowards(const engine::Ref<engine::Object>& point) {

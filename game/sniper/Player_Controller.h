@@ -1,7 +1,7 @@
 #pragma once
 // The sniper view: the player drags on the touch area "cam" to look around,
-// pulls the zoom slider to raise the scope, and presses the fire control to
-// shoot. It owns the first-person rifle animation ("idle", "shoot",
+// pulls the zoom slider (or turns the mouse wheel) to raise the scope, and
+// presses the fire control to shoot. It owns the first-person rifle animation ("idle", "shoot",
 // "reload"), the scope transition (the camera slides from the default point
 // to the scope point, then the overlay and the narrow field of view come on
 // after `delayForScope`), and the shot timing (0.2 s before the shot, the
@@ -39,6 +39,7 @@ public:
     static constexpr float kScopeOutValue = 30;       // slider value that closes the scope
     static constexpr float kScopeInBelow = 28;        // slider at or below: scope in
     static constexpr float kScopeOutFrom = 29;        // slider at or above: scope out
+    static constexpr float kWheelZoomStep = 2;        // slider units a mouse-wheel step moves (up zooms in)
 
     // --- fields, in the order of the scene data --------------------------------------------
     float minRotX = 0, minRotY = 0, maxRotX = 0,
@@ -100,6 +101,7 @@ public:
 
 private:
     // The frame's steps, in order.
+    void wheelZoom();
     void fireKey();
     void expirePendingShot();
     void findScopePoint();
@@ -117,6 +119,9 @@ private:
     void moveCameraTowards(const engine::Ref<engine::Object>& point);
     void playRifle(const char* clip);
     void playGunSound(const engine::AudioClipPtr& clip);
+    bool sliderOnScreen() const;
+
+    float wheelCarry_ = 0;  // slider units a whole-number slider has not taken yet
 };
 
 }  // namespace game
