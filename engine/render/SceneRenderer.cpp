@@ -424,7 +424,8 @@ void SceneRenderer::rebuild(Batch& b) {
     b.dirty = false;
 }
 
-void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q) {
+void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q, Vec4 shown) {
+    if (shown.z <= 0 || shown.w <= 0) shown = Vec4(0, 0, size.x, size.y);
     stats_ = {};
     gather(scenes);
     std::vector<std::pair<Scene*, Camera*>> cams;
@@ -438,11 +439,11 @@ void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const Ren
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glClearColor(0.05f, 0.05f, 0.06f, 1);  // nothing renders where no camera looks
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q);
+    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q, shown);
 }
 
 void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
-                               const RenderQuality& q) {
+                               const RenderQuality& q, Vec4 shown) {
     stats_.cameras++;
     View v;
     v.scenes = &scenes;
@@ -491,6 +492,15 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     // The sky goes behind the opaque meshes, so only its uncovered pixels are
     // shaded, and before the see-through ones, which blend over it.
     bool sky = !cam.clearDepthOnly && cam.sky;
+    // Only where the picture will be seen (the lens of a scope, say): clip
+    // the drawing, after the whole-view clear, to that part of the view.
+    int sx = std::max(px, static_cast<int>(shown.x)), sy = std::max(py, static_cast<int>(shown.y));
+    int sx1 = std::min(px + pw, static_cast<int>(std::ceil(shown.x + shown.z))),
+        sy1 = std::min(py + ph, static_cast<int>(std::ceil(shown.y + shown.w)));
+    if (sx > px || sy > py || sx1 < px + pw || sy1 < py + ph) {
+        glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
+        glEnable(GL_SCISSOR_TEST);
+    }
     drawMeshes(scene, v, false, [&] {
         if (sky) drawSky(scene, v);
     });

@@ -39,8 +39,11 @@ public:
     SceneRenderer();
     ~SceneRenderer();
     bool init(std::string* error);
-    // Draws into the currently bound framebuffer of `size` pixels.
-    void draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& quality);
+    // Draws into the currently bound framebuffer of `size` pixels. `shown`
+    // (x, y from the bottom left, width, height in those pixels) is the part
+    // that is not covered by opaque UI afterwards; nothing is shaded outside
+    // it. Zero size: all of it.
+    void draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& quality, Vec4 shown = Vec4(0));
     const DrawStats& stats() const { return stats_; }
 
 private:
@@ -115,7 +118,7 @@ private:
     void gather(const std::vector<Scene*>& scenes);
     void rebuild(Batch& batch);
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
-                    const RenderQuality& q);
+                    const RenderQuality& q, Vec4 shown);
     void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
     void drawSky(Scene& scene, const View& view);
     // Opaque meshes near to far, then `beforeTransparent` (the sky), then the

@@ -58,7 +58,8 @@ struct WindowDriver::Impl {
     void handle(const SDL_Event& e, Runtime& rt);
     void applyResolutionRequest();
     void draw(Runtime& rt);
-    void drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q);
+    // `shown`: the part of the window (x, y down, w, h) the world shows through.
+    void drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q, Rect shown);
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     void pace();
@@ -68,6 +69,27 @@ namespace {
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+// Where the world can be seen through this frame's UI: the whole window, or,
+// behind a full-screen scope, only the square round its lens (the tube is
+// opaque outside the circle its shorter side holds). Shading the world under
+// the tube would be wasted on a software rasteriser.
+Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
+    const Rect whole{0, 0, window.x, window.y};
+    for (const render::UiNode& n : ui.nodes) {
+        const Image* img = n.object->get<Image>();
+        if (!img || !img->enabled() || img->color.a < 0.999f || img->fillMethod != Image::Fill::None) continue;
+        if (render::spriteShapeFor(img->sprite).shape != render::SpriteShape::Scope) continue;
+        if (std::abs(n.object->transform().eulerAngles().z) > 0.01f) continue;
+        const Rect& r = n.rect;
+        if (r.x > 0.5f || r.y > 0.5f || r.x + r.w < window.x - 0.5f || r.y + r.h < window.y - 0.5f) continue;
+        float side = std::min(r.w, r.h);
+        float x0 = std::max(0.f, r.x + (r.w - side) / 2 - 1), y0 = std::max(0.f, r.y + (r.h - side) / 2 - 1);
+        float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1), y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    return whole;
 }
 
 }  // namespace
@@ -301,19 +323,26 @@ void WindowDriver::Impl::ensureSceneTarget(int w, int h) {
     fboH = h;
 }
 
-void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q) {
+void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q,
+                                   Rect shown) {
     Vec2 d = drawable();
     float scale = std::clamp(resolutionFactor * q.resolutionScale, 0.25f, 1.f);
+    // In the target's pixels, from the bottom left.
+    auto shownIn = [&](float w, float h) {
+        float sx = w / d.x, sy = h / d.y;
+        return Vec4(std::floor(shown.x * sx), std::floor((d.y - shown.y - shown.h) * sy), std::ceil(shown.w * sx) + 1,
+                    std::ceil(shown.h * sy) + 1);
+    };
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene.draw(scenes, d, q);
+        scene.draw(scenes, d, q, shownIn(d.x, d.y));
         return;
     }
     // Fewer pixels for the 3D world, stretched to the window; the UI stays sharp.
     int w = std::max(1, static_cast<int>(d.x * scale)), h = std::max(1, static_cast<int>(d.y * scale));
     ensureSceneTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    scene.draw(scenes, Vec2(w, h), q);
+    scene.draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y), GL_COLOR_BUFFER_BIT,
@@ -324,8 +353,8 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
 void WindowDriver::Impl::draw(Runtime& rt) {
     std::vector<Scene*> scenes = rt.scenes().liveScenes();
     render::RenderQuality q = render::renderQuality(QualitySettings::getQualityLevel());
-    drawScene(scenes, q);
     lastUi = render::layoutUi(scenes, drawable());
+    drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
     ui.draw(lastUi, drawable(), pointers.editing());
     lastGlyphs = ui.glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();
