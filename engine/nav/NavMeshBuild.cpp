@@ -1,13 +1,17 @@
 // The navigation mesh build, step by step: gather triangles (the level's and
-// the solid boxes' faces), voxelise them, keep the spans an agent can stand
-// on, carve the boxes' footprints, keep the agent's radius off every edge,
-// then trace polygons and hand them to Detour.
+// the solid boxes' faces) and sort them into square tiles; then for each tile
+// voxelise them, keep the spans an agent can stand on, carve the boxes'
+// footprints, keep the agent's radius off every edge, trace polygons and turn
+// them into a Detour tile; last, join the tiles into one Detour mesh.
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/nav/NavMesh_local.h"
@@ -125,8 +129,8 @@ void addBoxTriangles(Geometry& g, const NavBox& box) {
 
 // --- step 2: the tile grid ---------------------------------------------------------------------
 
-// The level is voxelised one square tile at a time, so that only one tile's
-// voxels exist at once however large the ground is. Every tile lies on the
+// The level is voxelised in square tiles, a few at a time, so that the
+// voxels in memory do not grow with the size of the ground. Every tile lies on the
 // same cell grid and reads a border of cells from its neighbours, so the
 // voxels inside a tile are the ones a single grid over the whole level would
 // hold, and the polygons of neighbouring tiles meet edge to edge.
@@ -431,14 +435,31 @@ std::unique_ptr<NavMeshImpl> buildNavMesh(const std::vector<Vec3>& vertices, con
     }
     const auto byTile = trianglesByTile(geometry, grid, settings);
     const TileJob job{geometry, areas, boxes, settings, v, grid};
+    // Tiles do not depend on each other: a few workers take them in turn, each
+    // holding one tile's voxels at a time. The result is the same in any order.
+    const int count = grid.tilesX * grid.tilesZ;
+    std::vector<TileData> built(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorLock;
+    auto work = [&] {
+        std::string tileError;
+        for (int i = next++; i < count && !failed; i = next++)
+            if (!buildTile(job, i % grid.tilesX, i / grid.tilesX, byTile[i], built[i], tileError)) {
+                const std::lock_guard<std::mutex> hold(errorLock);
+                if (!failed.exchange(true)) error = tileError;
+            }
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(4, count));
+    {
+        std::vector<std::jthread> helpers;
+        for (int i = 1; i < workers; ++i) helpers.emplace_back(work);
+        work();
+    }
+    if (failed) return nullptr;
     std::vector<TileData> tiles;
-    for (int tz = 0; tz < grid.tilesZ; ++tz)
-        for (int tx = 0; tx < grid.tilesX; ++tx) {
-            TileData tile;
-            if (!buildTile(job, tx, tz, byTile[static_cast<size_t>(tz) * grid.tilesX + tx], tile, error))
-                return nullptr;
-            if (tile.data) tiles.push_back(std::move(tile));
-        }
+    for (TileData& tile : built)
+        if (tile.data) tiles.push_back(std::move(tile));
     if (tiles.empty()) return error = "nothing walkable", nullptr;
     return makeDetourMesh(grid, tiles, error);
 }

@@ -53,9 +53,10 @@ struct NavBuildSettings {
     float boundsPadding = 1;     // margin around the level's bounds, metres
     float minRegionArea = 1;     // islands smaller than this vanish, square metres
     float maxEdgeLength = 12;    // longest polygon edge along walls, metres (0: no limit)
-    // The level is voxelised in square tiles this wide, one at a time, so a
-    // build needs the memory of one tile whatever the level's size; agents
-    // walk across the tiles' edges as if there were none. 0: one tile.
+    // The level is voxelised in square tiles this wide, a few at a time (one
+    // per build thread, at most four), so a build needs the memory of a few
+    // tiles whatever the level's size; agents walk across the tiles' edges
+    // as if there were none. 0: one tile over the whole level.
     float tileSize = 48;
 };
 
