@@ -1,13 +1,23 @@
 // Navigation costs. Goals: a 100 x 100 m town of ~50 buildings builds in well
-// under 100 ms (it is built once, while a mission loads); a path across the
-// town and a nearest-point query cost microseconds; stepping a crowd of
+// under 100 ms (it is built once, while a mission loads), and mission 30's
+// level, a town on a 600 x 600 m ground, well under a second; a path across
+// the town and a nearest-point query cost microseconds; stepping a crowd of
 // walkers is a small part of a frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/app/Runtime.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "game/core/SharedFlags.h"
+#include "scenes/SceneList.h"
 
 using namespace engine;
 
@@ -69,6 +79,43 @@ void BM_NavBuildTownFromColliders(benchmark::State& state) {
     state.counters["polygons"] = static_cast<double>(nav.polygonCount());
 }
 BENCHMARK(BM_NavBuildTownFromColliders)->Unit(benchmark::kMillisecond);
+
+// The same town on a 600 m square of ground: most of the build is open
+// field, worked through tile by tile.
+void BM_NavBuildTownOnWideGround(benchmark::State& state) {
+    Scene scene("Town", 0);
+    auto& nav = scene.system<NavMeshWorld>();
+    const std::vector<Vec3> ground{{-300, 0, -300}, {-300, 0, 300}, {300, 0, 300}, {300, 0, -300}};
+    for (auto _ : state) benchmark::DoNotOptimize(nav.buildFromTriangles(ground, town().indices, town().boxes));
+    state.counters["polygons"] = static_cast<double>(nav.polygonCount());
+}
+BENCHMARK(BM_NavBuildTownOnWideGround)->Unit(benchmark::kMillisecond);
+
+// Mission 30's level as the mission scene lays it out, built again from its colliders.
+void BM_NavBuildMissionThirty(benchmark::State& state) {
+    Time::reset();
+    Input::reset();
+    Audio::reset();
+    Random::seed(1);
+    Prefs::install(std::make_unique<MemoryPrefs>());
+    Prefs::setInt("FirstTime", -1);
+    Prefs::setInt("currentmission", 30);
+    setSettings(Settings{});
+    game::resetSharedFlags();
+    Runtime rt;
+    scenes::registerSceneList(rt.scenes());
+    rt.scenes().loadScene("MissionScene");
+    for (int i = 0; i < 5; i++) rt.frame(1.f / 60);
+    auto* nav = rt.scenes().active()->findSystem<NavMeshWorld>();
+    if (!nav || !nav->ready()) {
+        state.SkipWithError("mission 30 built no navigation mesh");
+        return;
+    }
+    state.counters["loadMs"] = nav->lastBuildMilliseconds();  // the build while the mission loaded
+    for (auto _ : state) benchmark::DoNotOptimize(nav->build());
+    state.counters["polygons"] = static_cast<double>(nav->polygonCount());
+}
+BENCHMARK(BM_NavBuildMissionThirty)->Unit(benchmark::kMillisecond);
 
 struct BuiltTown {
     Scene scene{"Town", 0};
