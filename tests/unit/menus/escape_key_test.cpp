@@ -48,6 +48,7 @@ struct EscapeKey : MenuFixture {
         ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
         frames(5);
     }
+    void killShotThenResult(const char* frontEnd);
 };
 
 TEST_F(EscapeKey, OnTheMainPageAsksWhetherToQuitAndTheNextEscapeSaysNo) {
@@ -181,16 +182,29 @@ TEST_F(EscapeKey, PausesWhileScopedInThoughThePauseButtonIsHidden) {
     EXPECT_EQ(Time::timeScale(), 0);
 }
 
-// The last target through the bullet camera: Escape does nothing in flight,
-// and on the result panel it does what the panel's main-menu button does.
-TEST_F(EscapeKey, IgnoredInTheBulletCameraAndLeavesTheResultPanelForTheMenu) {
+// The last target through the bullet camera (or the rifle's kill-shot
+// bullet): Escape does nothing in flight, and on the result panel it does
+// what the panel's main-menu button does.
+void EscapeKey::killShotThenResult(const char* frontEnd) {
+    engine::Settings settings;
+    settings.frontEnd = frontEnd;
+    engine::setSettings(settings);
     playMission(2);
-    ASSERT_TRUE(until([&] { return live<game::Player_Controller>().ready; }, 600));
+    if (std::string(frontEnd) == "rifle") {
+        ASSERT_TRUE(press("ScopeButton"));
+        seconds(1);  // the rifle comes up to the eye
+    } else {
+        ASSERT_TRUE(until([&] { return live<game::Player_Controller>().ready; }, 600));
+    }
     engine::Object& target = object("mission2Char");
     auto hooks = scenes::scriptHooks();
-    ASSERT_TRUE(until([&] { return hooks.aim(target, "body") && hooks.aimed(target); }, 30));
-    frames(2);
+    // A marksman keeps the aim on the walking man for a moment, then fires.
+    for (int i = 0; i < 30; i++) {
+        ASSERT_TRUE(hooks.aim(target, "body"));
+        frames(1);
+    }
     ASSERT_TRUE(hooks.aim(target, "body"));
+    ASSERT_TRUE(hooks.aimed(target));
     ASSERT_TRUE(press("FireButton"));
     ASSERT_TRUE(until([] { return Time::timeScale() < 0.5f; }, 120)) << "the bullet camera starts";
     for (int i = 0; i < 3; i++) {
@@ -202,6 +216,14 @@ TEST_F(EscapeKey, IgnoredInTheBulletCameraAndLeavesTheResultPanelForTheMenu) {
     escape();
     EXPECT_FALSE(General::pause) << "the result panel does not pause";
     EXPECT_TRUE(untilScene("Loading", 60)) << "its main-menu button leads through the loading scene";
+}
+
+TEST_F(EscapeKey, IgnoredInTheBulletCameraAndLeavesTheResultPanelForTheMenu) {
+    killShotThenResult("sniper");
+}
+
+TEST_F(EscapeKey, IgnoredInTheRiflesKillShotAndLeavesTheResultPanelForTheMenu) {
+    killShotThenResult("rifle");
 }
 
 }  // namespace
