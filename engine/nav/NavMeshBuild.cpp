@@ -83,20 +83,33 @@ VoxelSizes voxelSizes(const NavBuildSettings& s) {
 
 bool sane(const NavBuildSettings& s) {
     return s.cellSize > 0.01f && s.cellHeight > 0.01f && s.agentHeight > 0 && s.agentRadius >= 0 &&
-           s.agentMaxClimb >= 0 && s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.boundsPadding >= 0;
+           s.agentMaxClimb >= 0 && s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.boundsPadding >= 0 &&
+           s.tileSize >= 0;
 }
 
 // --- step 1: the triangles ------------------------------------------------------------------
 
+bool finite(Vec3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Vertices that are not finite numbers are left out, with their triangles.
 void addLevelTriangles(Geometry& g, const std::vector<Vec3>& vertices, const std::vector<int>& indices) {
-    const int base = g.vertexCount();
-    for (const Vec3& v : vertices) g.addVertex(v);
+    std::vector<int> index(vertices.size(), -1);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        if (finite(vertices[i])) index[i] = g.addVertex(vertices[i]);
     const int n = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-        g.tris.insert(g.tris.end(), {base + a, base + b, base + c});
+        if (index[a] < 0 || index[b] < 0 || index[c] < 0) continue;
+        g.tris.insert(g.tris.end(), {index[a], index[b], index[c]});
     }
+}
+
+bool finite(const NavBox& box) {
+    return finite(box.center) && finite(box.size) && std::isfinite(box.rotation.w) &&
+           finite(Vec3(box.rotation.x, box.rotation.y, box.rotation.z));
 }
 
 Vec3 boxAxis(const NavBox& box, int axis) {
@@ -153,6 +166,12 @@ bool createGrid(const Geometry& g, const NavBuildSettings& s, const VoxelSizes& 
     grid.bmax[2] += s.boundsPadding;
     grid.bmin[1] = (std::floor(grid.bmin[1] / s.cellHeight) - 1) * s.cellHeight + 0.01f * s.cellHeight;
     grid.bmax[1] += s.agentHeight + s.cellHeight;
+    // A level wider than this many cells (about 300 km at the default size)
+    // is a stray point, not a level.
+    constexpr float kMaxCells = 1e6f;
+    if (!((grid.bmax[0] - grid.bmin[0]) / s.cellSize < kMaxCells) ||
+        !((grid.bmax[2] - grid.bmin[2]) / s.cellSize < kMaxCells))
+        return false;
     int w = 0, h = 0;
     rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -165,7 +184,8 @@ bool createGrid(const Geometry& g, const NavBuildSettings& s, const VoxelSizes& 
     grid.tilesX = (w + grid.tileCells - 1) / grid.tileCells;
     grid.tilesZ = (h + grid.tileCells - 1) / grid.tileCells;
     grid.tileWidth = grid.tileCells * s.cellSize;
-    return true;
+    // Every tile has a slot while the level is built (65536 tiles of 48 m make a 12 km square).
+    return static_cast<long long>(grid.tilesX) * grid.tilesZ <= (1 << 16);
 }
 
 // The voxel bounds of tile (tx, tz) with its border.
@@ -421,12 +441,14 @@ std::unique_ptr<NavMeshImpl> buildNavMesh(const std::vector<Vec3>& vertices, con
     if (!sane(settings)) return error = "settings out of range", nullptr;
     Geometry geometry;
     addLevelTriangles(geometry, vertices, indices);
-    for (const NavBox& box : boxes) addBoxTriangles(geometry, box);
+    std::vector<NavBox> solids;
+    for (const NavBox& box : boxes)
+        if (finite(box)) solids.push_back(box), addBoxTriangles(geometry, box);
     if (geometry.triangleCount() == 0) return error = "no triangles", nullptr;
 
     const VoxelSizes v = voxelSizes(settings);
     TileGrid grid;
-    if (!createGrid(geometry, settings, v, grid)) return error = "voxel grid", nullptr;
+    if (!createGrid(geometry, settings, v, grid)) return error = "voxel grid (level too wide?)", nullptr;
     std::vector<unsigned char> areas(geometry.triangleCount(), RC_NULL_AREA);
     {
         rcContext ctx(false);
@@ -434,7 +456,7 @@ std::unique_ptr<NavMeshImpl> buildNavMesh(const std::vector<Vec3>& vertices, con
                                 geometry.tris.data(), geometry.triangleCount(), areas.data());
     }
     const auto byTile = trianglesByTile(geometry, grid, settings);
-    const TileJob job{geometry, areas, boxes, settings, v, grid};
+    const TileJob job{geometry, areas, solids, settings, v, grid};
     // Tiles do not depend on each other: a few workers take them in turn, each
     // holding one tile's voxels at a time. The result is the same in any order.
     const int count = grid.tilesX * grid.tilesZ;

@@ -129,3 +129,28 @@ TEST_F(NavTiles, SmallTilesGoWhereOneTileGoes) {
             for (const Vec3& p : b) EXPECT_FALSE(insideFootprint(box, p, 0.3f));
     }
 }
+
+TEST_F(NavTiles, StrayNumbersAreLeftOutAndAFarFlungPointRefusesTheLevel) {
+    const Ground ground(40);
+    const float nan = NAN;
+    struct Case {
+        const char* what;
+        Vec3 stray;
+        NavBox box;
+        bool builds;
+    };
+    for (const Case& c : {Case{"not a number", {nan, 0, 0}, standing(nan, 0, {1, 1, 1}), true},
+                          Case{"endless", {INFINITY, 0, 0}, standing(0, 0, {INFINITY, 1, 1}), true},
+                          Case{"a million kilometres off", {1e9f, 0, 0}, standing(0, 0, {1, 1, 1}), false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vec3> vertices = ground.vertices;
+        std::vector<int> indices = ground.indices;
+        vertices.push_back(c.stray);
+        indices.insert(indices.end(), {0, 1, 4});
+        EXPECT_EQ(nav.buildFromTriangles(vertices, indices, {c.box}), c.builds);
+        EXPECT_EQ(nav.ready(), c.builds);
+        if (!c.builds) continue;
+        std::vector<Vec3> corners;
+        EXPECT_TRUE(nav.findPath({-15, 0, -15}, {15, 0, 15}, corners)) << "the ground is whole";
+    }
+}
