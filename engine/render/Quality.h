@@ -7,12 +7,18 @@ namespace engine::render {
 struct RenderQuality {
     float resolutionScale = 1;   // 3D drawn at this fraction of the window, then stretched
     int shadowMapSize = 2048;    // texels a side; 0 turns sun shadows off
-    bool softShadows = true;     // 3 x 3 filtered shadow edges
+    // Four filtered comparisons a pixel instead of one: a wider soft edge, at
+    // about a third of a software-rasterised frame. No level asks for it now:
+    // at 2048 texels over 140 m one filtered comparison already shows a
+    // smooth edge narrower than a pixel outside the scope.
+    bool softShadows = false;
     float particleFraction = 1;  // share of each particle system's particles drawn
 };
 
 // Low: 3/4 resolution, no shadows, a third of the particles. Medium: 85 %
-// resolution, hard 1024 shadows, two thirds of the particles. High: full.
+// resolution, 1024 shadows, two thirds of the particles. High: full
+// resolution, 2048 shadows, every particle. Shadow edges are filtered (one
+// bilinear comparison) at both.
 inline RenderQuality renderQuality(int level) {
     switch (level) {
         case 0:
