@@ -420,7 +420,10 @@ void General::RestartFunction() {
     RestartButton();
 }
 
+// The result and pause panels stop time; the mission starts again at normal
+// speed, as it does when it comes through the loading scene.
 void General::RestartButton() {
+    Time::setTimeScale(1);
     engine::Runtime::current().scenes().loadScene(scene().buildIndex());
 }
 
