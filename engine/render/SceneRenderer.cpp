@@ -246,6 +246,7 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
+    m.serial = ++uploads_;
     m.center = (data.boundsMin + data.boundsMax) * 0.5f;
     m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
     return m;
@@ -544,7 +545,8 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
         if (!it.castShadows || it.unlit || it.color.a <= 0.001f || it.color.a < 0.999f) continue;
         if (outsideOf(lightViewInfo.planes, it.center, it.radius)) continue;
         mix(&it.mesh, sizeof it.mesh);
-        mix(&it.mesh->vbo, sizeof it.mesh->vbo);
+        // A rebuilt batch may get its old buffer names back: its serial is new.
+        mix(&it.mesh->serial, sizeof it.mesh->serial);
         mix(&it.model, sizeof it.model);
     }
     bool sameLight = shadowKnown_ && lightViewProj_ == shadowLight_ && q.shadowMapSize == shadowSize_;

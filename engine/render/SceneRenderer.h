@@ -53,6 +53,7 @@ private:
         Vec3 center{0};
         float radius = 0;
         std::shared_ptr<const MeshData> data;  // kept for merging into batches
+        uint64_t serial = 0;                   // a new number with every upload
     };
     // Where a settled mesh is merged: its layer, its lighting and shadow flags
     // and a square of the ground, so that batches still cull by view.
@@ -133,6 +134,7 @@ private:
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
     uint64_t frame_ = 0;
+    uint64_t uploads_ = 0;
     std::map<int, GpuMesh> shapes_;
     std::map<std::string, GpuMesh, std::less<>> named_;
     GLuint emptyVao_ = 0;
