@@ -141,7 +141,7 @@ row "client frame, demo town, quality 2 (high, 1280x720)" "$(figure_us "$work/re
 row "client frame, demo town, quality 0 (low, 1280x720)" "$(figure_us "$work/render.csv" RenderDemoTown/0/min_time:3.000/real_time)" "< 16.7 ms (60 fps)" 16667 "$render_missing"
 for run in high low; do
   csv="$work/m30_$run.csv"
-  if [ "$run" = high ]; then what="high, all cores"; else what="low, taskset -c 0,1, LP_NUM_THREADS=2"; fi
+  if [ "$run" = high ]; then what="high, all cores"; else what="low, 2 pinned cores"; fi
   m30_missing="$render_missing"
   [ -z "$display_note" ] && [ ! -s "$csv" ] && m30_missing="session failed"
   row "mission 30 $what: empty loop (median)" "$(m30_us "$csv" empty)" "< 16.7 ms" 16667 "$m30_missing"
