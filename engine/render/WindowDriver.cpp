@@ -345,8 +345,17 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     scene.draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Stretched only where the world shows (the blit keeps to the scissor).
+    Vec4 onScreen = shownIn(d.x, d.y);
+    bool part = onScreen.x > 0 || onScreen.y > 0 || onScreen.z < d.x || onScreen.w < d.y;
+    if (part) {
+        glScissor(static_cast<GLint>(onScreen.x), static_cast<GLint>(onScreen.y), static_cast<GLsizei>(onScreen.z),
+                  static_cast<GLsizei>(onScreen.w));
+        glEnable(GL_SCISSOR_TEST);
+    }
     glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y), GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
