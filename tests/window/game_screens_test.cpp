@@ -1,7 +1,6 @@
 // The game's own first screens in the window: the start screen as a player
 // launches it, and the main menu. Saved for a person to look at.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,20 +15,12 @@
 #include "scenes/Game.h"
 #include "scenes/SceneList.h"
 
+#include "tests/window/Pictures.h"
+
 namespace {
 
 using namespace engine;
-
-int colours(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 3);
-    if (!d) return 0;
-    std::set<int> seen;
-    for (size_t i = 0; i + 2 < static_cast<size_t>(w) * h * 3; i += 3 * 5)
-        seen.insert((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
-    stbi_image_free(d);
-    return static_cast<int>(seen.size());
-}
+using namespace windowtest;
 
 TEST(GameScreens, StartScreenAndMainMenuShowTheirTexts) {
     WindowOptions o;
@@ -38,10 +29,7 @@ TEST(GameScreens, StartScreenAndMainMenuShowTheirTexts) {
     std::string error;
     auto window = WindowDriver::open(o, &error);
     ASSERT_TRUE(window) << error;
-    const char* env = std::getenv("SNIPER_SCREENSHOT_DIR");
-    std::string dir =
-        env && *env ? env : (std::filesystem::temp_directory_path() / "sniper-screenshots").string();
-    std::filesystem::create_directories(dir);
+    const std::string dir = shotDir();
 
     Prefs::install(std::make_unique<MemoryPrefs>());
     Time::reset();
@@ -63,7 +51,7 @@ TEST(GameScreens, StartScreenAndMainMenuShowTheirTexts) {
         window->frame(rt, 1.f / 60);
         EXPECT_EQ(window->lastScreenshotError(), "");
         EXPECT_GT(window->lastGlyphCount(), 2) << file << ": no text drawn";
-        EXPECT_GT(colours(path), 3) << file << " looks blank";
+        EXPECT_GT(colourCount(load(path)), 3) << file << " looks blank";
     }
 }
 

@@ -3,7 +3,6 @@
 // quality levels, the pointer, and the game's own first screens. Every
 // picture is saved to $SNIPER_SCREENSHOT_DIR for a person to look at.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,52 +20,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
 
+#include "tests/window/Pictures.h"
+
 namespace {
 
 using namespace engine;
-
-std::string shotDir() {
-    const char* d = std::getenv("SNIPER_SCREENSHOT_DIR");
-    std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "sniper-screenshots").string();
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    Vec3 at(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * w + x) * 3;
-        return Vec3(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-};
-
-Picture load(const std::string& path) {
-    Picture p;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
-    if (data) {
-        p.rgb.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
-        stbi_image_free(data);
-    }
-    return p;
-}
-
-// Distinct colours (quantised), a rough measure of "something was drawn".
-int colourCount(const Picture& p) {
-    std::set<int> seen;
-    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
-        seen.insert((p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3));
-    return static_cast<int>(seen.size());
-}
-
-int countNear(const Picture& p, const Rect& r, Vec3 colour, float tolerance) {
-    int n = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(p.h, static_cast<int>(r.y + r.h)); ++y)
-        for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(p.w, static_cast<int>(r.x + r.w)); ++x)
-            if (glm::length(p.at(x, y) - colour) < tolerance) ++n;
-    return n;
-}
+using namespace windowtest;
 
 class WindowTest : public ::testing::Test {
 protected:
