@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/FreshProcess.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -26,15 +27,7 @@ struct MissionInPlay {
     game::General* general = nullptr;
 
     explicit MissionInPlay(int mission) {
-        Time::reset();
-        Input::reset();
-        Audio::reset();
-        Random::seed(1);
-        Prefs::install(std::make_unique<MemoryPrefs>());
-        Prefs::setInt("FirstTime", -1);
-        Prefs::setInt("currentmission", mission);
-        setSettings(Settings{});
-        game::resetSharedFlags();
+        bench::freshProcessAtMission(mission);
         scenes::registerSceneList(rt.scenes());
         rt.scenes().loadScene("MissionScene");
         general = rt.scenes().active()->findComponent<game::General>(true);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/FreshProcess.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -86,22 +87,15 @@ void BM_NavBuildTownOnWideGround(benchmark::State& state) {
     Scene scene("Town", 0);
     auto& nav = scene.system<NavMeshWorld>();
     const std::vector<Vec3> ground{{-300, 0, -300}, {-300, 0, 300}, {300, 0, 300}, {300, 0, -300}};
-    for (auto _ : state) benchmark::DoNotOptimize(nav.buildFromTriangles(ground, town().indices, town().boxes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nav.buildFromTriangles(ground, town().indices, town().boxes));
     state.counters["polygons"] = static_cast<double>(nav.polygonCount());
 }
 BENCHMARK(BM_NavBuildTownOnWideGround)->Unit(benchmark::kMillisecond);
 
 // Mission 30's level as the mission scene lays it out, built again from its colliders.
 void BM_NavBuildMissionThirty(benchmark::State& state) {
-    Time::reset();
-    Input::reset();
-    Audio::reset();
-    Random::seed(1);
-    Prefs::install(std::make_unique<MemoryPrefs>());
-    Prefs::setInt("FirstTime", -1);
-    Prefs::setInt("currentmission", 30);
-    setSettings(Settings{});
-    game::resetSharedFlags();
+    bench::freshProcessAtMission(30);
     Runtime rt;
     scenes::registerSceneList(rt.scenes());
     rt.scenes().loadScene("MissionScene");

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/FreshProcess.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -35,17 +36,9 @@ struct RifleMissionInPlay {
     kit::InputLayer* input = nullptr;
 
     RifleMissionInPlay() {
-        Time::reset();
-        Input::reset();
-        Audio::reset();
-        Random::seed(1);
-        Prefs::install(std::make_unique<MemoryPrefs>());
-        Prefs::setInt("FirstTime", -1);
-        Prefs::setInt("currentmission", 30);
+        bench::freshProcessAtMission(30);
         Prefs::setInt("city", 2);
         Prefs::setInt("ingamesniper", 5);
-        setSettings(Settings{});
-        game::resetSharedFlags();
         scenes::registerSceneList(rt.scenes());
         rt.scenes().loadScene("MissionScene");
         Scene& s = *rt.scenes().active();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/FreshProcess.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -33,15 +34,7 @@ struct SniperViewInPlay {
     game::Player_Controller* view = nullptr;
 
     SniperViewInPlay() {
-        Time::reset();
-        Input::reset();
-        Audio::reset();
-        Random::seed(1);
-        Prefs::install(std::make_unique<MemoryPrefs>());
-        Prefs::setInt("FirstTime", -1);
-        Prefs::setInt("currentmission", 30);
-        setSettings(Settings{});
-        game::resetSharedFlags();
+        bench::freshProcessAtMission(30);
         scenes::registerSceneList(rt.scenes());
         rt.scenes().loadScene("MissionScene");
         Scene& s = *rt.scenes().active();
