@@ -156,9 +156,11 @@ public:
         }
         out_[pending_] = timeFor(seconds_, [&] { w_.frame(rt, kStep); });
         const render::DrawStats& s = w_.lastStats();
-        std::fprintf(stderr, "  %-14s %7.1f fps  median %6.2f ms  cpu %6.2f ms  (%d cameras, %d meshes in %d draws, %d culled)\n",
-                     pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs, s.cameras, s.meshes,
-                     s.drawCalls, s.culled);
+        std::fprintf(stderr,
+                     "  %-14s %7.1f fps  median %6.2f ms  cpu %6.2f ms  (%d cameras, %d meshes in %d draws, "
+                     "%d culled)\n",
+                     pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs,
+                     s.cameras, s.meshes, s.drawCalls, s.culled);
         pending_.clear();
     }
     bool screenshot(const std::string& path) override {
@@ -188,7 +190,8 @@ std::string missionThirtyScript() {
         "press General.missionStart\nuntil flag General.allowGameStart == true 10\nframes 5\n";
     for (const char* t : {"mission30Char1", "mission30Char2", "mission30Char3", "mission30Char4"})
         s += std::string("until field Player_Controller.ready == true 20\naim ") + t +
-             " body\nframes 3\npress FireButton\nuntil field " + t + "/CharacterGenericHandler.dead == true 10\n";
+             " body\nframes 3\npress FireButton\nuntil field " + t +
+             "/CharacterGenericHandler.dead == true 10\n";
     s += "until active mission30Char5 true 30\nslider ZoomSlider 30\nwait 0.5\n"
          "until field Player_Controller.ready == true 20\naim mission30Char5 body\nframes 20\n"
          "expect field Player_Controller.zoomed == false\n"
@@ -236,6 +239,12 @@ void RenderMissionThirty(benchmark::State& state) {
 
 BENCHMARK(RenderClearAndSwap)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderDemoTown)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderMissionThirty)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(RenderMissionThirty)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
