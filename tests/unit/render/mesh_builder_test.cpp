@@ -3,23 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshBuilder.h"
+#include "tests/unit/render/MeshChecks.h"
 
 namespace {
 
 using namespace engine;
 using namespace engine::render;
+using meshtest::signedVolume;
 using Shape = MeshRenderer::Shape;
-
-// Volume by the divergence theorem: positive when triangles face outward.
-float signedVolume(const MeshData& m) {
-    double v = 0;
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
-             c = m.vertices[m.indices[i + 2]].position;
-        v += glm::dot(a, glm::cross(b, c)) / 6.0;
-    }
-    return static_cast<float>(v);
-}
 
 TEST(MeshBuilder, ShapesFaceOutwardWithTheirExpectedSizeAndVolume) {
     constexpr float kPi = 3.14159265f;
