@@ -204,16 +204,16 @@ void registerLevelTemplates() {
         fire.loop = false;
         fire.duration = 0.3f;
         fire.startLifetime = {0.6f, 1.1f};
-        fire.startSpeed = {4, 9};
-        fire.startSize = {1, 2.5f};
+        fire.startSpeed = {5, 11};
+        fire.startSize = {1.5f, 3.5f};  // a blast that reads from the post without the scope
         fire.sizeOverLifetime = 2.5f;
         fire.startColor = Color{1, 0.6f, 0.15f, 1};
         fire.endColor = Color{0.2f, 0.2f, 0.2f, 0};
         fire.shape = engine::ParticleSystem::Shape::Sphere;
         fire.radius = 0.8f;
         fire.rateOverTime = 0;
-        fire.emit(80);
-        auto& flash = part(s, o, "Flash", MeshRenderer::Shape::Sphere, {0, 1, 0}, Vec3(3),
+        fire.emit(110);
+        auto& flash = part(s, o, "Flash", MeshRenderer::Shape::Sphere, {0, 1.5f, 0}, Vec3(4.5f),
                            Color{1, 0.8f, 0.3f, 1}, false);
         flash.get<MeshRenderer>()->unlit = true;
         auto& boom = o.add<engine::AudioSource>();
