@@ -16,10 +16,12 @@ constexpr const char* kShapeVs = R"(
 uniform vec4 uRect;      // x, y, w, h in window pixels
 uniform vec2 uWindow;
 uniform float uRotation; // radians, counter-clockwise on screen
+uniform vec4 uPart;      // the part of the quad drawn, in its 0..1 corners: x0, y0, x1, y1
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4 ? 1.0 : 0.0,
                        gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5 ? 1.0 : 0.0);
+    corner = mix(uPart.xy, uPart.zw, corner);
     vUv = corner;
     vec2 halfSize = uRect.zw * 0.5;
     vec2 p = (corner - 0.5) * uRect.zw;
@@ -40,7 +42,7 @@ const int uShape = SHAPE, uVariant = VARIANT, uFillMethod = FILL;
 #else
 uniform int uShape, uVariant, uFillMethod;
 #endif
-uniform float uFill;
+uniform float uFill, uLayers;
 out vec4 frag;
 const float PI = 3.14159265;
 
@@ -190,6 +192,8 @@ void main() {
         a = max(cover(abs(px.y) - t) * step(gap, abs(px.x)), cover(abs(px.x) - t) * step(gap, abs(px.y)));
     }
     a *= c.a;
+    // The same scope stacked n times, blended once: what n layers of it leave.
+    if (uShape == 4 && uLayers > 1.5) a = 1.0 - pow(1.0 - a, uLayers);
     if (a <= 0.002) discard;
     frag = vec4(c.rgb, a);
 })";
@@ -289,10 +293,60 @@ void UiRenderer::drawQuad(const Quad& q) {
     p.set("uFillMethod", q.fillMethod);
     p.set("uFill", std::clamp(q.fill, 0.f, 1.f));
     p.set("uRotation", glm::radians(q.rotation));
+    p.set("uPart", q.part);
+    p.set("uLayers", static_cast<float>(q.layers));
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void UiRenderer::drawImage(const UiNode& n, const Image& img) {
+bool UiRenderer::drawsAnything(const UiNode& n) {
+    if (n.rect.w <= 0 || n.rect.h <= 0) return false;
+    const Object& o = *n.object;
+    auto on = [](const auto* c) { return c && c->enabled(); };
+    return on(o.get<Image>()) || on(o.get<Slider>()) || on(o.get<Scrollbar>()) || on(o.get<Text>()) ||
+           on(o.get<InputField>());
+}
+
+bool UiRenderer::sameScope(const UiNode& n, const Image& img, const UiNode& next) {
+    const Object& o = *next.object;
+    const Image* other = o.get<Image>();
+    if (!other || !other->enabled() || other->sprite != img.sprite) return false;
+    // Nothing else of the next node may draw, or it would go under the merged layer.
+    auto on = [](const auto* c) { return c && c->enabled(); };
+    if (on(o.get<Slider>()) || on(o.get<Scrollbar>()) || on(o.get<Text>()) || on(o.get<InputField>())) return false;
+    const Rect &a = n.rect, &b = next.rect;
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && other->fillMethod == img.fillMethod &&
+           toVec4(other->color) * buttonTint(o) == toVec4(img.color) * buttonTint(*n.object) &&
+           o.transform().eulerAngles().z == n.object->transform().eulerAngles().z;
+}
+
+void UiRenderer::drawScope(const Quad& q) {
+    // The tube outside the square round the lens is plain black: drawn as
+    // flat bars, so the reticle's shader runs only over the lens square.
+    const Rect& r = q.rect;
+    float side = std::min(r.w, r.h);
+    Vec4 lens((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w), (r.h + side) / (2 * r.h));
+    Quad bar;
+    bar.rect = r;
+    bar.color = Vec4(0, 0, 0, q.color.a);
+    bar.look = {SpriteShape::Rect, 0};
+    if (lens.x > 0) {
+        bar.part = Vec4(0, 0, lens.x, 1);
+        drawQuad(bar);
+        bar.part = Vec4(lens.z, 0, 1, 1);
+        drawQuad(bar);
+    }
+    if (lens.y > 0) {
+        bar.part = Vec4(lens.x, 0, lens.z, lens.y);
+        drawQuad(bar);
+        bar.part = Vec4(lens.x, lens.w, lens.z, 1);
+        drawQuad(bar);
+    }
+    Quad glass = q;
+    glass.part = lens;
+    drawQuad(glass);
+}
+
+void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
     Quad q;
     q.rect = n.rect;
     q.color = toVec4(img.color) * buttonTint(*n.object);
@@ -301,7 +355,11 @@ void UiRenderer::drawImage(const UiNode& n, const Image& img) {
     q.fill = img.fillAmount;
     float z = n.object->transform().eulerAngles().z;
     q.rotation = z > 180 ? z - 360 : z;
-    drawQuad(q);
+    q.layers = layers;
+    if (q.look.shape == SpriteShape::Scope && q.fillMethod == 0 && std::abs(q.rotation) < 0.01f)
+        drawScope(q);
+    else
+        drawQuad(q);
 }
 
 void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
@@ -413,10 +471,24 @@ void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     current_ = nullptr;
-    for (const UiNode& n : ui.nodes) {
+    for (size_t i = 0; i < ui.nodes.size(); ++i) {
+        const UiNode& n = ui.nodes[i];
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         const Object& o = *n.object;
-        if (auto* img = o.get<Image>(); img && img->enabled()) drawImage(n, *img);
+        if (auto* img = o.get<Image>(); img && img->enabled()) {
+            // A scope stacked on the same scope (the game puts up two at
+            // once) is drawn in one pass: two full-screen shaded layers are a
+            // large share of a software-rasterised frame.
+            int layers = 1;
+            if (spriteShapeFor(img->sprite).shape == SpriteShape::Scope)
+                for (size_t j = i + 1; j < ui.nodes.size(); ++j) {
+                    if (!drawsAnything(ui.nodes[j])) continue;
+                    if (!sameScope(n, *img, ui.nodes[j])) break;
+                    ++layers;
+                    i = j;
+                }
+            drawImage(n, *img, layers);
+        }
         if (auto* s = o.get<Slider>(); s && s->enabled()) drawSlider(n, *s);
         if (auto* s = o.get<Scrollbar>(); s && s->enabled()) drawScrollbar(n, *s);
         if (auto* t = o.get<Text>(); t && t->enabled())

@@ -52,11 +52,16 @@ private:
         int fillMethod = 0;  // Image::Fill
         float fill = 1;
         float rotation = 0;  // degrees, counter-clockwise on screen
+        Vec4 part{0, 0, 1, 1};  // the part drawn, in the quad's 0..1 corners (x0, y0, x1, y1)
+        int layers = 1;         // a scope drawn as this many identical layers
     };
     void drawQuad(const Quad& q);
+    void drawScope(const Quad& q);
     // The shape program built for this quad's look and fill (the general one if that fails).
     ShaderProgram& shapeFor(const Quad& q);
-    void drawImage(const UiNode& n, const Image& img);
+    void drawImage(const UiNode& n, const Image& img, int layers = 1);
+    static bool drawsAnything(const UiNode& n);
+    static bool sameScope(const UiNode& n, const Image& img, const UiNode& next);
     void drawSlider(const UiNode& n, const Slider& s);
     void drawScrollbar(const UiNode& n, const Scrollbar& s);
     void drawText(const UiNode& n, const Text& t);
