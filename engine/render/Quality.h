@@ -13,16 +13,20 @@ struct RenderQuality {
     // smooth edge narrower than a pixel outside the scope.
     bool softShadows = false;
     float particleFraction = 1;  // share of each particle system's particles drawn
+    // Sun and ambient light at the vertices instead of each pixel (fog stays
+    // per pixel); only without shadows.
+    bool vertexLighting = false;
 };
 
-// Low: 3/4 resolution, no shadows, a third of the particles. Medium: 85 %
+// Low: half resolution (stretched pixel for pixel), no shadows, lit at the
+// vertices, a third of the particles. Medium: 85 %
 // resolution, 1024 shadows, two thirds of the particles. High: full
 // resolution, 2048 shadows, every particle. Shadow edges are filtered (one
 // bilinear comparison) at both.
 inline RenderQuality renderQuality(int level) {
     switch (level) {
         case 0:
-            return RenderQuality{0.75f, 0, false, 0.35f};
+            return RenderQuality{0.5f, 0, false, 0.35f, true};
         case 1:
             return RenderQuality{0.85f, 1024, false, 0.65f};
         default:

@@ -75,6 +75,40 @@ void main() {
     frag = vec4(col, uColor.a);
 })";
 
+// Low quality: sun and ambient light worked out at the vertices (the boxes
+// are flat-shaded, so a face's corners agree), and only the fog, which
+// changes across a wide ground quad, per pixel. No shadows at this level.
+constexpr const char* kVertexLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel, uNormalMat, uViewProj;
+uniform vec4 uColor;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos;
+uniform int uUnlit;
+out vec3 vColor; out vec3 vFromCam;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 base = aColor.rgb * mix(vec3(1.0), uColor.rgb, aColor.a);
+    vec3 n = normalize(mat3(uNormalMat) * aNormal);
+    float d = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vColor = uUnlit == 0 ? base * (ambient + uSunColor * d) : base;
+    vFromCam = w.xyz - uCamPos;
+    gl_Position = uViewProj * w;
+})";
+
+constexpr const char* kVertexLitFs = R"(
+in vec3 vColor; in vec3 vFromCam;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 frag;
+void main() {
+    float dist2 = dot(vFromCam, vFromCam) * (uFogDensity * uFogDensity);
+    frag = vec4(mix(uFogColor, vColor, exp(-dist2)), uColor.a);
+})";
+
 constexpr const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel, uLightViewProj;
@@ -210,6 +244,7 @@ bool SceneRenderer::init(std::string* error) {
         std::string fs = "#define SHADOWS " + std::to_string(i) + "\n" + kLitFs;
         if (!lit_[i].build("lit", kLitVs, fs, error)) return false;
     }
+    if (!vertexLit_.build("vertex-lit", kVertexLitVs, kVertexLitFs, error)) return false;
     if (!depth_.build("shadow", kDepthVs, kDepthFs, error)) return false;
     if (!sky_.build("sky", kSkyVs, kSkyFs, error)) return false;
     if (!sprite_.build("sprite", kSpriteVs, kSpriteFs, error)) return false;
@@ -476,6 +511,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
         shadowsOn_ = false;
     }
 
+    vertexLighting_ = q.vertexLighting && !shadowsOn_;
     if (shadowsOn_) drawShadows(scene, v, q);
 
     glViewport(px, py, pw, ph);
@@ -615,7 +651,9 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
 
 void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
                                const std::function<void()>& beforeTransparent) {
-    ShaderProgram& p = shadowPass ? depth_ : lit_[!shadowsOn_ ? 0 : softShadows_ ? 2 : 1];
+    ShaderProgram& p = shadowPass          ? depth_
+                       : vertexLighting_ ? vertexLit_
+                                         : lit_[!shadowsOn_ ? 0 : softShadows_ ? 2 : 1];
     p.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -130,6 +130,7 @@ private:
     void ensureShadowMap(int size);
 
     ShaderProgram lit_[3], depth_, sky_, sprite_;  // lit: no shadows, hard, soft
+    ShaderProgram vertexLit_;                      // lit at the vertices, at low
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
@@ -147,6 +148,7 @@ private:
     bool shadowKnown_ = false, shadowDrawnLast_ = false;
     bool shadowsOn_ = false;
     bool softShadows_ = true;
+    bool vertexLighting_ = false;
     DrawStats stats_;
 };
 

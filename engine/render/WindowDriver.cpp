@@ -353,8 +353,12 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
                   static_cast<GLsizei>(onScreen.w));
         glEnable(GL_SCISSOR_TEST);
     }
+    // A whole-number stretch (low's half size) copies each pixel to a block:
+    // a filtered stretch costs a software rasteriser several milliseconds.
+    bool whole = static_cast<int>(d.x) % w == 0 && static_cast<int>(d.y) % h == 0 &&
+                 static_cast<int>(d.x) / w == static_cast<int>(d.y) / h;
     glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y), GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+                      whole ? GL_NEAREST : GL_LINEAR);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
