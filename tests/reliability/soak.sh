@@ -89,6 +89,9 @@ pick() { local a=("$@"); echo "${a[RANDOM % ${#a[@]}]}"; }
     echo "until scene UI_MainMenu 30"
     echo "frames $((1 + RANDOM % 60))"
   done
+  # A while in the menu after the last marker, so that the process is still
+  # there when this shell, on a busy machine, gets round to reading its peak.
+  echo "wait 20"
 } >"$script"
 
 fifo="$work/stderr"
