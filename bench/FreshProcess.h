@@ -5,26 +5,18 @@
 // default settings, the shared flags at their start values).
 #include <memory>
 
-#include "engine/audio/Audio.h"
-#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/time/Time.h"
-#include "game/core/SharedFlags.h"
+#include "scenes/Game.h"
 
 namespace bench {
 
 inline void freshProcessAtMission(int mission) {
-    engine::Time::reset();
-    engine::Input::reset();
-    engine::Audio::reset();
-    engine::Random::seed(1);
     engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
     engine::Prefs::setInt("FirstTime", -1);
     engine::Prefs::setInt("currentmission", mission);
     engine::setSettings(engine::Settings{});
-    game::resetSharedFlags();
+    scenes::resetProcessState();
 }
 
 }  // namespace bench

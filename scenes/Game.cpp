@@ -31,12 +31,16 @@ void installDesktopHost(engine::Runtime& rt) {
 
 }  // namespace
 
-void launch(engine::Runtime& rt, const LaunchOptions& o) {
+void resetProcessState(uint32_t seed) {
     engine::Time::reset();
     engine::Input::reset();
     engine::Audio::reset();
-    engine::Random::seed(o.seed);
+    engine::Random::seed(seed);
     game::resetSharedFlags();
+}
+
+void launch(engine::Runtime& rt, const LaunchOptions& o) {
+    resetProcessState(o.seed);
     game::registerSharedFlags();
     installDesktopHost(rt);
     // Store and web pages open in the desktop's browser only when a player

@@ -19,4 +19,9 @@ struct LaunchOptions {
 
 void launch(engine::Runtime& runtime, const LaunchOptions& options);
 
+// The first step of a launch on its own, for tests and benchmarks that build
+// their scenes themselves: clocks, input, sound, the random source and the
+// shared flags back to their start values.
+void resetProcessState(uint32_t seed = 1);
+
 }  // namespace scenes

@@ -18,6 +18,7 @@
 #include "game/characters/AIWayPoints.h"
 #include "game/characters/BezierMover.h"
 #include "game/core/SharedFlags.h"
+#include "scenes/Game.h"
 
 namespace chartest {
 
@@ -29,13 +30,9 @@ struct CharacterFixture : ::testing::Test {
     engine::Runtime rt;
 
     void SetUp() override {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Audio::reset();
-        engine::Random::seed(1);
         engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
         engine::setSettings(engine::Settings{});
-        game::resetSharedFlags();
+        scenes::resetProcessState();
         rt.scenes().clearSceneList();
         rt.scenes().addScene(0, "Characters", [](Scene&) {});
         rt.scenes().loadScene(0);

@@ -22,6 +22,7 @@
 #include "game/core/SharedFlags.h"
 #include "game/mission/General.h"
 #include "game/mission/MissionCompletionScript.h"
+#include "scenes/Game.h"
 
 namespace missiontest {
 
@@ -104,13 +105,9 @@ struct MissionFixture : ::testing::Test {
     engine::Runtime rt;
 
     void SetUp() override {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Audio::reset();
-        engine::Random::seed(1);
         engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
         engine::setSettings(engine::Settings{});
-        game::resetSharedFlags();
+        scenes::resetProcessState();
         rt.scenes().clearSceneList();
         rt.scenes().addScene(kLoadingScene, "Loading", [](Scene& s) { s.create("LoadingStandIn"); });
         rt.scenes().addScene(kMissionScene, "MissionScene", buildTestMission);

@@ -27,6 +27,7 @@
 #include "game/sniper/Action_Bullet.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
+#include "scenes/Game.h"
 #include "scenes/PersonBuilder.h"
 #include "scenes/PlayerBuilder.h"
 #include "scenes/ScriptHooks.h"
@@ -43,13 +44,9 @@ struct SniperFixture : ::testing::Test {
     Object* player = nullptr;
 
     void SetUp() override {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Audio::reset();
-        engine::Random::seed(1);
         engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
         engine::setSettings(engine::Settings{});
-        game::resetSharedFlags();
+        scenes::resetProcessState();
         rt.scenes().clearSceneList();
     }
     void TearDown() override { engine::Time::setTimeScale(1); }

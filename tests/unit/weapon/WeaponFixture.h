@@ -28,6 +28,7 @@
 #include "kit/PlayerBody.h"
 #include "kit/ShooterPlayer.h"
 #include "kit/WeaponManager.h"
+#include "scenes/Game.h"
 #include "scenes/RifleBuilder.h"
 
 namespace weapontest {
@@ -45,13 +46,9 @@ struct WeaponFixture : ::testing::Test {
     std::function<void(game::WeaponBehavior&)> configure;
 
     void SetUp() override {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Audio::reset();
-        engine::Random::seed(1);
         engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
         engine::setSettings(engine::Settings{});
-        game::resetSharedFlags();
+        scenes::resetProcessState();
     }
     void TearDown() override { engine::Time::setTimeScale(1); }
 

@@ -23,6 +23,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "kit/InputLayer.h"
+#include "scenes/Game.h"
 #include "scenes/PersonBuilder.h"
 #include "scenes/RifleBuilder.h"
 #include "scenes/SceneList.h"
@@ -40,13 +41,9 @@ struct RifleMission : ::testing::Test {
     game::ScopeFireControls* controls = nullptr;
 
     void SetUp() override {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Audio::reset();
-        engine::Random::seed(1);
         engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
         engine::setSettings(engine::Settings{});
-        game::resetSharedFlags();
+        scenes::resetProcessState();
     }
     void TearDown() override { engine::Time::setTimeScale(1); }
 
