@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"
 #include "game/sniper/Player_Controller.h"
+#include "game/sniper/Raycasting.h"
 #include "game/tutorial/TutorialController.h"
 
 namespace game {
@@ -30,34 +31,9 @@ void ScopeFireControls::start() {
     if (shootingButton) shootingButton->setActive(false);
 }
 
-// The multi-target missions (the same as the aim ray's).
+// The multi-target missions: those the aim ray counts targets in.
 void ScopeFireControls::NumberOfCharactersCheck() {
-    switch (engine::Prefs::getInt("currentmission")) {
-        case 3:
-        case 6:
-        case 7:
-        case 8:
-        case 10:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 18:
-        case 19:
-        case 21:
-        case 22:
-        case 23:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-        case 30:
-            zoomOut = true;
-            break;
-        default:
-            break;
-    }
+    if (Raycasting::targetsOf(engine::Prefs::getInt("currentmission")) > 0) zoomOut = true;
 }
 
 void ScopeFireControls::Shootgun() {
