@@ -183,10 +183,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     loadSettings(o);
-    if (!o.script.empty()) return runScript(o);
-    if (o.headless) {
+    if (o.headless && o.script.empty()) {
         std::fprintf(stderr, "sniper: --headless plays only a --script\n");
         return 2;
     }
-    return play(o);
+    try {
+        return o.script.empty() ? play(o) : runScript(o);
+    } catch (const engine::StoreInUse& e) {
+        std::fprintf(stderr, "sniper: %s\n", e.what());
+        return 1;
+    }
 }

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/prefs/StoreLock.h"
+
 namespace engine {
 
 // 32-bit signed integer, 32-bit float or text. The alternative is the kind.
@@ -75,12 +77,22 @@ private:
 // that opens, missing at most the last second of changes.
 //
 // A file that is not a valid store is renamed to `<path>.damaged-<YYYYmmdd-HHMMSS>`
-// and a fresh store begins; a disk that refuses writes leaves the game running on
-// memory while the writer keeps retrying. Both are said once on stderr.
+// and a fresh store begins. A file whose table is ours but carries anything
+// more (a CHECK, a trigger, an index, another table: things that would refuse
+// or undo what the game saves) is set aside the same way, and its valid values
+// carry on in the fresh store. A disk that refuses writes leaves the game
+// running on memory while the writer keeps retrying. Each is said once on
+// stderr. A row the file refuses on its own (too big) stays in memory only and
+// does not hold back the others.
+//
+// One process at a time: the store is held through a StoreLock (StoreLock.h).
 class SqlitePrefs final : public PrefsStore {
 public:
-    // Never fails: at worst the store lives in memory until the disk takes it.
-    static std::unique_ptr<SqlitePrefs> open(const std::string& path);
+    // Never fails for the disk's sake: at worst the store lives in memory until
+    // the disk takes it. Throws StoreInUse when another live process holds it.
+    // `rowLimitBytes` caps one key or value on disk (0: SQLite's own limit, a
+    // gigabyte); a row over it is kept in memory only.
+    static std::unique_ptr<SqlitePrefs> open(const std::string& path, int rowLimitBytes = 0);
     ~SqlitePrefs() override;  // commits what is pending, then stops the writer
 
     int getInt(const std::string& key, int def = 0) const override { return values_.getInt(key, def); }
@@ -103,16 +115,18 @@ public:
     struct Stats {
         uint64_t commits = 0;         // transactions that reached the disk
         uint64_t failedAttempts = 0;  // attempts the disk refused (retried later)
+        uint64_t refusedRows = 0;     // rows the file refused on their own (kept in memory only)
         bool onDisk = false;          // the last attempt succeeded (or none was needed yet)
     };
     Stats stats() const;
 
 private:
     struct Writer;  // PrefsSqlite.cpp
-    explicit SqlitePrefs(std::string path);
+    SqlitePrefs(std::string path, int rowLimitBytes);
     void write(const std::string& key, PrefsValue value);
 
     std::string path_;
+    std::shared_ptr<StoreLock> lock_;  // released after the writer's last commit
     MemoryPrefs values_;  // the truth; only the game thread touches it
     std::unique_ptr<Writer> writer_;
 };

@@ -2,6 +2,7 @@
 //
 //   Connection / openStore   open one file and check it is a store: quick_check,
 //                            schema, WAL; load its rows
+//   checkSchema              exactly our one table, or something to set aside
 //   setAside                 rename a damaged file (and its -wal/-shm) out of the way
 //   Writer                   the background thread: batches, commits, retries
 //   SqlitePrefs              open, the game-thread side of writes, flush, close
@@ -12,6 +13,7 @@
 // disk except flush().
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,12 +64,15 @@ struct Connection {
     }
 };
 
-enum class OpenStatus { Ok, Damaged, Unavailable };
+// Foreign: a sound file whose `prefs` table reads, but which carries more than
+// this game made (a CHECK, a trigger, ...). Its rows can be saved; the file
+// itself cannot be trusted to keep what is written to it.
+enum class OpenStatus { Ok, Damaged, Foreign, Unavailable };
 
 struct OpenResult {
     OpenStatus status = OpenStatus::Unavailable;
     std::string why;  // for the message on stderr
-    std::unique_ptr<Connection> conn;
+    std::unique_ptr<Connection> conn;  // Ok: ready to write; Foreign: to read the rows from
 };
 
 // Only these say the bytes are wrong; everything else (no permission, disk
@@ -93,6 +99,26 @@ OpenResult damaged(std::string why) {
     r.status = OpenStatus::Damaged;
     r.why = std::move(why);
     return r;
+}
+
+// A key as it may be shown in a message: control bytes escaped, long ones cut.
+std::string printable(const std::string& key) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    constexpr size_t kShown = 64;
+    std::string out = "'";
+    for (size_t i = 0; i < key.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c < 0x20 || c == 0x7f || c == '\\' || c == '\'') {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "'";
+    if (key.size() > kShown) out += " (" + std::to_string(key.size()) + " bytes)";
+    return out;
 }
 
 int exec(sqlite3* db, const char* sql) {
@@ -166,40 +192,67 @@ int loadRows(sqlite3* db, MemoryPrefs& into, int& skipped) {
     return rc;
 }
 
-// The file holds our one table with our columns, or nothing at all (a new or
-// empty file), in which case the table is made.
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& t : items) out += (out.empty() ? "" : ", ") + t;
+    return out;
+}
+
+// The file holds exactly the one table this game makes, as it makes it, or
+// nothing at all (a new or empty file), in which case the table is made.
+// Anything more is not harmless: a CHECK that refuses the values, a trigger
+// that deletes rows, a UNIQUE index or a collation that folds keys would all
+// silently lose what the game saves.
 OpenResult checkSchema(sqlite3* db) {
-    std::vector<std::string> tables;
-    int rc = queryColumn(
-        db, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%'",
-        tables);
+    std::vector<std::string> entries;  // "table prefs", "trigger wipe", ...
+    int rc = queryColumn(db,
+                         "SELECT type || ' ' || name FROM sqlite_schema "
+                         "WHERE name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY type, name",
+                         entries);
     if (rc != SQLITE_OK) return failure(db, rc, "reading the schema");
-    if (tables.empty()) {
+    if (entries.empty()) {
         rc = exec(db, kCreateTable);
         if (rc != SQLITE_OK) return failure(db, rc, "creating the table");
         return {OpenStatus::Ok, {}, nullptr};
     }
-    if (tables.size() != 1 || tables[0] != "prefs") {
-        std::string names;
-        for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
-        return damaged("it holds tables this game did not make (" + names + ")");
-    }
-    std::vector<std::string> columns;
-    rc = queryColumn(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs')", columns);
+    std::vector<std::string> sql;
+    rc = queryColumn(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", sql);
     if (rc != SQLITE_OK) return failure(db, rc, "reading the schema");
-    if (columns != std::vector<std::string>{"key:1", "kind:0", "value:0"})
-        return damaged("its table prefs has other columns than key, kind, value");
-    return {OpenStatus::Ok, {}, nullptr};
+    if (entries == std::vector<std::string>{"table prefs"} && sql == std::vector<std::string>{kCreateTable})
+        return {OpenStatus::Ok, {}, nullptr};
+
+    std::vector<std::string> columns;
+    rc = queryColumn(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY name", columns);
+    if (rc != SQLITE_OK) return failure(db, rc, "reading the schema");
+    const std::vector<std::string> ours{"key", "kind", "value"};  // sorted, as `columns`
+    const bool readable = std::includes(columns.begin(), columns.end(), ours.begin(), ours.end());
+    if (columns.empty()) {
+        std::vector<std::string> tables;
+        for (const auto& e : entries)
+            if (e.starts_with("table ") || e.starts_with("view ")) tables.push_back(e.substr(e.find(' ') + 1));
+        return damaged("it holds tables this game did not make (" + joined(tables) + ")");
+    }
+    if (!readable) return damaged("its table prefs has other columns than key, kind, value");
+
+    std::vector<std::string> extra;
+    for (const auto& e : entries)
+        if (e != "table prefs") extra.push_back(e);
+    if (sql != std::vector<std::string>{kCreateTable}) extra.insert(extra.begin(), "a table prefs of its own making");
+    OpenResult r;
+    r.status = OpenStatus::Foreign;
+    r.why = "it holds what this game did not make (" + joined(extra) + "), which could refuse or undo what is saved";
+    return r;
 }
 
 // Opens `path` (creating it when absent) and checks it is a store. With `into`,
 // the rows are loaded as well. Leaves the file's bytes alone unless it is fine.
-OpenResult openStore(const std::string& path, MemoryPrefs* into) {
+OpenResult openStore(const std::string& path, MemoryPrefs* into, int rowLimitBytes) {
     auto conn = std::make_unique<Connection>();
     int rc = sqlite3_open_v2(path.c_str(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(conn->db, rc, "opening the file");
     sqlite3_extended_result_codes(conn->db, 1);
     sqlite3_busy_timeout(conn->db, kBusyTimeoutMs);
+    if (rowLimitBytes > 0) sqlite3_limit(conn->db, SQLITE_LIMIT_LENGTH, rowLimitBytes);
     sqlite3* db = conn->db;
 
     // Checked before anything is written, so a damaged file is set aside as it was.
@@ -215,6 +268,7 @@ OpenResult openStore(const std::string& path, MemoryPrefs* into) {
         return damaged("its integrity check says: " + (check.empty() ? std::string("nothing") : check[0]));
 
     OpenResult schema = checkSchema(db);
+    if (schema.status == OpenStatus::Foreign) schema.conn = std::move(conn);
     if (schema.status != OpenStatus::Ok) return schema;
 
     std::vector<std::string> mode;
@@ -313,7 +367,7 @@ std::optional<std::string> setAside(const std::string& path, std::string& error)
 // ---- Writer ---------------------------------------------------------------------
 
 struct SqlitePrefs::Writer {
-    explicit Writer(std::string p) : path(std::move(p)) {}
+    Writer(std::string p, int limit) : path(std::move(p)), rowLimitBytes(limit) {}
 
     struct Batch {
         bool clearAll = false;
@@ -330,11 +384,13 @@ struct SqlitePrefs::Writer {
     uint64_t flushAsked = 0;
     uint64_t flushServed = 0;
     bool stop = false;
-    Stats stats{0, 0, true};
+    Stats stats{.onDisk = true};
 
     // The writer thread's own (set up by open() before the thread starts).
     const std::string path;
+    const int rowLimitBytes;
     std::unique_ptr<Connection> conn;
+    std::unordered_set<std::string> refusedKeys;  // each said once
     Clock::time_point lastAttempt{};  // the distant past: the first change commits at once
     bool failing = false;
     bool warned = false;  // the cannot-save message goes out once per process
@@ -357,9 +413,11 @@ struct SqlitePrefs::Writer {
             const bool stopping = stop;
 
             lk.unlock();
-            const bool ok = batch.empty() || commit(batch);
+            uint64_t refused = 0;
+            const bool ok = batch.empty() || commit(batch, refused);
             lk.lock();
 
+            stats.refusedRows += refused;
             if (!batch.empty()) {
                 if (ok)
                     ++stats.commits;
@@ -382,18 +440,33 @@ struct SqlitePrefs::Writer {
         for (auto& [key, value] : batch.values) pending.try_emplace(key, std::move(value));
     }
 
-    bool commit(const Batch& batch) {
+    // A row the file refuses on its own: too big, or a constraint. The
+    // statement is undone but the transaction goes on with the other rows.
+    static bool rowRefused(sqlite3* db, int rc) {
+        const int primary = rc & 0xff;
+        return (primary == SQLITE_TOOBIG || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH ||
+                primary == SQLITE_RANGE) &&
+               !sqlite3_get_autocommit(db);
+    }
+
+    bool commit(const Batch& batch, uint64_t& refused) {
         lastAttempt = Clock::now();
         if (!conn) {
-            OpenResult r = openStore(path, nullptr);
+            OpenResult r = openStore(path, nullptr, rowLimitBytes);
             if (r.status != OpenStatus::Ok) return failed(r.why);
             conn = std::move(r.conn);
         }
         sqlite3* db = conn->db;
         int rc = exec(db, "BEGIN IMMEDIATE");
         if (rc == SQLITE_OK && batch.clearAll) rc = stepOnce(conn->clear);
-        for (auto it = batch.values.begin(); rc == SQLITE_OK && it != batch.values.end(); ++it)
+        std::vector<std::pair<std::string, std::string>> refusedNow;  // key, why
+        for (auto it = batch.values.begin(); rc == SQLITE_OK && it != batch.values.end(); ++it) {
             rc = upsert(it->first, it->second);
+            if (rc != SQLITE_OK && rowRefused(db, rc)) {
+                refusedNow.emplace_back(it->first, describe(db, rc, "writing"));
+                rc = SQLITE_OK;
+            }
+        }
         if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
         if (rc != SQLITE_OK) {
             std::string why = describe(db, rc, "writing");
@@ -403,25 +476,34 @@ struct SqlitePrefs::Writer {
         }
         if (failing && warned) logInfo("preferences are being saved to " + path + " again");
         failing = false;
+        refused = refusedNow.size();
+        for (const auto& [key, why] : refusedNow)
+            if (refusedKeys.insert(key).second)
+                logWarning("the preferences store " + path + " refused the value of " + printable(key) + " (" +
+                           why + "). It is kept for this session only; everything else is saved.");
         return true;
     }
 
     int upsert(const std::string& key, const PrefsValue& value) {
         sqlite3_stmt* st = conn->upsert;
-        // Keys and texts go in as bound parameters only.
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int(st, 2, kInt);
-            sqlite3_bind_int(st, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(st, 2, kFloat);
-            sqlite3_bind_double(st, 3, *f);
-        } else {
-            const std::string& s = std::get<std::string>(value);
-            sqlite3_bind_int(st, 2, kText);
-            sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        // Keys and texts go in as bound parameters only, with 64-bit lengths
+        // (an int would wrap for a huge text and be read up to a NUL). A bind
+        // the file refuses (too big) must not step: it would write a NULL.
+        int rc = sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) {
+            if (const int32_t* i = std::get_if<int32_t>(&value)) {
+                rc = sqlite3_bind_int(st, 2, kInt);
+                if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 3, *i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                rc = sqlite3_bind_int(st, 2, kFloat);
+                if (rc == SQLITE_OK) rc = sqlite3_bind_double(st, 3, *f);
+            } else {
+                const std::string& s = std::get<std::string>(value);
+                rc = sqlite3_bind_int(st, 2, kText);
+                if (rc == SQLITE_OK) rc = sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
         }
-        const int rc = stepOnce(st);
+        if (rc == SQLITE_OK) rc = stepOnce(st);
         sqlite3_clear_bindings(st);
         return rc;
     }
@@ -446,20 +528,51 @@ struct SqlitePrefs::Writer {
 
 // ---- SqlitePrefs -----------------------------------------------------------------
 
-SqlitePrefs::SqlitePrefs(std::string path)
-    : path_(std::move(path)), writer_(std::make_unique<Writer>(path_)) {}
+SqlitePrefs::SqlitePrefs(std::string path, int rowLimitBytes)
+    : path_(std::move(path)), writer_(std::make_unique<Writer>(path_, rowLimitBytes)) {}
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path) {
-    std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(path));
-    Writer& w = *store->writer_;
-
+std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, int rowLimitBytes) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up when opening
 
-    OpenResult r = openStore(path, &store->values_);
+    // Before the file is read at all: what another copy holds is not ours to load.
+    std::shared_ptr<StoreLock> lock = StoreLock::acquire(path);
+    std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(path, rowLimitBytes));
+    store->lock_ = std::move(lock);
+    Writer& w = *store->writer_;
+
+    OpenResult r = openStore(path, &store->values_, rowLimitBytes);
     bool damagedInPlace = false;  // a damaged file we could not move: never read it again
-    if (r.status == OpenStatus::Damaged) {
+    if (r.status == OpenStatus::Foreign) {
+        // Keep every valid value, then set the file aside as for damage: the
+        // fresh store gets them all in its first commit.
+        MemoryPrefs salvaged;
+        int skipped = 0;
+        loadRows(r.conn->db, salvaged, skipped);  // a read that stops half-way keeps what it read
+        r.conn.reset();
+        std::string error;
+        if (auto aside = setAside(path, error)) {
+            logWarning("the preferences store " + path + " is not as this game makes it (" + r.why +
+                       "). It has been moved aside, unchanged, to " + *aside + "; its " +
+                       std::to_string(salvaged.all().size()) + " values carry on in a fresh store" +
+                       (skipped ? " (" + std::to_string(skipped) + " rows of an unknown kind were left)" : "") +
+                       ".");
+            r = openStore(path, &store->values_, rowLimitBytes);
+        } else {
+            logWarning("the preferences store " + path + " is not as this game makes it (" + r.why +
+                       ") and could not be moved aside (" + error +
+                       "). The game runs on its values in memory only and leaves that file as it is; move "
+                       "it away to let the game save again.");
+            w.warned = true;
+            damagedInPlace = true;
+            r = damaged(r.why);
+        }
+        for (const auto& [key, value] : salvaged.all()) {
+            store->values_.put(key, value);
+            w.pending.insert_or_assign(key, value);
+        }
+    } else if (r.status == OpenStatus::Damaged) {
         r.conn.reset();
         store->values_.deleteAll();  // whatever was read before the damage showed
         std::string error;
@@ -468,7 +581,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path) {
                        "). It has been moved aside, unchanged, to " + *aside +
                        ", and the game starts again with fresh preferences. Keep that file if you want to "
                        "try to recover it; the game will not touch it again.");
-            r = openStore(path, &store->values_);
+            r = openStore(path, &store->values_, rowLimitBytes);
         } else {
             logWarning("the preferences store " + path + " is damaged (" + r.why +
                        ") and could not be moved aside (" + error +

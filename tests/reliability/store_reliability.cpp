@@ -13,6 +13,10 @@
 //                                       second before the kill
 //   store_reliability readonly SNIPER   the store's folder read-only
 //   store_reliability diskfull SNIPER   the files may not grow past 96 KiB
+//   store_reliability twocopies SNIPER  a second copy of the game on a store
+//                                       the first one holds is refused with
+//                                       a message; once the first is killed,
+//                                       the store is free again
 //
 // In both trouble cases the game plays on, tells the player's log once that
 // it cannot save, and the file still holds everything saved before.
@@ -46,6 +50,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 std::string sniperPath;
+// The game as "nobody" can reach it: a clone under /root or in a private
+// folder is closed to other users, so the read-only test plays a copy of the
+// binary and of the mission data inside its own temporary folder.
+std::string nobodySniper, nobodyData;
 std::mutex outMu;
 
 void say(const std::string& s) {
@@ -133,11 +141,14 @@ struct Run {
 
 enum class Trouble { None, ReadOnly, DiskFull };
 
-// Starts the game on `script` and `store`; kills it after `killAfter`, or
-// once `killAtMarkers` markers have come, when given.
-Run play(const fs::path& dir, const fs::path& script, const fs::path& store,
-         std::optional<std::chrono::duration<double>> killAfter, Trouble trouble = Trouble::None,
-         rlim_t sizeLimit = 0, size_t killAtMarkers = 0) {
+struct Spawned {
+    pid_t pid = -1;
+    int err = -1;  // read end of its stderr
+};
+
+// The game as a process of its own on `script` and `store`.
+Spawned spawn(const fs::path& dir, const fs::path& script, const fs::path& store, Trouble trouble = Trouble::None,
+              rlim_t sizeLimit = 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) std::abort();
     const pid_t pid = fork();
@@ -147,20 +158,33 @@ Run play(const fs::path& dir, const fs::path& script, const fs::path& store,
         dup2(null, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("XDG_DATA_HOME", dir.c_str(), 1);  // no settings of the machine's player
+        const char* exe = sniperPath.c_str();
         if (trouble == Trouble::ReadOnly && geteuid() == 0) {
             // Root ignores folder permissions: play as "nobody".
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(97);
+            exe = nobodySniper.c_str();
+            setenv("SNIPER_DATA_DIR", nobodyData.c_str(), 1);
+            if (chdir("/") != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(97);
         }
         if (trouble == Trouble::DiskFull) {
             signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails as on a full disk
             rlimit rl{sizeLimit, sizeLimit};
             setrlimit(RLIMIT_FSIZE, &rl);
         }
-        execl(sniperPath.c_str(), sniperPath.c_str(), "--headless", "--script", script.c_str(), "--prefs",
+        execl(exe, exe, "--headless", "--script", script.c_str(), "--prefs",
               store.c_str(), static_cast<char*>(nullptr));
         _exit(98);
     }
     close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// Starts the game on `script` and `store`; kills it after `killAfter`, or
+// once `killAtMarkers` markers have come, when given.
+Run play(const fs::path& dir, const fs::path& script, const fs::path& store,
+         std::optional<std::chrono::duration<double>> killAfter, Trouble trouble = Trouble::None,
+         rlim_t sizeLimit = 0, size_t killAtMarkers = 0) {
+    const auto [pid, err] = spawn(dir, script, store, trouble, sizeLimit);
+    int fds[2] = {err, -1};
     Run r;
     const auto start = Clock::now();
     std::string pending;
@@ -427,6 +451,24 @@ int troubleTest(Trouble trouble) {
         ++failures;
     };
 
+    if (trouble == Trouble::ReadOnly && geteuid() == 0) {
+        std::error_code ec;
+        const char* env = std::getenv("SNIPER_DATA_DIR");
+        const fs::path data = fs::path(env && *env ? env : fs::current_path().string()) / "data";
+        nobodySniper = (dir.path / "sniper-as-nobody").string();
+        nobodyData = (dir.path / "game").string();
+        fs::create_directories(nobodyData);
+        fs::copy(data, fs::path(nobodyData) / "data", fs::copy_options::recursive, ec);
+        if (!ec) fs::copy_file(sniperPath, nobodySniper, ec);
+        if (ec) {
+            fail("cannot copy the game where \"nobody\" can reach it: " + ec.message());
+            return 1;
+        }
+        for (const auto& e : fs::recursive_directory_iterator(nobodyData))
+            fs::permissions(e.path(), e.is_directory() ? fs::perms(0755) : fs::perms(0644));
+        fs::permissions(nobodyData, fs::perms(0755));
+        fs::permissions(nobodySniper, fs::perms(0755));
+    }
     writeText(script, sessionScript(1, 3, 10));
     Run before = play(dir.path, script, store, std::nullopt);
     OnDisk saved = readStore(store);
@@ -475,11 +517,74 @@ int troubleTest(Trouble trouble) {
     return failures ? 1 : 0;
 }
 
+// ---- two copies on one store -------------------------------------------------------------
+
+// The first copy plays on; a second one started on the same store must say
+// so and end without touching it, and must play normally once the first has
+// been killed (a crashed game leaves no lock behind).
+int twoCopiesTest() {
+    TempDir dir;
+    const fs::path store = dir.path / "sniper" / "prefs.sqlite";
+    const fs::path firstScript = dir.path / "first.script";
+    const fs::path secondScript = dir.path / "second.script";
+    int failures = 0;
+    auto fail = [&](const std::string& what) {
+        say("FAIL twocopies: " + what);
+        ++failures;
+    };
+    writeText(firstScript, sessionScript(1, 400, 2000, 0, false));
+    writeText(secondScript, sessionScript(5000, 3, 10));
+
+    // The first copy holds the store once its first marker has come.
+    const Spawned first = spawn(dir.path, firstScript, store);
+    std::string firstSaid;
+    {
+        char buf[4096];
+        for (ssize_t n; firstSaid.find("expected pref round") == std::string::npos &&
+                        (n = read(first.err, buf, sizeof buf)) > 0;)
+            firstSaid.append(buf, static_cast<size_t>(n));
+    }
+    if (firstSaid.find("expected pref round") == std::string::npos) {
+        kill(first.pid, SIGKILL);
+        waitpid(first.pid, nullptr, 0);
+        fail("the first copy did not start:\n" + firstSaid);
+        return 1;
+    }
+
+    const Run refused = play(dir.path, secondScript, store, std::nullopt);
+    const std::string told = "is in use by another copy of the game (process " + std::to_string(first.pid) + ")";
+    if (!WIFEXITED(refused.status) || WEXITSTATUS(refused.status) == 0)
+        fail("the second copy ended with status " + std::to_string(refused.status) + ", not an error");
+    if (!refused.markers.empty()) fail("the second copy played on a store another copy holds");
+    if (refused.stderrText.find(told) == std::string::npos)
+        fail("the second copy did not say the store is in use:\n" + refused.stderrText);
+
+    kill(first.pid, SIGKILL);
+    waitpid(first.pid, nullptr, 0);
+    close(first.err);
+    // Only the first copy's rounds (1..) may be there: the second wrote nothing.
+    const OnDisk between = readStore(store);
+    if (!between.problem.empty() || between.round.value_or(0) >= 5000)
+        fail("the store after the refused copy: " + between.problem + " round " +
+             std::to_string(between.round.value_or(-1)));
+    const Run after = play(dir.path, secondScript, store, std::nullopt);
+    const OnDisk saved = readStore(store);
+    if (after.markers.size() != 6 || saved.round != 5002)
+        fail("after the first copy was killed, the second played " + std::to_string(after.markers.size() / 2) +
+             " steps and saved round " + std::to_string(saved.round.value_or(-1)) + ":\n" + after.stderrText);
+    std::string message = refused.stderrText.substr(0, refused.stderrText.find('\n'));
+    say("twocopies: the second copy was refused (status " + std::to_string(WEXITSTATUS(refused.status)) +
+        ") saying: " + message);
+    say("twocopies: once the first was killed, the second played and saved round " +
+        std::to_string(saved.round.value_or(-1)));
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: store_reliability kill|readonly|diskfull SNIPER\n");
+        std::fprintf(stderr, "usage: store_reliability kill|readonly|diskfull|twocopies SNIPER\n");
         return 2;
     }
     sniperPath = fs::absolute(argv[2]).string();
@@ -487,6 +592,7 @@ int main(int argc, char** argv) {
     if (what == "kill") return killTest();
     if (what == "readonly") return troubleTest(Trouble::ReadOnly);
     if (what == "diskfull") return troubleTest(Trouble::DiskFull);
+    if (what == "twocopies") return twoCopiesTest();
     std::fprintf(stderr, "store_reliability: unknown test '%s'\n", what.c_str());
     return 2;
 }

@@ -413,6 +413,244 @@ TEST(SqlitePrefsDamaged, AnEmptyFileIsSimplyANewStore) {
     EXPECT_EQ(diskInt(path, "x"), 2);
 }
 
+// ---- a file that is ours, plus something more ------------------------------------------------
+
+std::optional<std::string> diskText(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 2", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                  static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+bool runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) ADD_FAILURE() << sqlite3_errmsg(db) << " in: " << sql;
+    sqlite3_close(db);
+    return ok;
+}
+
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;";
+constexpr const char* kRows =
+    "INSERT INTO prefs (key, kind, value) VALUES ('energy', 0, 7), ('aim', 1, 2.5), ('Gold', 0, 40), ('odd', 9, 'x');";
+
+// Each of these files passes an integrity check and has a readable prefs
+// table, yet would refuse or undo what the game writes to it.
+TEST(SqlitePrefsForeign, AFileThatWouldLoseWritesIsSetAsideAndItsValidValuesCarryOn) {
+    struct Case {
+        const char* name;
+        std::string sql;   // makes the file, rows included
+        const char* told;  // in the message
+    };
+    const std::vector<Case> cases = {
+        {"a CHECK refusing texts",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value CHECK (kind <> 2)) "
+         "WITHOUT ROWID;" + std::string(kRows),
+         "a table prefs of its own making"},
+        {"a trigger deleting every row", std::string(kOurTable) + kRows +
+                                             "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+         "trigger wipe"},
+        {"keys that fold case",
+         "CREATE TABLE prefs (key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+         "WITHOUT ROWID;" + std::string(kRows),
+         "a table prefs of its own making"},
+        {"a unique index on the values",
+         std::string(kOurTable) + kRows + "CREATE UNIQUE INDEX one_each ON prefs (value);", "index one_each"},
+        {"another table beside ours", std::string(kOurTable) + kRows + "CREATE TABLE notes (x);", "table notes"},
+        {"a column more", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, note);" +
+                              std::string(kRows),
+         "a table prefs of its own making"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir dir;
+        const std::string path = dir / "prefs.sqlite";
+        ASSERT_TRUE(runSql(path, c.sql));
+        const std::string before = testutil::readFile(path);
+
+        testing::internal::CaptureStderr();
+        auto store = SqlitePrefs::open(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const auto aside = damagedFiles(dir.path());
+        ASSERT_EQ(aside.size(), 1u) << said;
+        EXPECT_EQ(testutil::readFile(aside[0]), before);
+        EXPECT_NE(said.find(c.told), std::string::npos) << said;
+        EXPECT_NE(said.find("3 values carry on"), std::string::npos) << said;
+
+        EXPECT_EQ(store->getInt("energy"), 7);
+        EXPECT_EQ(store->getFloat("aim"), 2.5f);
+        EXPECT_EQ(store->getInt("Gold"), 40);
+        store->setString("name", "ann");
+        store->setInt("gold", 3);  // another key than "Gold"
+        store->setInt("energy", 8);
+        store.reset();
+
+        testing::internal::CaptureStderr();
+        store = SqlitePrefs::open(path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(store->getInt("energy"), 8);
+        EXPECT_EQ(store->getFloat("aim"), 2.5f);
+        EXPECT_EQ(store->getString("name"), "ann");
+        EXPECT_EQ(store->getInt("Gold"), 40);
+        EXPECT_EQ(store->getInt("gold"), 3);
+        EXPECT_EQ(damagedFiles(dir.path()).size(), 1u);
+    }
+}
+
+TEST(SqlitePrefsForeign, AStoreOfOurOwnMakingIsLeftAsItIs) {
+    testutil::TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    ASSERT_TRUE(runSql(path, std::string(kOurTable) + kRows));
+    testing::internal::CaptureStderr();
+    auto store = SqlitePrefs::open(path);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(damagedFiles(dir.path()).empty()) << said;
+    EXPECT_EQ(store->getInt("energy"), 7);
+}
+
+// ---- a row the file refuses on its own ---------------------------------------------------------
+
+// The refused row stays in memory, the rows beside it reach the disk, what
+// the disk held for the refused key is not overwritten, and the writer goes
+// on saving: nothing waits on a row that will never fit.
+TEST(SqlitePrefsRefusedRow, OneRefusedRowDoesNotHoldBackTheOthers) {
+    struct Case {
+        const char* name;
+        int rowLimit;
+        std::function<void(SqlitePrefs&)> refuse;  // writes the row the file will refuse
+        const char* key;
+        std::function<void(const std::string& path)> meanwhile;  // done to the file while the game runs
+    };
+    const std::string big(5000, 'x');
+    const std::vector<Case> cases = {
+        {"a text over the row limit", 1000, [&](SqlitePrefs& s) { s.setString("note", big); }, "note", {}},
+        {"a key over the row limit", 1000, [&](SqlitePrefs& s) { s.setInt(big, 1); }, "'xxxx", {}},
+        {"a CHECK the file took on while the game ran", 0, [](SqlitePrefs& s) { s.setString("note", "refused"); },
+         "note", [](const std::string& path) {
+             runSql(path,
+                    "CREATE TABLE p2 (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value CHECK (value <> "
+                    "'refused')) WITHOUT ROWID; INSERT INTO p2 SELECT * FROM prefs; DROP TABLE prefs; "
+                    "ALTER TABLE p2 RENAME TO prefs;");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir dir;
+        const std::string path = dir / "prefs.sqlite";
+        auto store = SqlitePrefs::open(path, c.rowLimit);
+        store->setString("note", "saved before");
+        store->flush();
+        if (c.meanwhile) c.meanwhile(path);
+
+        testing::internal::CaptureStderr();
+        store->setInt("a", 1);
+        c.refuse(*store);
+        store->setInt("b", 2);
+        store->flush();
+        store->setInt("a", 3);
+        c.refuse(*store);  // refused again: said once
+        store->flush();
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(store->stats().onDisk);
+        EXPECT_GE(store->stats().refusedRows, 1u);
+        EXPECT_EQ(diskInt(path, "a"), 3);
+        EXPECT_EQ(diskInt(path, "b"), 2);
+        EXPECT_EQ(diskText(path, "note"), "saved before");
+        EXPECT_EQ(count(said, "refused the value of"), 1) << said;
+        EXPECT_NE(said.find(c.key), std::string::npos) << said;
+        EXPECT_LT(said.size(), 600u) << "a huge key is shortened in the message";
+        EXPECT_EQ(count(said, "cannot save"), 0) << said;
+    }
+}
+
+// ---- one store, one game ------------------------------------------------------------------------
+
+// A child process that opens the store and holds it until killed; returns
+// once the store is open.
+struct Holder {
+    pid_t pid = -1;
+    int err = -1;
+};
+Holder holdStore(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return {};
+    Child c = startChild([&] {
+        close(ready[0]);
+        auto store = SqlitePrefs::open(path);
+        store->setInt("held", static_cast<int>(getpid()));
+        store->flush();
+        if (write(ready[1], "y", 1) != 1) return 1;
+        for (;;) pause();
+    });
+    close(ready[1]);
+    char b = 0;
+    const bool up = read(ready[0], &b, 1) == 1;
+    close(ready[0]);
+    if (!up) ADD_FAILURE() << finish(c).stderrText;
+    return {c.pid, c.err};
+}
+
+TEST(SqlitePrefsLock, ASecondProcessIsToldTheStoreIsInUseAndAKilledHolderLeavesNoLock) {
+    testutil::TempDir dir;
+    const std::string path = dir / "sub/prefs.sqlite";
+    const Holder h = holdStore(path);
+    ASSERT_GT(h.pid, 0);
+
+    try {
+        auto store = SqlitePrefs::open(path);
+        ADD_FAILURE() << "opened a store another process holds";
+    } catch (const engine::StoreInUse& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(path), std::string::npos) << what;
+        EXPECT_NE(what.find("process " + std::to_string(h.pid)), std::string::npos) << what;
+        EXPECT_NE(what.find("--prefs"), std::string::npos) << what;
+    }
+    EXPECT_EQ(diskInt(path, "held"), h.pid) << "the refused open left the file alone";
+
+    kill(h.pid, SIGKILL);
+    EXPECT_EQ(finish({h.pid, h.err}).status, -SIGKILL);
+    auto store = SqlitePrefs::open(path);
+    EXPECT_EQ(store->getInt("held"), h.pid);
+}
+
+// A scripted session's quit opens the store again before the old one closes:
+// one process may hold its store twice, and lets go once both are closed.
+TEST(SqlitePrefsLock, OneProcessMayOpenItsStoreAgainAndLetsGoWhenAllAreClosed) {
+    testutil::TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    const std::string other = dir / "other.sqlite";
+    auto first = SqlitePrefs::open(path);
+    first->setInt("x", 1);
+    auto second = SqlitePrefs::open(path);
+    first.reset();
+    auto third = SqlitePrefs::open(path);
+    EXPECT_EQ(third->getInt("x"), 1);
+    auto elsewhere = SqlitePrefs::open(other);  // another store: a lock of its own
+
+    second.reset();
+    third.reset();
+    const Holder h = holdStore(path);  // a new process can take it now
+    ASSERT_GT(h.pid, 0);
+    EXPECT_THROW(SqlitePrefs::open(path), engine::StoreInUse);
+    EXPECT_NO_THROW(SqlitePrefs::open(other));  // still ours
+    kill(h.pid, SIGKILL);
+    finish({h.pid, h.err});
+}
+
 // ---- a disk that refuses writes -------------------------------------------------------------
 
 TEST(SqlitePrefsUnwritable, NoPlaceForTheFileLeavesTheGameOnMemory) {
