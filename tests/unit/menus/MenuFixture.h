@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Random.h"
@@ -65,15 +68,17 @@ struct MenuFixture : ::testing::Test {
     engine::Scene& scene() { return *rt.scenes().active(); }
 
     // The live component of class T (also on an inactive object).
+    // Missing, the test stops there (the throw ends it as a failure) instead
+    // of going on through a null reference.
     template <class T>
     T& live() {
         T* c = scene().findComponent<T>(true);
-        EXPECT_NE(c, nullptr);
+        if (!c) throw std::runtime_error(std::string("no live ") + typeid(T).name() + " in " + scene().name());
         return *c;
     }
     engine::Object& object(const char* name) {
         engine::Object* o = scene().findIncludingInactive(name);
-        EXPECT_NE(o, nullptr) << name;
+        if (!o) throw std::runtime_error(std::string("no object ") + name + " in " + scene().name());
         return *o;
     }
     // Clicks the button on the named object; false when it is not clickable.

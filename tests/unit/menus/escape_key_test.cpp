@@ -11,6 +11,7 @@
 #include "game/sniper/Player_Controller.h"
 #include "scenes/ScriptHooks.h"
 #include "tests/unit/menus/MenuFixture.h"
+#include "tests/unit/support/TestData.h"
 
 using engine::Input;
 using engine::Key;
@@ -21,6 +22,10 @@ using namespace menutest;
 namespace {
 
 struct EscapeKey : MenuFixture {
+    void SetUp() override {
+        MenuFixture::SetUp();
+        ASSERT_TRUE(testutil::missionDataFound());
+    }
     void escape() {
         Input::queueKeyTap(Key::Escape);
         frames(1);

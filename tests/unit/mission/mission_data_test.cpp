@@ -9,6 +9,7 @@
 
 #include "game/mission/MissionCompletionScript.h"
 #include "scenes/MissionData.h"
+#include "tests/unit/support/TestData.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ waypoints = [[2, 0, 14], [2, 0, 44]]
 
 TEST(MissionData, ShippedFilesLoadAndNameEveryObjectiveTarget) {
     std::string root = scenes::findDataRoot();
-    ASSERT_FALSE(root.empty()) << "no data/missions folder above the test's working directory";
+    ASSERT_FALSE(root.empty()) << "no data folder: SNIPER_DATA_DIR is unset";
+    ASSERT_TRUE(testutil::missionDataFound());
     std::vector<int> shipped;
     for (int n = 1; n <= 30; n++) {
         if (!std::filesystem::exists(scenes::missionFilePath(n))) continue;

@@ -28,6 +28,7 @@
 #include "engine/physics/Physics.h"
 #include "game/mission/MissionCompletionScript.h"
 #include "scenes/SceneList.h"
+#include "tests/unit/support/TestData.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ using engine::Time;
 
 struct MissionScene : ::testing::Test {
     engine::Runtime rt;
+    // Tests below point the data folder elsewhere; the caller's comes back after.
+    testutil::ScopedEnv dataDir{"SNIPER_DATA_DIR"};
     void SetUp() override {
+        ASSERT_TRUE(testutil::missionDataFound());
         Time::reset();
         engine::Input::reset();
         engine::Audio::reset();
@@ -50,7 +54,6 @@ struct MissionScene : ::testing::Test {
     void TearDown() override {
         engine::setSettings(engine::Settings{});
         Time::setTimeScale(1);
-        unsetenv("SNIPER_DATA_DIR");
     }
     void open(int mission) {
         engine::Prefs::setInt("currentmission", mission);

@@ -27,6 +27,7 @@
 #include "scenes/PersonBuilder.h"
 #include "scenes/RifleBuilder.h"
 #include "scenes/SceneList.h"
+#include "tests/unit/support/TestData.h"
 
 namespace weapontest {
 namespace {
@@ -41,6 +42,7 @@ struct RifleMission : ::testing::Test {
     game::ScopeFireControls* controls = nullptr;
 
     void SetUp() override {
+        ASSERT_TRUE(testutil::missionDataFound());
         engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
         engine::setSettings(engine::Settings{});
         scenes::resetProcessState();
