@@ -583,6 +583,16 @@ std::string findDataRoot() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec)
         if (auto r = walkUpFor(exe.parent_path()); !r.empty()) return r;
+#ifdef SNIPER_DATA_FROM_BIN
+    // An installed game: beside its bin/ folder wherever the tree was put,
+    // else where it was installed to.
+    const std::filesystem::path installed[] = {
+        exe.empty() ? std::filesystem::path() : exe.parent_path() / SNIPER_DATA_FROM_BIN,
+        std::filesystem::path(SNIPER_INSTALLED_DATA_ROOT)};
+    for (const auto& root : installed)
+        if (!root.empty() && std::filesystem::is_directory(root / "data" / "missions", ec))
+            return root.lexically_normal().string();
+#endif
     return {};
 }
 

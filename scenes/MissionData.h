@@ -210,7 +210,8 @@ std::optional<MissionSpec> parseMission(const std::string& text, const std::stri
 
 // The folder holding `data/`: $SNIPER_DATA_DIR when set, else the first
 // folder holding `data/missions` found walking up from the working directory,
-// then from the executable's folder. Empty when none.
+// then from the executable's folder, then the installed data (`share/sniper`
+// beside the executable's `bin/`, else the install prefix's). Empty when none.
 std::string findDataRoot();
 // "data/missions/NN.toml" under the data root (N = 1..30, two digits).
 std::string missionFilePath(int number);
