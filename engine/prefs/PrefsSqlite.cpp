@@ -229,7 +229,8 @@ OpenResult checkSchema(sqlite3* db) {
     if (columns.empty()) {
         std::vector<std::string> tables;
         for (const auto& e : entries)
-            if (e.starts_with("table ") || e.starts_with("view ")) tables.push_back(e.substr(e.find(' ') + 1));
+            if (e.starts_with("table ") || e.starts_with("view "))
+                tables.push_back(e.substr(e.find(' ') + 1));
         return damaged("it holds tables this game did not make (" + joined(tables) + ")");
     }
     if (!readable) return damaged("its table prefs has other columns than key, kind, value");
@@ -237,10 +238,12 @@ OpenResult checkSchema(sqlite3* db) {
     std::vector<std::string> extra;
     for (const auto& e : entries)
         if (e != "table prefs") extra.push_back(e);
-    if (sql != std::vector<std::string>{kCreateTable}) extra.insert(extra.begin(), "a table prefs of its own making");
+    if (sql != std::vector<std::string>{kCreateTable})
+        extra.insert(extra.begin(), "a table prefs of its own making");
     OpenResult r;
     r.status = OpenStatus::Foreign;
-    r.why = "it holds what this game did not make (" + joined(extra) + "), which could refuse or undo what is saved";
+    r.why = "it holds what this game did not make (" + joined(extra) +
+            "), which could refuse or undo what is saved";
     return r;
 }
 
@@ -479,8 +482,8 @@ struct SqlitePrefs::Writer {
         refused = refusedNow.size();
         for (const auto& [key, why] : refusedNow)
             if (refusedKeys.insert(key).second)
-                logWarning("the preferences store " + path + " refused the value of " + printable(key) + " (" +
-                           why + "). It is kept for this session only; everything else is saved.");
+                logWarning("the preferences store " + path + " refused the value of " + printable(key) +
+                           " (" + why + "). It is kept for this session only; everything else is saved.");
         return true;
     }
 
@@ -500,7 +503,8 @@ struct SqlitePrefs::Writer {
             } else {
                 const std::string& s = std::get<std::string>(value);
                 rc = sqlite3_bind_int(st, 2, kText);
-                if (rc == SQLITE_OK) rc = sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+                if (rc == SQLITE_OK)
+                    rc = sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
         if (rc == SQLITE_OK) rc = stepOnce(st);
@@ -553,11 +557,12 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, int rowL
         r.conn.reset();
         std::string error;
         if (auto aside = setAside(path, error)) {
-            logWarning("the preferences store " + path + " is not as this game makes it (" + r.why +
-                       "). It has been moved aside, unchanged, to " + *aside + "; its " +
-                       std::to_string(salvaged.all().size()) + " values carry on in a fresh store" +
-                       (skipped ? " (" + std::to_string(skipped) + " rows of an unknown kind were left)" : "") +
-                       ".");
+            logWarning(
+                "the preferences store " + path + " is not as this game makes it (" + r.why +
+                "). It has been moved aside, unchanged, to " + *aside + "; its " +
+                std::to_string(salvaged.all().size()) + " values carry on in a fresh store" +
+                (skipped ? " (" + std::to_string(skipped) + " rows of an unknown kind were left)" : "") +
+                ".");
             r = openStore(path, &store->values_, rowLimitBytes);
         } else {
             logWarning("the preferences store " + path + " is not as this game makes it (" + r.why +

@@ -79,8 +79,8 @@ std::shared_ptr<StoreLock> StoreLock::acquire(const std::string& storePath) {
     }
     if (writable) writePid(fd);
 
-    std::shared_ptr<StoreLock> lock(new StoreLock(fd, static_cast<unsigned long>(st.st_dev),
-                                                  static_cast<unsigned long>(st.st_ino)));
+    std::shared_ptr<StoreLock> lock(
+        new StoreLock(fd, static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)));
     std::erase_if(h.locks, [](const auto& w) { return w.expired(); });
     h.locks.push_back(lock);
     return lock;

@@ -147,8 +147,8 @@ struct Spawned {
 };
 
 // The game as a process of its own on `script` and `store`.
-Spawned spawn(const fs::path& dir, const fs::path& script, const fs::path& store, Trouble trouble = Trouble::None,
-              rlim_t sizeLimit = 0) {
+Spawned spawn(const fs::path& dir, const fs::path& script, const fs::path& store,
+              Trouble trouble = Trouble::None, rlim_t sizeLimit = 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) std::abort();
     const pid_t pid = fork();
@@ -170,8 +170,8 @@ Spawned spawn(const fs::path& dir, const fs::path& script, const fs::path& store
             rlimit rl{sizeLimit, sizeLimit};
             setrlimit(RLIMIT_FSIZE, &rl);
         }
-        execl(exe, exe, "--headless", "--script", script.c_str(), "--prefs",
-              store.c_str(), static_cast<char*>(nullptr));
+        execl(exe, exe, "--headless", "--script", script.c_str(), "--prefs", store.c_str(),
+              static_cast<char*>(nullptr));
         _exit(98);
     }
     close(fds[1]);
@@ -552,7 +552,8 @@ int twoCopiesTest() {
     }
 
     const Run refused = play(dir.path, secondScript, store, std::nullopt);
-    const std::string told = "is in use by another copy of the game (process " + std::to_string(first.pid) + ")";
+    const std::string told =
+        "is in use by another copy of the game (process " + std::to_string(first.pid) + ")";
     if (!WIFEXITED(refused.status) || WEXITSTATUS(refused.status) == 0)
         fail("the second copy ended with status " + std::to_string(refused.status) + ", not an error");
     if (!refused.markers.empty()) fail("the second copy played on a store another copy holds");
@@ -570,8 +571,9 @@ int twoCopiesTest() {
     const Run after = play(dir.path, secondScript, store, std::nullopt);
     const OnDisk saved = readStore(store);
     if (after.markers.size() != 6 || saved.round != 5002)
-        fail("after the first copy was killed, the second played " + std::to_string(after.markers.size() / 2) +
-             " steps and saved round " + std::to_string(saved.round.value_or(-1)) + ":\n" + after.stderrText);
+        fail("after the first copy was killed, the second played " +
+             std::to_string(after.markers.size() / 2) + " steps and saved round " +
+             std::to_string(saved.round.value_or(-1)) + ":\n" + after.stderrText);
     std::string message = refused.stderrText.substr(0, refused.stderrText.find('\n'));
     say("twocopies: the second copy was refused (status " + std::to_string(WEXITSTATUS(refused.status)) +
         ") saying: " + message);

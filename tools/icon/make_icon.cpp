@@ -66,7 +66,8 @@ Rgba sample(float x, float y, float px) {
     const float body = 0.97f, lens = 0.80f;
     const Rgba metal{0.10f, 0.11f, 0.13f, 1}, rim{0.36f, 0.38f, 0.42f, 1};
     c = over(c, metal, smoothstep(body + px, body - px, r));
-    c = over(c, rim, smoothstep(body + px, body - px, r) * smoothstep(body - 3.5f * px - 0.06f, body - 0.02f, r));
+    c = over(c, rim,
+             smoothstep(body + px, body - px, r) * smoothstep(body - 3.5f * px - 0.06f, body - 0.02f, r));
 
     // Through the lens: a dusk sky over the roofs, faintly green as optics are.
     const float inLens = smoothstep(lens + px, lens - px, r);
@@ -77,7 +78,8 @@ Rgba sample(float x, float y, float px) {
         view = over(view, town, smoothstep(skyline(x) + px, skyline(x) - px, y));
         // One lit window in the tower, where the target stands.
         const Rgba lamp{1.0f, 0.86f, 0.45f, 1};
-        view = over(view, lamp, (std::abs(x + 0.30f) < 0.025f + px / 2 && std::abs(y - 0.20f) < 0.04f) ? 1.f : 0.f);
+        view = over(view, lamp,
+                    (std::abs(x + 0.30f) < 0.025f + px / 2 && std::abs(y - 0.20f) < 0.04f) ? 1.f : 0.f);
         // The lens darkens towards its edge.
         view = mix(view, Rgba{0, 0, 0, 1}, 0.55f * smoothstep(0.45f, lens, r));
         c = over(c, view, inLens);
@@ -90,7 +92,8 @@ Rgba sample(float x, float y, float px) {
                    smoothstep(from - px / 2, from + px / 2, std::abs(along));
         };
         const float gap = 0.12f;
-        float ch = std::max({bar(x, y, 0.45f, line), bar(y, x, 0.45f, line), bar(x, y, gap, thin), bar(y, x, gap, thin)});
+        float ch = std::max(
+            {bar(x, y, 0.45f, line), bar(y, x, 0.45f, line), bar(x, y, gap, thin), bar(y, x, gap, thin)});
         c = over(c, ink, ch * inLens);
         const Rgba red{0.92f, 0.10f, 0.08f, 1};
         const float dot = std::max(0.05f, 1.2f * px);

@@ -73,7 +73,8 @@ struct MenuFixture : ::testing::Test {
     template <class T>
     T& live() {
         T* c = scene().findComponent<T>(true);
-        if (!c) throw std::runtime_error(std::string("no live ") + typeid(T).name() + " in " + scene().name());
+        if (!c)
+            throw std::runtime_error(std::string("no live ") + typeid(T).name() + " in " + scene().name());
         return *c;
     }
     engine::Object& object(const char* name) {

@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/PointerRouter.h"
 #include "engine/render/UiLayout.h"
@@ -24,9 +25,8 @@
 #include "game/core/SharedFlags.h"
 #include "game/mission/General.h"
 #include "game/mission/Mission4.h"
-#include "game/sniper/Player_Controller.h"
-#include "engine/physics/Physics.h"
 #include "game/mission/MissionCompletionScript.h"
+#include "game/sniper/Player_Controller.h"
 #include "scenes/SceneList.h"
 #include "tests/unit/support/TestData.h"
 

@@ -445,7 +445,8 @@ bool runSql(const std::string& path, const std::string& sql) {
 constexpr const char* kOurTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;";
 constexpr const char* kRows =
-    "INSERT INTO prefs (key, kind, value) VALUES ('energy', 0, 7), ('aim', 1, 2.5), ('Gold', 0, 40), ('odd', 9, 'x');";
+    "INSERT INTO prefs (key, kind, value) VALUES ('energy', 0, 7), ('aim', 1, 2.5), ('Gold', 0, 40), ('odd', "
+    "9, 'x');";
 
 // Each of these files passes an integrity check and has a readable prefs
 // table, yet would refuse or undo what the game writes to it.
@@ -458,20 +459,25 @@ TEST(SqlitePrefsForeign, AFileThatWouldLoseWritesIsSetAsideAndItsValidValuesCarr
     const std::vector<Case> cases = {
         {"a CHECK refusing texts",
          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value CHECK (kind <> 2)) "
-         "WITHOUT ROWID;" + std::string(kRows),
+         "WITHOUT ROWID;" +
+             std::string(kRows),
          "a table prefs of its own making"},
-        {"a trigger deleting every row", std::string(kOurTable) + kRows +
-                                             "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+        {"a trigger deleting every row",
+         std::string(kOurTable) + kRows +
+             "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
          "trigger wipe"},
         {"keys that fold case",
          "CREATE TABLE prefs (key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-         "WITHOUT ROWID;" + std::string(kRows),
+         "WITHOUT ROWID;" +
+             std::string(kRows),
          "a table prefs of its own making"},
         {"a unique index on the values",
          std::string(kOurTable) + kRows + "CREATE UNIQUE INDEX one_each ON prefs (value);", "index one_each"},
-        {"another table beside ours", std::string(kOurTable) + kRows + "CREATE TABLE notes (x);", "table notes"},
-        {"a column more", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, note);" +
-                              std::string(kRows),
+        {"another table beside ours", std::string(kOurTable) + kRows + "CREATE TABLE notes (x);",
+         "table notes"},
+        {"a column more",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, note);" +
+             std::string(kRows),
          "a table prefs of its own making"},
     };
     for (const Case& c : cases) {
@@ -538,10 +544,12 @@ TEST(SqlitePrefsRefusedRow, OneRefusedRowDoesNotHoldBackTheOthers) {
     const std::vector<Case> cases = {
         {"a text over the row limit", 1000, [&](SqlitePrefs& s) { s.setString("note", big); }, "note", {}},
         {"a key over the row limit", 1000, [&](SqlitePrefs& s) { s.setInt(big, 1); }, "'xxxx", {}},
-        {"a CHECK the file took on while the game ran", 0, [](SqlitePrefs& s) { s.setString("note", "refused"); },
-         "note", [](const std::string& path) {
+        {"a CHECK the file took on while the game ran", 0,
+         [](SqlitePrefs& s) { s.setString("note", "refused"); }, "note",
+         [](const std::string& path) {
              runSql(path,
-                    "CREATE TABLE p2 (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value CHECK (value <> "
+                    "CREATE TABLE p2 (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value CHECK "
+                    "(value <> "
                     "'refused')) WITHOUT ROWID; INSERT INTO p2 SELECT * FROM prefs; DROP TABLE prefs; "
                     "ALTER TABLE p2 RENAME TO prefs;");
          }},

@@ -17,7 +17,8 @@ namespace testutil {
 
 inline ::testing::AssertionResult missionDataFound() {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(scenes::missionFilePath(1), ec)) return ::testing::AssertionSuccess();
+    if (std::filesystem::is_regular_file(scenes::missionFilePath(1), ec))
+        return ::testing::AssertionSuccess();
     const char* env = std::getenv("SNIPER_DATA_DIR");
     return ::testing::AssertionFailure()
            << "no mission data at " << scenes::missionFilePath(1)
