@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -53,7 +54,7 @@ std::string sniperPath;
 // The game as "nobody" can reach it: a clone under /root or in a private
 // folder is closed to other users, so the read-only test plays a copy of the
 // binary and of the mission data inside its own temporary folder.
-std::string nobodySniper, nobodyData;
+std::string nobodySniper, nobodyData, nobodyLsanOptions;
 std::mutex outMu;
 
 void say(const std::string& s) {
@@ -163,6 +164,7 @@ Spawned spawn(const fs::path& dir, const fs::path& script, const fs::path& store
             // Root ignores folder permissions: play as "nobody".
             exe = nobodySniper.c_str();
             setenv("SNIPER_DATA_DIR", nobodyData.c_str(), 1);
+            if (!nobodyLsanOptions.empty()) setenv("LSAN_OPTIONS", nobodyLsanOptions.c_str(), 1);
             if (chdir("/") != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(97);
         }
         if (trouble == Trouble::DiskFull) {
@@ -463,6 +465,19 @@ int troubleTest(Trouble trouble) {
         if (ec) {
             fail("cannot copy the game where \"nobody\" can reach it: " + ec.message());
             return 1;
+        }
+        // The sanitizer build reads its leak suppressions as "nobody" too.
+        if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+            std::string options = lsan;
+            const std::string key = "suppressions=";
+            if (const size_t at = options.find(key); at != std::string::npos) {
+                const size_t from = at + key.size(), to = std::min(options.find(':', from), options.size());
+                const std::string copy = nobodyData + "/lsan.supp";
+                fs::copy_file(options.substr(from, to - from), copy, ec);
+                if (!ec) options.replace(from, to - from, copy);
+                ec.clear();
+            }
+            nobodyLsanOptions = options;
         }
         for (const auto& e : fs::recursive_directory_iterator(nobodyData))
             fs::permissions(e.path(), e.is_directory() ? fs::perms(0755) : fs::perms(0644));
