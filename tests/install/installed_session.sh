@@ -4,14 +4,15 @@
 # from `/`, with no SNIPER_DATA_DIR and no source tree in reach, so it can only
 # find its missions where it was installed. The installed tree must also hold
 # the menu entry, the icons and the manual page.
-#   installed_session.sh BUILD_DIR SCRIPT
+#   installed_session.sh BUILD_DIR SCRIPT [CMAKE]
 set -euo pipefail
 build="$1"
 script="$2"
+cmake="${3:-cmake}"
 prefix="$(mktemp -d "${TMPDIR:-/tmp}/sniper-install-XXXXXX")"
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 missing=0
 for f in bin/sniper share/sniper/data/missions/01.toml share/sniper/data/missions/30.toml \
