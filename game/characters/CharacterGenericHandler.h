@@ -111,8 +111,8 @@ private:
     void alarmReaction();
     void carryOutDeath();
 
-    // Arrival rules of missions 4 and 11 (the bomb missions).
-    void bombMissionRules();
+    // The bomb carrier's arrival rule (missions 4 and 11).
+    void bombMissionRules(float radius);
     // Pieces the rules are written in.
     bool arrived(float radius) const { return radius > 0 && distance <= radius; }
     void stopMover();

@@ -1,6 +1,7 @@
 #include "game/mission/Chapter1CompletionHandler.h"
 
 #include "game/mission/General.h"
+#include "game/mission/MissionRules.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/mission/General.h"
+#include "game/mission/MissionRules.h"
 #include "game/mission/PathFollowerLink.h"
 #include "game/sniper/Player_Controller.h"
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Visuals.h"
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/mission/MissionRules.h"
 #include "game/mission/ScreenFader.h"
 
 namespace game {
@@ -93,17 +94,13 @@ public:
     static inline bool allowGameStart = false;  // the intro is over and the characters may move
     static inline bool pause = false;           // the pause panel is open (nothing reads it)
 
-    // --- per-mission rules ---------------------------------------------------------------------
-    struct Briefing {
-        const char* missionName;
-        const char* missionDetails;
-        const char* mainObjective;
-    };
+    // --- per-mission rules (look-ups in the mission table) -----------------------------------
+    using Briefing = MissionBriefing;
+    using FireRule = ::game::FireRule;
     // Briefing texts of mission n (1..30); null outside.
     static const Briefing* briefing(int n);
-    enum class FireRule { None, OnAlarm, Mission25, Mission29 };
     static FireRule fireRule(int n);
-    static float damagePerHit(int n) { return n == 3 ? 5.f : 10.f; }
+    static float damagePerHit(int n);
 
     // --- lifecycle ---------------------------------------------------------------------------
     unsigned ticks() const override { return kUpdate; }

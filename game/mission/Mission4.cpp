@@ -3,6 +3,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "game/mission/General.h"
+#include "game/mission/MissionRules.h"
 #include "game/mission/PathFollowerLink.h"
 
 namespace game {
@@ -14,8 +15,8 @@ void Mission4::start() {
 void Mission4::update() {
     if (once || !carrierArrived() || character->dead) return;
     once = true;
-    int n = engine::Prefs::getInt("currentmission");
-    if (n == 4 || n == 11)
+    const MissionRules* r = missionRules(engine::Prefs::getInt("currentmission"));
+    if (r && r->arrival == ArrivalRule::BombCarrier)
         startSequence("RunAway", RunAway());
     else
         startSequence("Detonate", Detonate());
