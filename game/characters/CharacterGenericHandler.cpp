@@ -1,5 +1,8 @@
 #include "game/characters/CharacterGenericHandler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
@@ -155,6 +158,21 @@ void CharacterGenericHandler::MovementBehaviour() {
     }
 }
 
+float CharacterGenericHandler::secondsToLosingArrival() const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    if (!enabled() || !destination || dead || health <= 0) return kNever;
+    if (!thisMover || !thisMover->enabled() || thisMover->speed <= 0) return kNever;
+    const int mission = engine::Prefs::getInt("currentmission");
+    const MissionRules* rules = missionRules(mission);
+    if (!rules) return kNever;
+    // The bomb carrier's arrival loses only once he runs for the getaway point.
+    const bool loses = rules->arrival == ArrivalRule::BombCarrier ? Mission4::chutiyap
+                                                                   : arrivalLoses(mission, characterClass);
+    const float radius = arrivalRadius(mission, characterClass, soldierType);
+    if (!loses || radius <= 0) return kNever;
+    return std::max(0.f, distance - radius) / thisMover->speed;
+}
+
 // The bomb carrier: at the bomb he stops and works, then heads for the "wtf"
 // point; once the bomb script lets him run, reaching it loses the mission.
 void CharacterGenericHandler::bombMissionRules(float radius) {
@@ -288,7 +306,8 @@ void CharacterGenericHandler::moveOn(float speed) {
 }
 
 void CharacterGenericHandler::fail() {
-    General::fail = true;
+    const MissionRules* rules = missionRules(engine::Prefs::getInt("currentmission"));
+    MissionOutcome::lose(rules ? rules->arrivalLoss : FailReason::TargetEscaped);
 }
 
 void CharacterGenericHandler::crossFade(const char* clip, float seconds) {
@@ -330,7 +349,7 @@ engine::Sequence CharacterGenericHandler::SoldierShooting() {
 
 engine::Sequence CharacterGenericHandler::FailingRoutine() {
     co_await engine::wait(kFailDelay);
-    General::fail = true;
+    MissionOutcome::lose(FailReason::BombExploded);
 }
 
 engine::Sequence CharacterGenericHandler::DestinationChanging() {

@@ -8,7 +8,7 @@ namespace game {
 void Chapter1CompletionHandler::update() {
     for (auto* t : {&level1Target, &level2Target, &level3Target, &level4Target, &level5Target, &level6Target})
         if (*t && (*t)->dead) {
-            General::complete = true;
+            MissionOutcome::win();
             return;
         }
 }

@@ -46,7 +46,7 @@ void DoNotKillCafcs::behave() {
 }
 
 void DoNotKillCafcs::die() {
-    General::fail = true;
+    MissionOutcome::lose(FailReason::CivilianShot);
     currentState = "dead";
     if (thisMover) thisMover->setEnabled(false);
     if (!ralaventRagdoll.empty())

@@ -119,19 +119,35 @@ void General::start() {
     uiDelay = 3;
     complete = false;
     fail = false;
+    MissionOutcome::reset();
     pause = false;
     once = false;
     sensitivity = Prefs::getFloat("sensitivity");
     audio = false;
     Prefs::setInt("deathCount", Prefs::getInt("deathCount") + 1);
+    people_.clear();
+    for (auto* c : scene().findComponents<CharacterGenericHandler>(true)) people_.emplace_back(c);
+    bombs_.clear();
+    for (auto* b : scene().findComponents<Mission4>(true)) bombs_.emplace_back(b);
+    if (hudWarning) hudWarning->text.clear();
 }
 
 void General::update() {
     enemyFireAndHealth();
     switchMusic();
     countHeadShots();
-    if (complete) successSequence();
-    if (fail) failureSequence();
+    showWarning();
+    if (won()) successSequence();
+    if (lostByFlag()) failureSequence();
+}
+
+// The first outcome decided stands: a flag raised after it changes nothing.
+bool General::won() {
+    return complete && MissionOutcome::state() == MissionOutcome::State::Won;
+}
+
+bool General::lostByFlag() {
+    return fail && MissionOutcome::state() == MissionOutcome::State::Lost;
 }
 
 // --- briefing and start -----------------------------------------------------------------------------
@@ -235,8 +251,10 @@ void General::showHealth() {
     if (heathFg) heathFg->fillAmount = health / 100.f;
 }
 
+// A death after the mission is won (a hit already on its way) loses nothing.
 void General::checkDeath() {
     if (health > 0) return;
+    if (!MissionOutcome::lose(FailReason::PlayerKilled, false)) return;
     engine::AudioListener::pause = true;
     if (shootingSound) {
         shootingSound->stop();
@@ -268,6 +286,31 @@ void General::countHeadShots() {
     KillShotBullet::headShot = false;
     bonus = true;
     startSequence("showHeadShotImage", showHeadShotImage());
+}
+
+// --- the warning -----------------------------------------------------------------------------------
+
+std::string General::fuseWarningText(float secondsLeft) {
+    int whole = static_cast<int>(std::ceil(std::max(0.f, secondsLeft)));
+    return "炸弹即将爆炸：" + std::to_string(whole) + " 秒";
+}
+
+std::string General::warningNow() const {
+    if (MissionOutcome::state() != MissionOutcome::State::Open) return {};
+    for (auto& b : bombs_)
+        if (b && b->object().activeInHierarchy()) {
+            float left = b->fuseLeft();
+            if (left >= 0) return fuseWarningText(left);
+        }
+    for (auto& p : people_)
+        if (p && p->object().activeInHierarchy() && p->secondsToLosingArrival() <= kEscapeWarning)
+            return kEscapeWarningText;
+    return {};
+}
+
+void General::showWarning() {
+    if (!hudWarning) return;
+    hudWarning->text = warningNow();
 }
 
 // --- outcome -----------------------------------------------------------------------------------------
@@ -348,6 +391,7 @@ void General::showRewardTexts() {
 }
 
 void General::FailedFunction() {
+    if (failReasonLine) failReasonLine->text = failReasonText(MissionOutcome::reason());
     if (auto* a = ad()) a->WinLoseAD();
     Time::setTimeScale(0);
     setActive(failedUi, true);
@@ -521,19 +565,19 @@ engine::Sequence General::FailingFourteen() {
 }
 
 engine::Sequence General::EndAudioDelay() {
-    if (complete) {
+    if (won()) {
         co_await engine::wait(1);
         if (endAudio && completedClip) endAudio->playOneShot(completedClip);
     }
-    if (fail && endAudio && failedClip) endAudio->playOneShot(failedClip);
+    if (lostByFlag() && endAudio && failedClip) endAudio->playOneShot(failedClip);
 }
 
 engine::Sequence General::LoadingPanelDelay() {
     setActive(loadingUi, true);
     co_await engine::wait(1.5f);
     setActive(loadingUi, false);
-    if (complete) CompleteFunction();
-    if (fail) FailedFunction();
+    if (won()) CompleteFunction();
+    if (lostByFlag()) FailedFunction();
 }
 
 engine::Sequence General::waitRate() {
@@ -603,6 +647,8 @@ void General::reflect(engine::Members& m) {
     m.field("headShotCount", headShotCount);
     m.field("qualityLevel", qualityLevel);
     m.field("sensitivity", sensitivity);
+    m.field("failReasonLine", failReasonLine);
+    m.field("hudWarning", hudWarning);
 
     m.op("OnMissionPanelShow", [this] { OnMissionPanelShow(); });
     m.op("OnStartMission", [this] { OnStartMission(); });

@@ -19,6 +19,7 @@
 #include "engine/scene/Visuals.h"
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/mission/Mission4.h"
 #include "game/mission/MissionRules.h"
 #include "game/mission/ScreenFader.h"
 
@@ -102,6 +103,16 @@ public:
     static FireRule fireRule(int n);
     static float damagePerHit(int n);
 
+    // --- why a mission is lost, and the warning before it --------------------------------------
+    static constexpr float kEscapeWarning = 5;  // seconds before a losing arrival the HUD warns
+    static constexpr const char* kEscapeWarningText = "目标即将逃脱";
+    engine::Ref<engine::Text> failReasonLine;  // on the failure panel: why the mission was lost
+    engine::Ref<engine::Text> hudWarning;      // on the HUD: an escape or a bomb is seconds away
+    // The HUD's warning now: the bomb's fuse, else an escape within kEscapeWarning; "" for none.
+    std::string warningNow() const;
+    // "炸弹即将爆炸：N 秒", N the whole seconds left on the fuse (rounded up).
+    static std::string fuseWarningText(float secondsLeft);
+
     // --- lifecycle ---------------------------------------------------------------------------
     unsigned ticks() const override { return kUpdate; }
     void awake() override;
@@ -175,6 +186,13 @@ private:
     void successSequence();
     void failureSequence();
     void countDownToPanel(bool withEndAudio);
+    static bool won();
+    static bool lostByFlag();
+    void showWarning();
+
+    // The mission's people and bombs, taken at start for the warning.
+    std::vector<engine::Ref<CharacterGenericHandler>> people_;
+    std::vector<engine::Ref<Mission4>> bombs_;
 
     void grantRewards();
     void showRewardTexts();

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "game/mission/General.h"
 #include "game/mission/MissionRules.h"
 #include "game/mission/PathFollowerLink.h"
@@ -36,12 +37,19 @@ engine::Sequence Mission4::RunAway() {
 }
 
 engine::Sequence Mission4::Detonate() {
+    fuseEndsAt = engine::Time::time() + kFuse;
     co_await engine::wait(kFuse);
+    fuseEndsAt = -1;
     if (character && !character->dead) explodeNow();
 }
 
+float Mission4::fuseLeft() const {
+    if (fuseEndsAt < 0 || !character || character->dead || explode) return -1;
+    return static_cast<float>(fuseEndsAt - engine::Time::time());
+}
+
 void Mission4::explodeNow() {
-    General::fail = true;
+    MissionOutcome::lose(FailReason::BombExploded);
     character->dead = true;
     explode = true;
     if (crate) scene().destroy(crate.get());

@@ -51,10 +51,9 @@ bool MissionCompletionScript::ruleHolds(int n) {
     return true;
 }
 
-void MissionCompletionScript::update() {
+void MissionCompletionScript::lateUpdate() {
     if (!ruleHolds(engine::Prefs::getInt("currentmission"))) return;
-    General::complete = true;
-    General::damageOff = true;
+    if (MissionOutcome::win()) General::damageOff = true;
 }
 
 void MissionCompletionScript::reflect(engine::Members& m) {
