@@ -5,6 +5,7 @@
 #include "engine/host/DateText.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/Balance.h"
 
 namespace game {
 
@@ -68,7 +69,7 @@ void EnergyManager::catchUp() {
     if (stored > 9) return;
     int k = elapsedSinceEnergyTime().minutes() / period();
     if (k < 0) k = 0;
-    stored += k;
+    stored = saturatingAdd(stored, k);
     if (k > 0) restartPeriod();  // the rest of the running period is dropped
     if (stored > kFull) stored = kFull;
     Prefs::setInt("energy", stored);
@@ -95,7 +96,7 @@ void EnergyManager::regenerate() {
         setText(energyTimer, countdownText(elapsed.minutes(), elapsed.seconds()));
         return;
     }
-    Prefs::setInt("energy", Prefs::getInt("energy") + 1);
+    addToBalance("energy", 1);
     restartPeriod();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/ads/AD.h"
+#include "game/core/Balance.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/DeviceSettings.h"
 #include "game/mission/Mission4.h"
@@ -369,11 +370,11 @@ void General::grantRewards() {
     overallXp = kOverallXp;
     bonusCash = bonus ? kBonusCashPerHeadShot * headShotCount : 0;
     bonusGold = bonus ? kBonusGoldPerHeadShot * headShotCount : 0;
-    totalCash = completionCash + bonusCash;
-    totalGold = completionGold + bonusGold;
-    Prefs::setInt("gold", Prefs::getInt("gold") + totalGold);
-    Prefs::setInt("cash", Prefs::getInt("cash") + totalCash);
-    Prefs::setInt("xp", Prefs::getInt("xp") + kOverallXp);
+    totalCash = saturatingAdd(completionCash, bonusCash);
+    totalGold = saturatingAdd(completionGold, bonusGold);
+    addToBalance("gold", totalGold);
+    addToBalance("cash", totalCash);
+    addToBalance("xp", kOverallXp);
     once = true;
 }
 
@@ -400,7 +401,7 @@ void General::FailedFunction() {
 
 void General::NextFunction() {
     if (auto* a = ad()) a->ButtonClickAD();
-    Prefs::setInt("energy", Prefs::getInt("energy") - 1);
+    addToBalance("energy", -1);
     nextBool = true;
     int n = currentMission();
     if (n != kMissions) {
@@ -427,7 +428,7 @@ void General::RestartButton() {
 void General::StartNextMission() {
     int energy = Prefs::getInt("energy");
     if (energy <= 0) return;
-    Prefs::setInt("energy", energy - 1);
+    addToBalance("energy", -1);
     RestartButton();
 }
 

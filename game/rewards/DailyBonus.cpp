@@ -6,6 +6,7 @@
 #include "engine/host/DateText.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
+#include "game/core/Balance.h"
 
 namespace game {
 
@@ -73,7 +74,7 @@ void DailyBonus::grantHighlightedDay() {
         if (!glow[i] || !glow[i]->activeSelf()) continue;
         const BonusDay& d = kBonusCycle[i];
         bool isCash = std::string(d.currency) == "cash";
-        setInt(d.currency, getInt(d.currency) + d.amount);
+        addToBalance(d.currency, d.amount);
         if (rewardImg) rewardImg->sprite = isCash ? cashimg : goldimg;
         if (rewardText) rewardText->text = std::to_string(d.amount) + (isCash ? " 金钱" : " 黄金");
         if (rewardTitle) rewardTitle->text = d.title;

@@ -1,6 +1,7 @@
 // The mission manager: set-up, briefing, enemy fire and health, the outcome
 // with its rewards and stars, and the pause and settings panels.
 #include <cmath>
+#include <limits>
 
 #include "MissionFixture.h"
 #include "game/menus/MainMenuScript.h"
@@ -255,6 +256,20 @@ TEST_F(MissionFixture, RewardsWithAndWithoutHeadShots) {
         EXPECT_EQ(general().cashBonus->text, c.cashText);
         EXPECT_EQ(general().basicGold->text, "100");
     }
+}
+
+// Rewards near the top of the range stop there: the balance never wraps negative.
+TEST_F(MissionFixture, RewardsNearTheLimitSaturateTheBalances) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine::Prefs::setInt("cash", kMax - 100);
+    engine::Prefs::setInt("gold", kMax);
+    engine::Prefs::setInt("xp", kMax - 1);
+    openMission(2);
+    startPlay();
+    general().CompleteFunction();
+    EXPECT_EQ(pref("cash"), kMax);
+    EXPECT_EQ(pref("gold"), kMax);
+    EXPECT_EQ(pref("xp"), kMax);
 }
 
 TEST_F(MissionFixture, SuccessUnlocksTheNextMission) {
