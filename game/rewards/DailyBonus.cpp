@@ -53,9 +53,10 @@ void DailyBonus::showClaimWhenADayHasPassed() {
     if (claimButton) claimButton->setActive(due);
 }
 
+// A day index outside the cycle highlights no day: the highlights may start
+// shown in the scene, and each one shown is a reward the claim pays.
 void DailyBonus::highlightDayToClaim() {
     int day = getInt("BonusDay");
-    if (day < 0 || day >= kBonusDays) return;
     for (int i = 0; i < kBonusDays; ++i)
         if (glow[i]) glow[i]->setActive(i == day);
 }
@@ -81,10 +82,13 @@ void DailyBonus::grantHighlightedDay() {
     }
 }
 
+// The last day, or a day index outside the cycle, starts a new cycle, so a
+// bad index costs one claim and not every claim after it.
 void DailyBonus::advanceCycle() {
     int day = getInt("BonusDay");
-    int next = day == kBonusDays - 1 ? 0 : day + 1;
-    int taken = day == kBonusDays - 1 ? 0 : getInt("bonustaken") + 1;
+    bool newCycle = day < 0 || day >= kBonusDays - 1;
+    int next = newCycle ? 0 : day + 1;
+    int taken = newCycle ? 0 : getInt("bonustaken") + 1;
     setInt("BonusDay", next);
     setInt("bonustaken", taken);
 }
