@@ -27,6 +27,7 @@
 #include "engine/scene/Visuals.h"
 #include "engine/ui/TouchArea.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/core/EnergyManager.h"
 #include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/misc/Arrow.h"
@@ -729,6 +730,7 @@ void buildWorld(Scene& s) {
 // A mission that cannot be built is not played: say what is wrong, offer the way back.
 void buildRefusal(Scene& s, const std::string& error) {
     engine::logError(error);
+    game::EnergyManager::refundRefusedMission();
     Object& c = ui::canvas(s, "Canvas");
     ui::page(s, c, "Background").add<engine::Image>().color = ui::kDark;
     ui::text(s, c, "MissionDataError", "任务数据有误，无法开始任务", {{0.5f, 0.35f}, {0, 0}, {900, 60}}, 34);
@@ -774,6 +776,7 @@ void buildMissionScene(Scene& s) {
     std::string error;
     auto mission = loadCurrentMission(error);
     if (!mission) return buildRefusal(s, error);
+    game::EnergyManager::missionBuilt();
 
     buildWorld(s);
     Sounds snd = buildSounds(s);

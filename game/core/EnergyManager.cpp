@@ -19,6 +19,16 @@ void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
 }
 }  // namespace
 
+void EnergyManager::chargeForMission(int points) {
+    addToBalance("energy", -points);
+    missionCharge = points;
+}
+
+void EnergyManager::refundRefusedMission() {
+    if (missionCharge != 0) addToBalance("energy", missionCharge);
+    missionCharge = 0;
+}
+
 void EnergyManager::start() {
     seedEnergyTime();
     energy = Prefs::getInt("energy");

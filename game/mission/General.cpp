@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/ads/AD.h"
 #include "game/core/Balance.h"
+#include "game/core/EnergyManager.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/DeviceSettings.h"
 #include "game/mission/Mission4.h"
@@ -401,7 +402,7 @@ void General::FailedFunction() {
 
 void General::NextFunction() {
     if (auto* a = ad()) a->ButtonClickAD();
-    addToBalance("energy", -1);
+    EnergyManager::chargeForMission(1);
     nextBool = true;
     int n = currentMission();
     if (n != kMissions) {
@@ -428,7 +429,7 @@ void General::RestartButton() {
 void General::StartNextMission() {
     int energy = Prefs::getInt("energy");
     if (energy <= 0) return;
-    addToBalance("energy", -1);
+    EnergyManager::chargeForMission(1);
     RestartButton();
 }
 
