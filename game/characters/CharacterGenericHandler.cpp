@@ -167,7 +167,7 @@ float CharacterGenericHandler::secondsToLosingArrival() const {
     if (!rules) return kNever;
     // The bomb carrier's arrival loses only once he runs for the getaway point.
     const bool loses = rules->arrival == ArrivalRule::BombCarrier ? Mission4::chutiyap
-                                                                   : arrivalLoses(mission, characterClass);
+                                                                  : arrivalLoses(mission, characterClass);
     const float radius = arrivalRadius(mission, characterClass, soldierType);
     if (!loses || radius <= 0) return kNever;
     return std::max(0.f, distance - radius) / thisMover->speed;

@@ -33,17 +33,17 @@ enum class FireRule {
 
 // What a person does when he reaches his destination.
 enum class ArrivalRule {
-    None,                   // nothing happens
-    StopAndFail,            // he stops; the mission is lost
-    HaltAndFail,            // he stops with his animation frozen; lost
-    FadeToRifleIdleAndFail, // he lowers his rifle and stops; lost
-    FadeToIdleAndFail,      // he stands and stops; lost
-    FailWalkingOn,          // lost, and he walks on
-    StopAndShoot,           // he stops and opens fire
-    RunnersStopAndShoot,    // only riflemen told to run: they stop and open fire
-    RiflemenShootOthersFail,// riflemen stop and fire; the others stand still and the mission is lost
-    StopOthersShootPeopleFail, // he stops; a person without a rifle loses the mission, the others fire
-    BombCarrier,            // he works at the bomb, then runs for the getaway point; reaching it loses
+    None,                       // nothing happens
+    StopAndFail,                // he stops; the mission is lost
+    HaltAndFail,                // he stops with his animation frozen; lost
+    FadeToRifleIdleAndFail,     // he lowers his rifle and stops; lost
+    FadeToIdleAndFail,          // he stands and stops; lost
+    FailWalkingOn,              // lost, and he walks on
+    StopAndShoot,               // he stops and opens fire
+    RunnersStopAndShoot,        // only riflemen told to run: they stop and open fire
+    RiflemenShootOthersFail,    // riflemen stop and fire; the others stand still and the mission is lost
+    StopOthersShootPeopleFail,  // he stops; a person without a rifle loses the mission, the others fire
+    BombCarrier,                // he works at the bomb, then runs for the getaway point; reaching it loses
 };
 
 // Why a mission was lost, as the failure panel says it.
@@ -65,7 +65,7 @@ struct MissionRules {
     int number;
     MissionBriefing briefing;
     FireRule fire;
-    float damagePerHit;      // health a hit of the enemy fire takes
+    float damagePerHit;  // health a hit of the enemy fire takes
     ArrivalRule arrival;
     float arrivalRadius;     // metres from the destination at which the arrival rule acts; 0: never
     FailReason arrivalLoss;  // why an arrival that loses the mission loses it

@@ -27,7 +27,8 @@ TEST(Balance, AdditionsSaturateAtBothEnds) {
         {INT_MIN, INT_MAX, -1},
         {-5, 10, 5},
     };
-    for (const Case& c : cases) EXPECT_EQ(game::saturatingAdd(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
+    for (const Case& c : cases)
+        EXPECT_EQ(game::saturatingAdd(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
 }
 
 TEST(Balance, AddToBalanceWritesTheSaturatedSum) {

@@ -45,15 +45,17 @@ TEST(MissionRules, ArrivalRadiusOnlyWhereTheRuleActs) {
         bool loses;
     };
     const Case cases[] = {
-        {2, 1, false, 1, true},  {6, 2, false, 3, true},  {12, 2, false, 0, false}, {14, 2, true, 2, true},
-        {19, 1, false, 1, true}, {19, 2, false, 1, false}, {19, 3, false, 0, false}, {23, 2, true, 1, false},
-        {23, 2, false, 0, false}, {25, 1, false, 4, true}, {30, 1, false, 1, true}, {30, 2, false, 1, false},
+        {2, 1, false, 1, true},   {6, 2, false, 3, true},   {12, 2, false, 0, false},
+        {14, 2, true, 2, true},   {19, 1, false, 1, true},  {19, 2, false, 1, false},
+        {19, 3, false, 0, false}, {23, 2, true, 1, false},  {23, 2, false, 0, false},
+        {25, 1, false, 4, true},  {30, 1, false, 1, true},  {30, 2, false, 1, false},
         {4, 1, false, 1, false},  {21, 1, false, 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game::arrivalRadiusFor(c.mission, c.cls, c.runner), c.radius)
             << "mission " << c.mission << " class " << c.cls;
-        EXPECT_EQ(game::arrivalLoses(c.mission, c.cls), c.loses) << "mission " << c.mission << " class " << c.cls;
+        EXPECT_EQ(game::arrivalLoses(c.mission, c.cls), c.loses)
+            << "mission " << c.mission << " class " << c.cls;
     }
 }
 
