@@ -27,6 +27,7 @@
 #include "engine/scene/Visuals.h"
 #include "engine/ui/TouchArea.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/core/EnergyManager.h"
 #include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/misc/Arrow.h"
@@ -133,6 +134,7 @@ struct Hud {
     Object* headShot = nullptr;
     Object* blood = nullptr;
     engine::Button* pause = nullptr;
+    engine::Text* warning = nullptr;
 };
 
 // The look area: drags anywhere on the screen turn the view. Child 0.
@@ -228,6 +230,13 @@ void buildOverlays(Scene& s, Object& hud, Hud& h) {
     h.blood = &blood;
 }
 
+// The warning line under the objective: a target about to escape, a bomb's fuse. Empty until then.
+engine::Text& buildWarning(Scene& s, Object& hud) {
+    auto& warning = ui::text(s, hud, "HudWarning", "", {{0.5f, 0}, {0, 84}, {700, 40}}, 28);
+    warning.color = Color{1, 0.35f, 0.25f, 1};
+    return warning;
+}
+
 // Debug buttons that jump to a mission, only with the debug keys on.
 void buildDebugLevels(Scene& s, Object& hud) {
     if (!engine::settings().debugKeys) return;
@@ -249,6 +258,7 @@ Hud buildHud(Scene& s, int mission) {
     buildHealthBar(s, hud, h);
     buildOverlays(s, hud, h);
     buildDebugLevels(s, hud);
+    h.warning = &buildWarning(s, hud);
     return h;
 }
 
@@ -260,6 +270,7 @@ struct Panels {
         *crossPromo;
     engine::Text *missionName, *missionDetails, *mainObjective;
     engine::Text *basicCash, *basicGold, *cashBonus, *goldBonus, *combinedCash, *combinedGold, *xpLevel;
+    engine::Text* failReason = nullptr;
     std::vector<Object*> stars;
     game::ScreenFader* fader = nullptr;
 };
@@ -338,6 +349,7 @@ void buildFailed(Scene& s, Object& c, Panels& p, game::General& g) {
     Object& failed = modal(s, c, "FailedPanel", {640, 360}, p.failed);
     ui::text(s, failed, "FailedTitle", "任务失败", {{0.5f, 0}, {0, 60}, {500, 60}}, 44).color =
         Color{0.95f, 0.3f, 0.25f, 1};
+    p.failReason = &ui::text(s, failed, "FailReason", "", {{0.5f, 0}, {0, 140}, {560, 44}}, 30);
     ui::button(s, failed, "FailedRestartButton", "重新开始", {{0.5f, 1}, {-200, -70}, {180, 56}}, &g,
                "RestartFunction");
     ui::button(s, failed, "ReplayButton", "再玩一次", {{0.5f, 1}, {0, -70}, {180, 56}}, &g,
@@ -701,6 +713,8 @@ void wireGeneral(game::General& g, const Hud& h, const Panels& p, const Sounds& 
     g.missionDetails = p.missionDetails;
     g.missionName = p.missionName;
     g.playerFader = p.fader;
+    g.failReasonLine = p.failReason;
+    g.hudWarning = h.warning;
 }
 
 void buildWorld(Scene& s) {
@@ -716,6 +730,7 @@ void buildWorld(Scene& s) {
 // A mission that cannot be built is not played: say what is wrong, offer the way back.
 void buildRefusal(Scene& s, const std::string& error) {
     engine::logError(error);
+    game::EnergyManager::refundRefusedMission();
     Object& c = ui::canvas(s, "Canvas");
     ui::page(s, c, "Background").add<engine::Image>().color = ui::kDark;
     ui::text(s, c, "MissionDataError", "任务数据有误，无法开始任务", {{0.5f, 0.35f}, {0, 0}, {900, 60}}, 34);
@@ -761,6 +776,7 @@ void buildMissionScene(Scene& s) {
     std::string error;
     auto mission = loadCurrentMission(error);
     if (!mission) return buildRefusal(s, error);
+    game::EnergyManager::missionBuilt();
 
     buildWorld(s);
     Sounds snd = buildSounds(s);

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/core/Balance.h"
 
 namespace game {
 namespace {
@@ -83,7 +84,7 @@ void AD::Show30YSAD() {
 }
 
 void AD::CallBack() {
-    int energy = engine::Prefs::getInt("energy") + 5;
+    int energy = saturatingAdd(engine::Prefs::getInt("energy"), 5);
     if (energy > 10) energy = 10;
     engine::Prefs::setInt("energy", energy);
 }

@@ -1,5 +1,8 @@
 #include "game/characters/CharacterGenericHandler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
@@ -12,6 +15,7 @@
 #include "game/characters/RagDollActivator.h"
 #include "game/mission/General.h"
 #include "game/mission/Mission4.h"
+#include "game/mission/MissionRules.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
 #include "game/weapon/WeaponBehavior.h"
@@ -75,95 +79,59 @@ void CharacterGenericHandler::measureDistance() {
 
 float CharacterGenericHandler::arrivalRadius(int mission, int characterClass,
                                              const std::string& soldierType) {
-    switch (mission) {
-        case 6:
-            return 3;
-        case 14:
-        case 15:
-        case 16:
-        case 24:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-            return 2;
-        case 25:
-            return 4;
-        case 23:
-            return soldierType == "runner" ? 1 : 0;
-        case 19:
-            return characterClass == 1 || characterClass == 2 ? 1 : 0;
-        case 12:
-        case 17:
-        case 21:
-            return 0;
-        default:
-            return mission >= 1 && mission <= 30 ? 1 : 0;
-    }
+    return arrivalRadiusFor(mission, characterClass, soldierType == "runner");
 }
 
-// What happens when the person reaches its destination, by mission. "Stop"
-// switches the path follower off; failing sets General.fail, which ends the
-// mission as lost. Radii in metres.
+// What happens when the person reaches its destination, by the mission's
+// arrival rule. "Stop" switches the path follower off; failing loses the
+// mission (for the reason the mission's row gives).
 void CharacterGenericHandler::MovementBehaviour() {
     const int mission = engine::Prefs::getInt("currentmission");
+    const MissionRules* rules = missionRules(mission);
+    if (!rules) return;
     const float radius = arrivalRadius(mission, characterClass, soldierType);
-    switch (mission) {
-        case 1:
-        case 2:
-        case 5:
-        case 7:
-        case 9:
-        case 20:
+    if (rules->alarmFromStart) Player_Controller::chaosNow = true;
+    switch (rules->arrival) {
+        case ArrivalRule::None:
+            break;
+        case ArrivalRule::StopAndFail:
             if (arrived(radius)) {
                 stopMover();
                 fail();
             }
             break;
-        case 3:
-        case 8:
-        case 10:
-        case 13:
-        case 18:
-        case 22:
-            if (arrived(radius)) {
-                stopMover();
-                releventState = "shoot";
-            }
-            break;
-        case 23:
-            if (soldierType == "runner" && arrived(radius)) {
-                stopMover();
-                releventState = "shoot";
-            }
-            break;
-        case 4:
-        case 11:
-            bombMissionRules();
-            break;
-        case 6:
+        case ArrivalRule::HaltAndFail:
             if (arrived(radius)) {
                 if (thisAnimation) thisAnimation->stop();
                 stopMover();
                 fail();
             }
             break;
-        case 14:
+        case ArrivalRule::FadeToRifleIdleAndFail:
             if (arrived(radius)) {
                 crossFade("rifleidle", kArrivalFade);
                 stopMover();
                 fail();
             }
             break;
-        case 15:
-        case 16:
+        case ArrivalRule::FadeToIdleAndFail:
             if (arrived(radius)) {
                 crossFade("idle", kArrivalFade);
                 stopMover();
                 fail();
             }
             break;
-        case 19:
+        case ArrivalRule::FailWalkingOn:
+            if (arrived(radius)) fail();  // the path follower walks on
+            break;
+        case ArrivalRule::StopAndShoot:
+        case ArrivalRule::RunnersStopAndShoot:  // the radius is 0 for everyone else
+            if (arrived(radius)) {
+                stopMover();
+                releventState = "shoot";
+            }
+            break;
+        case ArrivalRule::RiflemenShootOthersFail:
             if (arrived(radius)) {
                 if (characterClass == 2) {
                     stopMover();
@@ -175,25 +143,7 @@ void CharacterGenericHandler::MovementBehaviour() {
                 }
             }
             break;
-        case 24:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-            if (arrived(radius)) fail();  // the path follower walks on
-            break;
-        case 25:
-            if (arrived(radius)) {
-                stopMover();
-                fail();
-            }
-            Player_Controller::chaosNow = true;
-            break;
-        case 21:
-            Player_Controller::chaosNow = true;
-            break;
-        case 30:
-            Player_Controller::chaosNow = true;
+        case ArrivalRule::StopOthersShootPeopleFail:
             if (arrived(radius)) {
                 stopMover();
                 if (characterClass == 1)
@@ -202,15 +152,30 @@ void CharacterGenericHandler::MovementBehaviour() {
                     releventState = "shoot";
             }
             break;
-        default:  // 12, 17 and any other number: nothing
+        case ArrivalRule::BombCarrier:
+            bombMissionRules(radius);
             break;
     }
 }
 
+float CharacterGenericHandler::secondsToLosingArrival() const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    if (!enabled() || !destination || dead || health <= 0) return kNever;
+    if (!thisMover || !thisMover->enabled() || thisMover->speed <= 0) return kNever;
+    const int mission = engine::Prefs::getInt("currentmission");
+    const MissionRules* rules = missionRules(mission);
+    if (!rules) return kNever;
+    // The bomb carrier's arrival loses only once he runs for the getaway point.
+    const bool loses = rules->arrival == ArrivalRule::BombCarrier ? Mission4::chutiyap
+                                                                  : arrivalLoses(mission, characterClass);
+    const float radius = arrivalRadius(mission, characterClass, soldierType);
+    if (!loses || radius <= 0) return kNever;
+    return std::max(0.f, distance - radius) / thisMover->speed;
+}
+
 // The bomb carrier: at the bomb he stops and works, then heads for the "wtf"
 // point; once the bomb script lets him run, reaching it loses the mission.
-void CharacterGenericHandler::bombMissionRules() {
-    const float radius = arrivalRadius(4, characterClass, soldierType);
+void CharacterGenericHandler::bombMissionRules(float radius) {
     if (Mission4::explode && !isSequenceRunning("FailingRoutine"))
         startSequence("FailingRoutine", FailingRoutine());
     if (arrived(radius)) {
@@ -280,7 +245,8 @@ void CharacterGenericHandler::CharacterClassesBehaviour() {
 // it, and those told to stand or without a post open fire.
 void CharacterGenericHandler::alarmReaction() {
     if (characterClass == 1) {
-        releventState = engine::Prefs::getInt("currentmission") == 1 ? "talking" : "running";
+        const MissionRules* rules = missionRules(engine::Prefs::getInt("currentmission"));
+        releventState = rules && rules->peopleTalkOnAlarm ? "talking" : "running";
     } else if (characterClass == 2) {
         if (destination && soldierType == "runner")
             releventState = "running";
@@ -340,7 +306,8 @@ void CharacterGenericHandler::moveOn(float speed) {
 }
 
 void CharacterGenericHandler::fail() {
-    General::fail = true;
+    const MissionRules* rules = missionRules(engine::Prefs::getInt("currentmission"));
+    MissionOutcome::lose(rules ? rules->arrivalLoss : FailReason::TargetEscaped);
 }
 
 void CharacterGenericHandler::crossFade(const char* clip, float seconds) {
@@ -382,7 +349,7 @@ engine::Sequence CharacterGenericHandler::SoldierShooting() {
 
 engine::Sequence CharacterGenericHandler::FailingRoutine() {
     co_await engine::wait(kFailDelay);
-    General::fail = true;
+    MissionOutcome::lose(FailReason::BombExploded);
 }
 
 engine::Sequence CharacterGenericHandler::DestinationChanging() {

@@ -51,6 +51,11 @@ public:
     // and the mission loader checks every path against it.
     static float arrivalRadius(int mission, int characterClass, const std::string& soldierType);
 
+    // Seconds until this person, at his present speed, comes near enough to
+    // his destination to lose the mission; infinity while he cannot (he
+    // stands, is dead, or his arrival loses nothing). The HUD warns by it.
+    float secondsToLosingArrival() const;
+
     // --- fields, in the order of the scene data --------------------------------------------
     int characterClass = 1;  // 1 a person without a rifle, 2 a rifleman; other values: no state behaviour
     engine::Ref<BezierMover> thisMover;            // own path follower, taken at start
@@ -111,10 +116,11 @@ private:
     void alarmReaction();
     void carryOutDeath();
 
-    // Arrival rules of missions 4 and 11 (the bomb missions).
-    void bombMissionRules();
+    // The bomb carrier's arrival rule (missions 4 and 11).
+    void bombMissionRules(float radius);
     // Pieces the rules are written in.
-    bool arrived(float radius) const { return radius > 0 && distance <= radius; }
+    // A person already shot reaches nothing: the shot came first.
+    bool arrived(float radius) const { return radius > 0 && distance <= radius && !dead && health > 0; }
     void stopMover();
     void moveOn(float speed);
     void fail();

@@ -5,6 +5,7 @@
 #include "engine/host/DateText.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/Balance.h"
 
 namespace game {
 
@@ -17,6 +18,16 @@ void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
 }  // namespace
+
+void EnergyManager::chargeForMission(int points) {
+    addToBalance("energy", -points);
+    missionCharge = points;
+}
+
+void EnergyManager::refundRefusedMission() {
+    if (missionCharge != 0) addToBalance("energy", missionCharge);
+    missionCharge = 0;
+}
 
 void EnergyManager::start() {
     seedEnergyTime();
@@ -68,7 +79,7 @@ void EnergyManager::catchUp() {
     if (stored > 9) return;
     int k = elapsedSinceEnergyTime().minutes() / period();
     if (k < 0) k = 0;
-    stored += k;
+    stored = saturatingAdd(stored, k);
     if (k > 0) restartPeriod();  // the rest of the running period is dropped
     if (stored > kFull) stored = kFull;
     Prefs::setInt("energy", stored);
@@ -95,7 +106,7 @@ void EnergyManager::regenerate() {
         setText(energyTimer, countdownText(elapsed.minutes(), elapsed.seconds()));
         return;
     }
-    Prefs::setInt("energy", Prefs::getInt("energy") + 1);
+    addToBalance("energy", 1);
     restartPeriod();
 }
 

@@ -36,6 +36,17 @@ public:
     // "MM : SS" counting down inside a period, from the elapsed minutes and seconds parts.
     static std::string countdownText(int minutesPart, int secondsPart);
 
+    // --- the charge for a mission ------------------------------------------------------------
+    // A start takes its energy before the mission scene is built; a mission
+    // refused for bad data then hands the charge back, so it costs nothing.
+    static inline int missionCharge = 0;  // points the last start took; shared flag, 0 at start
+    // Takes `points` from "energy" for the mission about to load (saturating) and remembers them.
+    static void chargeForMission(int points);
+    // The mission was built: its charge stands.
+    static void missionBuilt() { missionCharge = 0; }
+    // The mission was refused: the points its start took go back.
+    static void refundRefusedMission();
+
 private:
     void seedEnergyTime();
     void catchUp();

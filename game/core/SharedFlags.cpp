@@ -4,6 +4,7 @@
 #include "game/armory/WeaponSelection.h"
 #include "game/armory/WeaponSelectionCameraRotate.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/core/EnergyManager.h"
 #include "game/core/Loading.h"
 #include "game/menus/LevelsHandler.h"
 #include "game/menus/MainMenuScript.h"
@@ -77,7 +78,8 @@ namespace game {
     X(TutorialController, enemyDetected, false) \
     X(TutorialController, aimDetected, false) \
     X(TutorialController, fireDetected, false) \
-    X(TutorialScript, aimed, 0)
+    X(TutorialScript, aimed, 0) \
+    X(EnergyManager, missionCharge, 0)
 // clang-format on
 
 namespace {

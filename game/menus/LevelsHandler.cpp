@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/core/EnergyManager.h"
 #include "game/core/LoadWithProgress.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/RegionLevelTexts.h"
@@ -269,7 +270,7 @@ void LevelsHandler::NextButton() {
         showError(kNeedsTier[tier]);
         return;
     }
-    setInt("energy", getInt("energy") - energyToDeduct);
+    EnergyManager::chargeForMission(energyToDeduct);
     setInt("levelnumber", levelNumber);
     int r = region();
     if (r < 1 || r > 3) return;

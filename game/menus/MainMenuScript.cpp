@@ -12,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdMoments.h"
+#include "game/core/Balance.h"
 #include "game/ads/PromotedApps.h"
 #include "game/core/LoadWithProgress.h"
 #include "game/menus/DeviceSettings.h"
@@ -211,13 +212,13 @@ void MainMenuScript::claimRewardFunction() {
 // Not capped at 10: the shop may fill the meter beyond full.
 void MainMenuScript::EnergyOnCash() {
     if (getInt("cash") < 1500 || getInt("energy") > 8) return;
-    setInt("energy", getInt("energy") + 5);
+    addToBalance("energy", 5);
     setInt("cash", getInt("cash") - 1500);
 }
 
 void MainMenuScript::EnergyOnGold() {
     if (getInt("gold") < 200 || getInt("energy") > 9) return;
-    setInt("energy", getInt("energy") + 5);
+    addToBalance("energy", 5);
     setInt("gold", getInt("gold") - 200);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdMoments.h"
+#include "game/core/EnergyManager.h"
 #include "game/core/LoadWithProgress.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/MissionTexts.h"
@@ -120,7 +121,7 @@ void RegionSelection::StartMissionButton() {
         if (noEnergyPanel) noEnergyPanel->setActive(true);
         return;
     }
-    setInt("energy", getInt("energy") - 1);
+    EnergyManager::chargeForMission(1);
     MainMenuScript::leveltoload = 1;
     startSequence("LoadAsync", LoadAsync(1));
 }

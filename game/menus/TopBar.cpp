@@ -1,6 +1,7 @@
 #include "game/menus/TopBar.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/Balance.h"
 #include "game/menus/DeviceSettings.h"
 #include "game/menus/ExperienceLevels.h"
 #include "game/menus/MainMenuScript.h"
@@ -45,13 +46,13 @@ void TopBar::GetInput(const std::string& name) {
 
 void TopBar::EnergyOnCash() {
     if (getInt("cash") < 1500 || getInt("energy") > 8) return;
-    setInt("energy", getInt("energy") + 2);
+    addToBalance("energy", 2);
     setInt("cash", getInt("cash") - 1500);
 }
 
 void TopBar::EnergyOnGold() {
     if (getInt("gold") < 200 || getInt("energy") > 8) return;
-    setInt("energy", getInt("energy") + 2);
+    addToBalance("energy", 2);
     setInt("gold", getInt("gold") - 200);
 }
 

@@ -1,13 +1,14 @@
 #include "game/mission/Chapter1CompletionHandler.h"
 
 #include "game/mission/General.h"
+#include "game/mission/MissionRules.h"
 
 namespace game {
 
 void Chapter1CompletionHandler::update() {
     for (auto* t : {&level1Target, &level2Target, &level3Target, &level4Target, &level5Target, &level6Target})
         if (*t && (*t)->dead) {
-            General::complete = true;
+            MissionOutcome::win();
             return;
         }
 }

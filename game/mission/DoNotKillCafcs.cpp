@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/mission/General.h"
+#include "game/mission/MissionRules.h"
 #include "game/mission/PathFollowerLink.h"
 #include "game/sniper/Player_Controller.h"
 
@@ -45,7 +46,7 @@ void DoNotKillCafcs::behave() {
 }
 
 void DoNotKillCafcs::die() {
-    General::fail = true;
+    MissionOutcome::lose(FailReason::CivilianShot);
     currentState = "dead";
     if (thisMover) thisMover->setEnabled(false);
     if (!ralaventRagdoll.empty())

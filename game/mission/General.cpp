@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/ads/AD.h"
+#include "game/core/Balance.h"
+#include "game/core/EnergyManager.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/DeviceSettings.h"
 #include "game/mission/Mission4.h"
@@ -45,71 +47,24 @@ std::string wholeNumber(float v) {
     return std::to_string(static_cast<long>(std::lround(v)));
 }
 
-const General::Briefing kBriefings[30] = {
-    {"最后公告", "一名恐怖分子正在电话中计划下一个目标，消灭他……", "杀死电话中的恐怖分子"},
-    {"锅炉 第一章", "一个人正要打破锅炉的阀门，在他动手之前消灭他…", "杀了那个捣鼓锅炉的家伙"},
-    {"三个武装人员", "有三个武装人员在路上恐吓邻居，消除他们…", "杀死所有三个武装人员"},
-    {"锅炉爆炸", "一名男子试图炸毁锅炉，请消除威胁...", "杀死那个人"},
-    {"扒手", "一个扒手偷了平民的东西，他正在逃跑，在他逃跑之前射杀他...", "杀死逃跑的扒手"},
-    {"武装巡逻", "三个武装人员在街上巡逻，在他们到达路障之前将他们全部杀死...", "杀死三个人"},
-    {"屋顶", "屋顶上有狙击手，在他们伤害你之前消灭他们...", "射击狙击手"},
-    {"工厂", "三名枪手包围了工厂，在他们造成伤害之前杀死他们...", "杀死工厂周围的枪手"},
-    {"不好的预感", "一个特工在路障附近做一些奇怪的事情，消灭他...", "杀死特工"},
-    {"化工容器", "三个人在化学容器附近试图炸毁它们，消灭它们...", "杀死三个人"},
-    {"自杀式炸弹袭击者", "恐怖分子在集装箱附近放置了一枚炸弹并试图引爆它，阻止他们...", "杀死恐怖分子"},
-    {"锅炉上的狙击手", "锅炉上有两个狙击手，马上消灭他们...", "杀死狙击手"},
-    {"人质危机", "三个人包围了一个平民，在他们杀死他之前杀了他们...", "杀死带枪的人"},
-    {"工厂的突发情况", "两名武装人员正试图进入工厂，阻止他们...", "射杀两个人"},
-    {"惊慌逃跑", "两个绑架者试图逃离城市，阻止并杀死他们...", "射杀两个人"},
-    {"巴勃罗", "你的下一个目标是巴勃罗，他穿着绿色衬衫，找到他并消灭他...", "射杀穿绿衬衫的巴勃罗"},
-    {"狙击手前哨", "狙击手正在守卫前哨，找到并消灭他...", "射击狙击手"},
-    {"前哨站的安全", "两个守卫守卫前哨，立刻消灭他们...", "射击两个卫兵"},
-    {"非法毒品交易", "一个毒品交易正在发生在城市，杀死毒枭和他的警卫...", "射杀两个人"},
-    {"最后一次通话 第二章", "塞尔吉奥·克鲁格在街上接电话，趁他有机会干掉他...", "射杀通话中的男人"},
-    {"敌人的警醒", "敌人的前哨发现你的存在，杀死守卫...", "射杀恐怖分子"},
-    {"告密者", "我们的情报被敌人抓住了，拯救他并杀死敌人...", "射杀两名恐怖分子"},
-    {"最后的抵抗", "前哨被摧毁，但仍有一些守卫，消灭他们...", "射杀三名恐怖分子"},
-    {"远程引爆", "肖恩·摩根手里拿着雷管，在他引爆之前杀了他...", "射杀恐怖分子"},
-    {"停止警报", "你的位置已被泄露，警卫正试图发出警报，消灭他...", "射杀两名恐怖分子"},
-    {"跟踪人质", "两个绑架者正在跟踪人质，在他们抓住人质之前杀死他们...", "射杀两名恐怖分子"},
-    {"两个炸弹", "两个恐怖分子已经进入城市，他们准备在特定地点引爆炸弹，杀死他们...", "射杀两名恐怖分子"},
-    {"三个恐怖分子", "三个持枪男子试图恐吓城市，你的工作是消灭他们...", "射击三个敌人"},
-    {"炸弹手和狙击手", "有一个炸弹手在安放炸弹，两个狙击手在保护他，把他们全部消灭...", "射击狙击手和炸弹手"},
-    {"首领", "维克多先生正试图逃离这座城市，消灭他和他的最后一支部队...", "射击警卫和首领"},
-};
-
 }  // namespace
 
 // --- per-mission rules ---------------------------------------------------------------------------
 
 const General::Briefing* General::briefing(int n) {
-    return n >= 1 && n <= kMissions ? &kBriefings[n - 1] : nullptr;
+    const MissionRules* r = missionRules(n);
+    return r ? &r->briefing : nullptr;
 }
 
 General::FireRule General::fireRule(int n) {
-    switch (n) {
-        case 3:
-        case 6:
-        case 7:
-        case 8:
-        case 10:
-        case 12:
-        case 13:
-        case 14:
-        case 17:
-        case 18:
-        case 21:
-        case 23:
-        case 28:
-        case 30:
-            return FireRule::OnAlarm;
-        case 25:
-            return FireRule::Mission25;
-        case 29:
-            return FireRule::Mission29;
-        default:
-            return FireRule::None;
-    }
+    const MissionRules* r = missionRules(n);
+    return r ? r->fire : FireRule::None;
+}
+
+// Outside the table a hit takes the common 10.
+float General::damagePerHit(int n) {
+    const MissionRules* r = missionRules(n);
+    return r ? r->damagePerHit : 10.f;
 }
 
 int General::currentMission() {
@@ -166,19 +121,35 @@ void General::start() {
     uiDelay = 3;
     complete = false;
     fail = false;
+    MissionOutcome::reset();
     pause = false;
     once = false;
     sensitivity = Prefs::getFloat("sensitivity");
     audio = false;
     Prefs::setInt("deathCount", Prefs::getInt("deathCount") + 1);
+    people_.clear();
+    for (auto* c : scene().findComponents<CharacterGenericHandler>(true)) people_.emplace_back(c);
+    bombs_.clear();
+    for (auto* b : scene().findComponents<Mission4>(true)) bombs_.emplace_back(b);
+    if (hudWarning) hudWarning->text.clear();
 }
 
 void General::update() {
     enemyFireAndHealth();
     switchMusic();
     countHeadShots();
-    if (complete) successSequence();
-    if (fail) failureSequence();
+    showWarning();
+    if (won()) successSequence();
+    if (lostByFlag()) failureSequence();
+}
+
+// The first outcome decided stands: a flag raised after it changes nothing.
+bool General::won() {
+    return complete && MissionOutcome::state() == MissionOutcome::State::Won;
+}
+
+bool General::lostByFlag() {
+    return fail && MissionOutcome::state() == MissionOutcome::State::Lost;
 }
 
 // --- briefing and start -----------------------------------------------------------------------------
@@ -282,8 +253,10 @@ void General::showHealth() {
     if (heathFg) heathFg->fillAmount = health / 100.f;
 }
 
+// A death after the mission is won (a hit already on its way) loses nothing.
 void General::checkDeath() {
     if (health > 0) return;
+    if (!MissionOutcome::lose(FailReason::PlayerKilled, false)) return;
     engine::AudioListener::pause = true;
     if (shootingSound) {
         shootingSound->stop();
@@ -315,6 +288,31 @@ void General::countHeadShots() {
     KillShotBullet::headShot = false;
     bonus = true;
     startSequence("showHeadShotImage", showHeadShotImage());
+}
+
+// --- the warning -----------------------------------------------------------------------------------
+
+std::string General::fuseWarningText(float secondsLeft) {
+    int whole = static_cast<int>(std::ceil(std::max(0.f, secondsLeft)));
+    return "炸弹即将爆炸：" + std::to_string(whole) + " 秒";
+}
+
+std::string General::warningNow() const {
+    if (MissionOutcome::state() != MissionOutcome::State::Open) return {};
+    for (auto& b : bombs_)
+        if (b && b->object().activeInHierarchy()) {
+            float left = b->fuseLeft();
+            if (left >= 0) return fuseWarningText(left);
+        }
+    for (auto& p : people_)
+        if (p && p->object().activeInHierarchy() && p->secondsToLosingArrival() <= kEscapeWarning)
+            return kEscapeWarningText;
+    return {};
+}
+
+void General::showWarning() {
+    if (!hudWarning) return;
+    hudWarning->text = warningNow();
 }
 
 // --- outcome -----------------------------------------------------------------------------------------
@@ -373,11 +371,11 @@ void General::grantRewards() {
     overallXp = kOverallXp;
     bonusCash = bonus ? kBonusCashPerHeadShot * headShotCount : 0;
     bonusGold = bonus ? kBonusGoldPerHeadShot * headShotCount : 0;
-    totalCash = completionCash + bonusCash;
-    totalGold = completionGold + bonusGold;
-    Prefs::setInt("gold", Prefs::getInt("gold") + totalGold);
-    Prefs::setInt("cash", Prefs::getInt("cash") + totalCash);
-    Prefs::setInt("xp", Prefs::getInt("xp") + kOverallXp);
+    totalCash = saturatingAdd(completionCash, bonusCash);
+    totalGold = saturatingAdd(completionGold, bonusGold);
+    addToBalance("gold", totalGold);
+    addToBalance("cash", totalCash);
+    addToBalance("xp", kOverallXp);
     once = true;
 }
 
@@ -395,6 +393,7 @@ void General::showRewardTexts() {
 }
 
 void General::FailedFunction() {
+    if (failReasonLine) failReasonLine->text = failReasonText(MissionOutcome::reason());
     if (auto* a = ad()) a->WinLoseAD();
     Time::setTimeScale(0);
     setActive(failedUi, true);
@@ -403,7 +402,7 @@ void General::FailedFunction() {
 
 void General::NextFunction() {
     if (auto* a = ad()) a->ButtonClickAD();
-    Prefs::setInt("energy", Prefs::getInt("energy") - 1);
+    EnergyManager::chargeForMission(1);
     nextBool = true;
     int n = currentMission();
     if (n != kMissions) {
@@ -430,7 +429,7 @@ void General::RestartButton() {
 void General::StartNextMission() {
     int energy = Prefs::getInt("energy");
     if (energy <= 0) return;
-    Prefs::setInt("energy", energy - 1);
+    EnergyManager::chargeForMission(1);
     RestartButton();
 }
 
@@ -568,19 +567,19 @@ engine::Sequence General::FailingFourteen() {
 }
 
 engine::Sequence General::EndAudioDelay() {
-    if (complete) {
+    if (won()) {
         co_await engine::wait(1);
         if (endAudio && completedClip) endAudio->playOneShot(completedClip);
     }
-    if (fail && endAudio && failedClip) endAudio->playOneShot(failedClip);
+    if (lostByFlag() && endAudio && failedClip) endAudio->playOneShot(failedClip);
 }
 
 engine::Sequence General::LoadingPanelDelay() {
     setActive(loadingUi, true);
     co_await engine::wait(1.5f);
     setActive(loadingUi, false);
-    if (complete) CompleteFunction();
-    if (fail) FailedFunction();
+    if (won()) CompleteFunction();
+    if (lostByFlag()) FailedFunction();
 }
 
 engine::Sequence General::waitRate() {
@@ -650,6 +649,8 @@ void General::reflect(engine::Members& m) {
     m.field("headShotCount", headShotCount);
     m.field("qualityLevel", qualityLevel);
     m.field("sensitivity", sensitivity);
+    m.field("failReasonLine", failReasonLine);
+    m.field("hudWarning", hudWarning);
 
     m.op("OnMissionPanelShow", [this] { OnMissionPanelShow(); });
     m.op("OnStartMission", [this] { OnStartMission(); });

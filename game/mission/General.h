@@ -19,6 +19,8 @@
 #include "engine/scene/Visuals.h"
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/mission/Mission4.h"
+#include "game/mission/MissionRules.h"
 #include "game/mission/ScreenFader.h"
 
 namespace game {
@@ -93,17 +95,23 @@ public:
     static inline bool allowGameStart = false;  // the intro is over and the characters may move
     static inline bool pause = false;           // the pause panel is open (nothing reads it)
 
-    // --- per-mission rules ---------------------------------------------------------------------
-    struct Briefing {
-        const char* missionName;
-        const char* missionDetails;
-        const char* mainObjective;
-    };
+    // --- per-mission rules (look-ups in the mission table) -----------------------------------
+    using Briefing = MissionBriefing;
+    using FireRule = ::game::FireRule;
     // Briefing texts of mission n (1..30); null outside.
     static const Briefing* briefing(int n);
-    enum class FireRule { None, OnAlarm, Mission25, Mission29 };
     static FireRule fireRule(int n);
-    static float damagePerHit(int n) { return n == 3 ? 5.f : 10.f; }
+    static float damagePerHit(int n);
+
+    // --- why a mission is lost, and the warning before it --------------------------------------
+    static constexpr float kEscapeWarning = 5;  // seconds before a losing arrival the HUD warns
+    static constexpr const char* kEscapeWarningText = "目标即将逃脱";
+    engine::Ref<engine::Text> failReasonLine;  // on the failure panel: why the mission was lost
+    engine::Ref<engine::Text> hudWarning;      // on the HUD: an escape or a bomb is seconds away
+    // The HUD's warning now: the bomb's fuse, else an escape within kEscapeWarning; "" for none.
+    std::string warningNow() const;
+    // "炸弹即将爆炸：N 秒", N the whole seconds left on the fuse (rounded up).
+    static std::string fuseWarningText(float secondsLeft);
 
     // --- lifecycle ---------------------------------------------------------------------------
     unsigned ticks() const override { return kUpdate; }
@@ -178,6 +186,13 @@ private:
     void successSequence();
     void failureSequence();
     void countDownToPanel(bool withEndAudio);
+    static bool won();
+    static bool lostByFlag();
+    void showWarning();
+
+    // The mission's people and bombs, taken at start for the warning.
+    std::vector<engine::Ref<CharacterGenericHandler>> people_;
+    std::vector<engine::Ref<Mission4>> bombs_;
 
     void grantRewards();
     void showRewardTexts();

@@ -2,7 +2,9 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "game/mission/General.h"
+#include "game/mission/MissionRules.h"
 #include "game/mission/PathFollowerLink.h"
 
 namespace game {
@@ -14,8 +16,8 @@ void Mission4::start() {
 void Mission4::update() {
     if (once || !carrierArrived() || character->dead) return;
     once = true;
-    int n = engine::Prefs::getInt("currentmission");
-    if (n == 4 || n == 11)
+    const MissionRules* r = missionRules(engine::Prefs::getInt("currentmission"));
+    if (r && r->arrival == ArrivalRule::BombCarrier)
         startSequence("RunAway", RunAway());
     else
         startSequence("Detonate", Detonate());
@@ -35,12 +37,19 @@ engine::Sequence Mission4::RunAway() {
 }
 
 engine::Sequence Mission4::Detonate() {
+    fuseEndsAt = engine::Time::time() + kFuse;
     co_await engine::wait(kFuse);
+    fuseEndsAt = -1;
     if (character && !character->dead) explodeNow();
 }
 
+float Mission4::fuseLeft() const {
+    if (fuseEndsAt < 0 || !character || character->dead || explode) return -1;
+    return static_cast<float>(fuseEndsAt - engine::Time::time());
+}
+
 void Mission4::explodeNow() {
-    General::fail = true;
+    MissionOutcome::lose(FailReason::BombExploded);
     character->dead = true;
     explode = true;
     if (crate) scene().destroy(crate.get());

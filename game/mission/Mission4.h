@@ -22,6 +22,10 @@ public:
     engine::Ref<CharacterGenericHandler> character;  // the carrier
     engine::Ref<engine::Object> crate;               // the bomb crate
     bool once = false;                               // the carrier's arrival has been handled
+    double fuseEndsAt = -1;                          // game time the running fuse ends at; -1: none
+
+    // Seconds until the bomb goes off; negative while no fuse runs (or its carrier is dead).
+    float fuseLeft() const;
 
     // --- shared flags (start values; resetSharedFlags restores them) ---
     static inline bool explode = false;   // the bomb went off

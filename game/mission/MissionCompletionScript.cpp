@@ -3,27 +3,20 @@
 #include "engine/prefs/Prefs.h"
 #include "game/mission/General.h"
 #include "game/mission/Mission4.h"
+#include "game/mission/MissionRules.h"
 
 namespace game {
 
-namespace {
-
-// References per mission, index = mission - 1. Mission 30 has five, of which
-// the rule needs four.
-constexpr int kReferenceCount[30] = {1, 1, 3, 1, 1, 3, 2, 3, 1, 3, 1, 2, 3, 2, 2,
-                                     1, 1, 2, 2, 1, 2, 2, 3, 1, 2, 2, 2, 3, 3, 5};
-
-}  // namespace
-
 MissionCompletionScript::MissionCompletionScript() {
-    for (int n = 1; n <= 30; n++)
+    for (int n = 1; n <= kMissionCount; n++)
         for (auto& name : referenceNames(n)) slots_.push_back({name, {}});
 }
 
 std::vector<std::string> MissionCompletionScript::referenceNames(int n) {
-    if (n < 1 || n > 30) return {};
+    const MissionRules* r = missionRules(n);
+    if (!r) return {};
     const std::string base = "mission" + std::to_string(n) + "Char";
-    int count = kReferenceCount[n - 1];
+    int count = r->references;
     if (count == 1) return {base};
     std::vector<std::string> names;
     for (int k = 1; k <= count; k++) names.push_back(base + std::to_string(k));
@@ -32,7 +25,9 @@ std::vector<std::string> MissionCompletionScript::referenceNames(int n) {
 
 std::vector<std::string> MissionCompletionScript::requiredTargets(int n) {
     auto names = referenceNames(n);
-    if (n == 30) std::erase(names, "mission30Char4");
+    const MissionRules* r = missionRules(n);
+    if (r && r->notRequired > 0)
+        std::erase(names, "mission" + std::to_string(n) + "Char" + std::to_string(r->notRequired));
     return names;
 }
 
@@ -56,10 +51,9 @@ bool MissionCompletionScript::ruleHolds(int n) {
     return true;
 }
 
-void MissionCompletionScript::update() {
+void MissionCompletionScript::lateUpdate() {
     if (!ruleHolds(engine::Prefs::getInt("currentmission"))) return;
-    General::complete = true;
-    General::damageOff = true;
+    if (MissionOutcome::win()) General::damageOff = true;
 }
 
 void MissionCompletionScript::reflect(engine::Members& m) {

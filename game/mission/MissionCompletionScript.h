@@ -29,8 +29,10 @@ public:
     // Does the rule of mission n hold now?
     bool ruleHolds(int n);
 
-    unsigned ticks() const override { return kUpdate; }
-    void update() override;
+    // Judged after everyone's frame: a loss decided in the same frame as the
+    // last kill (a civilian shot with it) comes first and stands.
+    unsigned ticks() const override { return kLateUpdate; }
+    void lateUpdate() override;
     void reflect(engine::Members& m) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/host/DateText.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
+#include "game/core/Balance.h"
 
 namespace game {
 
@@ -52,9 +53,10 @@ void DailyBonus::showClaimWhenADayHasPassed() {
     if (claimButton) claimButton->setActive(due);
 }
 
+// A day index outside the cycle highlights no day: the highlights may start
+// shown in the scene, and each one shown is a reward the claim pays.
 void DailyBonus::highlightDayToClaim() {
     int day = getInt("BonusDay");
-    if (day < 0 || day >= kBonusDays) return;
     for (int i = 0; i < kBonusDays; ++i)
         if (glow[i]) glow[i]->setActive(i == day);
 }
@@ -73,17 +75,20 @@ void DailyBonus::grantHighlightedDay() {
         if (!glow[i] || !glow[i]->activeSelf()) continue;
         const BonusDay& d = kBonusCycle[i];
         bool isCash = std::string(d.currency) == "cash";
-        setInt(d.currency, getInt(d.currency) + d.amount);
+        addToBalance(d.currency, d.amount);
         if (rewardImg) rewardImg->sprite = isCash ? cashimg : goldimg;
         if (rewardText) rewardText->text = std::to_string(d.amount) + (isCash ? " 金钱" : " 黄金");
         if (rewardTitle) rewardTitle->text = d.title;
     }
 }
 
+// The last day, or a day index outside the cycle, starts a new cycle, so a
+// bad index costs one claim and not every claim after it.
 void DailyBonus::advanceCycle() {
     int day = getInt("BonusDay");
-    int next = day == kBonusDays - 1 ? 0 : day + 1;
-    int taken = day == kBonusDays - 1 ? 0 : getInt("bonustaken") + 1;
+    bool newCycle = day < 0 || day >= kBonusDays - 1;
+    int next = newCycle ? 0 : day + 1;
+    int taken = newCycle ? 0 : getInt("bonustaken") + 1;
     setInt("BonusDay", next);
     setInt("bonustaken", taken);
 }

@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
+#include "game/core/Balance.h"
 #include "game/rewards/WheelOfFortune.h"
 #include "game/rewards/WheelSectors.h"
 
@@ -80,17 +81,17 @@ void SpinningRewardSystem::GiveReward() {
     if (!sector) return;
     switch (sector->payout) {
         case Payout::Cash:
-            setInt("cash", getInt("cash") + sector->amount);
+            addToBalance("cash", sector->amount);
             break;
         case Payout::Gold:
-            setInt("gold", getInt("gold") + sector->amount);
+            addToBalance("gold", sector->amount);
             break;
         case Payout::EnergyTwo:
-            if (getInt("energy") <= 8) setInt("energy", getInt("energy") + 2);
+            if (getInt("energy") <= 8) addToBalance("energy", 2);
             if (getInt("energy") == 9) setInt("energy", 10);
             break;
         case Payout::EnergyOne:
-            if (getInt("energy") <= 9) setInt("energy", getInt("energy") + 1);
+            if (getInt("energy") <= 9) addToBalance("energy", 1);
             break;
         case Payout::Nothing:
             break;

@@ -24,8 +24,8 @@ class KillShotBullet : public engine::Component {
 public:
     // --- shared flags (start values; resetSharedFlags restores them) ---
     static inline bool headShot = false;  // the kill shot hit a head
-    // Shared by the rifle and this projectile but read by nobody, so not
-    // restored by resetSharedFlags: the last shot direction, and two markers.
+    // Kept for the scene data and scripts, though no rule reads them: the
+    // last shot direction, a marker cleared at start and one set at impact.
     static inline engine::Vec3 weaponLook{0};
     static inline bool zoomOut = false;
     static inline bool capsuleAllow = false;  // set at impact

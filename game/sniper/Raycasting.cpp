@@ -4,22 +4,13 @@
 #include "engine/scene/Scene.h"
 #include "game/characters/CharacterGenericHandler.h"
 #include "game/mission/DoNotKillCafcs.h"
+#include "game/mission/MissionRules.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/tutorial/TutorialScript.h"
 
 namespace game {
 
 namespace {
-
-// Missions with more than one target; every other mission counts 0, so all
-// its shots at people go through the bullet camera.
-struct MissionTargets {
-    int mission, targets;
-};
-constexpr MissionTargets kTargets[] = {
-    {3, 3},  {6, 3},  {7, 2},  {8, 3},  {10, 3}, {12, 2}, {13, 3}, {14, 2}, {15, 2}, {18, 2},
-    {19, 2}, {21, 2}, {22, 2}, {23, 3}, {25, 2}, {26, 2}, {27, 2}, {28, 3}, {29, 3}, {30, 5},
-};
 
 constexpr int kTutorialMission = 1;
 constexpr int kPersonInCrossHair = 3;  // TutorialScript.aimed: an enemy is under the cross-hair
@@ -30,10 +21,10 @@ int currentMission() {
 
 }  // namespace
 
+// Missions without a count (0) send all their shots at people through the bullet camera.
 int Raycasting::targetsOf(int mission) {
-    for (const MissionTargets& t : kTargets)
-        if (t.mission == mission) return t.targets;
-    return 0;
+    const MissionRules* r = missionRules(mission);
+    return r ? r->aimTargets : 0;
 }
 
 void Raycasting::CharactersCheck() {

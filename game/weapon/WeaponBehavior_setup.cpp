@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/mission/MissionRules.h"
 #include "game/sniper/ScopeFireControls.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/weapon/WeaponBehavior.h"
@@ -103,38 +104,11 @@ void WeaponBehavior::start() {
     recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
 }
 
-// Targets of the multi-target missions; other missions keep the scene's count.
+// Targets of the multi-target missions, the rifle's own column of the
+// mission table; other missions keep the scene's count.
 void WeaponBehavior::CharactersCheck() {
-    switch (engine::Prefs::getInt("currentmission")) {
-        case 3:
-        case 6:
-        case 8:
-        case 10:
-        case 13:
-        case 23:
-        case 28:
-        case 29:
-            numberOfTargets = 3;
-            break;
-        case 7:
-        case 12:
-        case 14:
-        case 15:
-        case 18:
-        case 19:
-        case 21:
-        case 22:
-        case 25:
-        case 26:
-        case 27:
-            numberOfTargets = 2;
-            break;
-        case 30:
-            numberOfTargets = 4;
-            break;
-        default:
-            break;
-    }
+    const MissionRules* r = missionRules(engine::Prefs::getInt("currentmission"));
+    if (r && r->rifleTargets > 0) numberOfTargets = r->rifleTargets;
 }
 
 void WeaponBehavior::linkKit() {

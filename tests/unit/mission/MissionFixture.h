@@ -64,6 +64,8 @@ inline void buildTestMission(Scene& s) {
     g.missionName = text("MissionName");
     g.missionDetails = text("MissionDetails");
     g.mainObjective = text("MainObjective");
+    g.failReasonLine = text("FailReason");
+    g.hudWarning = text("HudWarning");
     g.missionName->text = "scene text";
     g.heathFg = &s.create("HealthFill").add<engine::Image>();
     g.shootingSound = &s.create("ShootingSound").add<engine::AudioSource>();

@@ -1,6 +1,7 @@
 // The mission manager: set-up, briefing, enemy fire and health, the outcome
 // with its rewards and stars, and the pause and settings panels.
 #include <cmath>
+#include <limits>
 
 #include "MissionFixture.h"
 #include "game/menus/MainMenuScript.h"
@@ -257,6 +258,20 @@ TEST_F(MissionFixture, RewardsWithAndWithoutHeadShots) {
     }
 }
 
+// Rewards near the top of the range stop there: the balance never wraps negative.
+TEST_F(MissionFixture, RewardsNearTheLimitSaturateTheBalances) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine::Prefs::setInt("cash", kMax - 100);
+    engine::Prefs::setInt("gold", kMax);
+    engine::Prefs::setInt("xp", kMax - 1);
+    openMission(2);
+    startPlay();
+    general().CompleteFunction();
+    EXPECT_EQ(pref("cash"), kMax);
+    EXPECT_EQ(pref("gold"), kMax);
+    EXPECT_EQ(pref("xp"), kMax);
+}
+
 TEST_F(MissionFixture, SuccessUnlocksTheNextMission) {
     struct Case {
         int mission, nextBefore;
@@ -274,16 +289,75 @@ TEST_F(MissionFixture, SuccessUnlocksTheNextMission) {
     }
 }
 
-TEST_F(MissionFixture, SuccessAndFailureTogetherShowBothPanelsAndPay) {
-    openMission(4);
+// The first outcome decided stands for the rest of the mission; one decided
+// in the same frame as the other is a loss. Only its panel opens, only a win
+// pays, and a loss shows why.
+TEST_F(MissionFixture, TheFirstOutcomeDecidedStands) {
+    using game::FailReason;
+    using game::MissionOutcome;
+    enum class Order { WinThenLose, LoseThenWin, BothFlagsAtOnce, WinThenPlayerDies };
+    struct Case {
+        Order order;
+        bool won;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Order::WinThenLose, true, ""},
+        {Order::LoseThenWin, false, "平民被击中"},
+        {Order::BothFlagsAtOnce, false, ""},
+        {Order::WinThenPlayerDies, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.order));
+        SetUp();
+        openMission(4);
+        startPlay();
+        switch (c.order) {
+            case Order::WinThenLose:
+                EXPECT_TRUE(MissionOutcome::win());
+                frames(1);
+                EXPECT_FALSE(MissionOutcome::lose(FailReason::CivilianShot));
+                break;
+            case Order::LoseThenWin:
+                EXPECT_TRUE(MissionOutcome::lose(FailReason::CivilianShot));
+                frames(1);
+                EXPECT_FALSE(MissionOutcome::win());
+                EXPECT_TRUE(MissionOutcome::lose(FailReason::BombExploded));  // still lost, first reason kept
+                break;
+            case Order::BothFlagsAtOnce:
+                General::complete = true;
+                General::fail = true;
+                break;
+            case Order::WinThenPlayerDies:
+                EXPECT_TRUE(MissionOutcome::win());
+                frames(1);
+                general().health = 0;
+                break;
+        }
+        seconds(3.2f);
+        seconds(1.5f);
+        EXPECT_EQ(active("CompletePanel"), c.won);
+        EXPECT_EQ(active("FailedPanel"), !c.won);
+        EXPECT_EQ(pref("mission5"), c.won ? 1 : 0);
+        EXPECT_EQ(pref("cash"), c.won ? 250 : 0);
+        EXPECT_EQ(general().failReasonLine->text, c.reason);
+        Time::setTimeScale(1);
+    }
+}
+
+// The player's death decides the loss as well: a later objective met wins nothing.
+TEST_F(MissionFixture, APlayerKilledFirstStaysLostAndSaysSo) {
+    openMission(3);
     startPlay();
-    General::complete = true;
-    General::fail = true;
-    seconds(3.2f);  // the countdown runs twice as fast with both
-    seconds(1.5f);
-    EXPECT_TRUE(active("CompletePanel"));
+    general().health = 0;
+    frames(1);
+    EXPECT_EQ(game::MissionOutcome::state(), game::MissionOutcome::State::Lost);
+    EXPECT_FALSE(game::MissionOutcome::win());
+    seconds(0.6f);
     EXPECT_TRUE(active("FailedPanel"));
-    EXPECT_EQ(pref("mission5"), 1);
+    EXPECT_FALSE(active("CompletePanel"));
+    EXPECT_EQ(general().failReasonLine->text, "你阵亡了");
+    EXPECT_FALSE(General::fail);  // the death opens its own panel, as before
 }
 
 TEST_F(MissionFixture, FailureWritesNothingAndPausesTheSound) {
