@@ -89,28 +89,39 @@ pick() { local a=("$@"); echo "${a[RANDOM % ${#a[@]}]}"; }
     echo "until scene UI_MainMenu 30"
     echo "frames $((1 + RANDOM % 60))"
   done
-  # A while in the menu after the last marker, so that the process is still
-  # there when this shell, on a busy machine, gets round to reading its peak.
-  echo "wait 20"
 } >"$script"
 
 fifo="$work/stderr"
 mkfifo "$fifo"
 start=$(date +%s.%N)
-SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work" "$sniper" --headless --script "$script" --prefs "$work/prefs.sqlite" \
-  2>"$fifo" >"$work/stdout" &
+# The game runs under time(1), which reports its peak RSS at exit: the last
+# figure never depends on this shell reading /proc before the process ends
+# (on a busy machine it sometimes did not). The early one is read while the
+# game is held still, so it is the peak at the marker or just after it.
+/usr/bin/time -f '%M' -o "$work/maxrss" env SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work" \
+  "$sniper" --headless --script "$script" --prefs "$work/prefs.sqlite" 2>"$fifo" >"$work/stdout" &
 pid=$!
 rss_early="" rss_late="" log=""
-hwm() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null; }
+game_pid() { pgrep -P "$pid" | head -n 1; }
+hwm() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status" 2>/dev/null; }
+held_hwm() {
+  local g
+  g="$(game_pid)"
+  [ -n "$g" ] || return 0
+  kill -STOP "$g" 2>/dev/null || return 0
+  hwm "$g"
+  kill -CONT "$g" 2>/dev/null || true
+}
 while IFS= read -r line; do
   case "$line" in
-    *"expected pref soakRound == -1, actual $early") rss_early="$(hwm)" ;;
-    *"expected pref soakRound == -1, actual $missions") rss_late="$(hwm)" ;;
+    *"expected pref soakRound == -1, actual $early") rss_early="$(held_hwm)" ;;
+    *"expected pref soakRound == -1, actual $missions") ;;
     *) [ ${#log} -lt 20000 ] && log+="$line"$'\n' ;;
   esac
 done <"$fifo"
 status=0
 wait "$pid" || status=$?
+rss_late="$(tail -n 1 "$work/maxrss" 2>/dev/null | grep -E '^[0-9]+$' || true)"
 secs=$(awk -v a="$start" -v b="$(date +%s.%N)" "BEGIN { printf \"%.1f\", b - a }")
 
 echo "soak: $missions missions (of ${#numbers[@]} with data: ${numbers[*]}), SEED=$seed, $secs s"
