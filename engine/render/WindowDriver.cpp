@@ -30,8 +30,11 @@ struct WindowDriver::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    render::SceneRenderer scene;
-    render::UiRenderer ui;
+    bool videoUp = false;
+    // Made once the context is current and gone before it is: their
+    // destructors call OpenGL, which has nothing to call without a context.
+    std::unique_ptr<render::SceneRenderer> scene;
+    std::unique_ptr<render::UiRenderer> ui;
     render::KeyMap keys;
     render::PointerRouter pointers;
     render::UiFrame lastUi;
@@ -95,11 +98,19 @@ Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
 }  // namespace
 
 WindowDriver::Impl::~Impl() {
-    if (sceneFbo) {
-        glDeleteFramebuffers(1, &sceneFbo);
-        glDeleteTextures(1, &sceneColor);
-        glDeleteRenderbuffers(1, &sceneDepth);
+    if (context) {
+        SDL_GL_MakeCurrent(window, context);
+        if (sceneFbo) {
+            glDeleteFramebuffers(1, &sceneFbo);
+            glDeleteTextures(1, &sceneColor);
+            glDeleteRenderbuffers(1, &sceneDepth);
+        }
+        scene.reset();
+        ui.reset();
+        SDL_GL_DeleteContext(context);
     }
+    if (window) SDL_DestroyWindow(window);
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 WindowOptions WindowOptions::fromSettings(const Settings& s) {
@@ -113,38 +124,109 @@ WindowOptions WindowOptions::fromSettings(const Settings& s) {
     return o;
 }
 
+namespace {
+
+// "OpenGL 3.0 Mesa 22.3.6 (llvmpipe ...)" of the context current now.
+std::string currentGlDescription() {
+    auto text = [](GLenum what) {
+        const GLubyte* t = glGetString(what);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("unknown");
+    };
+    return "OpenGL " + text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+// What the driver gives when asked for nothing in particular: said when it
+// refuses the core context the game needs.
+std::string describeDriver(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GLContext c = SDL_GL_CreateContext(window);
+    if (!c) return std::string("no OpenGL context at all (") + SDL_GetError() + ")";
+    SDL_GL_MakeCurrent(window, c);
+    std::string d = "the driver offers " + currentGlDescription();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(c);
+    return d;
+}
+
+void askForCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// The largest surface the window may have: what the driver draws into (its
+// viewport, render buffers and textures, for the lowered-resolution target).
+int driverSizeLimit() {
+    GLint viewport[2] = {0, 0}, renderbuffer = 0, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    int limit = kMaxWindowSide;
+    for (GLint v : {viewport[0], viewport[1], renderbuffer, texture})
+        if (v > 0) limit = std::min(limit, static_cast<int>(v));
+    return limit;
+}
+
+}  // namespace
+
+std::string WindowDriver::whatToTry() {
+    return "to play without a window: sniper --headless --script FILE; "
+           "for software OpenGL: LIBGL_ALWAYS_SOFTWARE=1 sniper";
+}
+
 std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    // `impl` tears down whatever was made so far, in order, on the way out.
     auto fail = [&](std::string why) -> std::unique_ptr<WindowDriver> {
         if (error) *error = std::move(why);
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(sdlError("no display (SDL video)"));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    impl->videoUp = true;
+    askForCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    auto impl = std::make_unique<Impl>();
     impl->options = options;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(64, options.width), std::max(64, options.height), flags);
+    int w = std::clamp(options.width, kMinWindowSide, kMaxWindowSide);
+    int h = std::clamp(options.height, kMinWindowSide, kMaxWindowSide);
+    // A window larger than the screen shows only part of the game.
+    SDL_Rect screen{};
+    if (!options.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+        w = std::min(w, std::max(kMinWindowSide, screen.w));
+        h = std::min(h, std::max(kMinWindowSide, screen.h));
+    }
+    if (w != options.width || h != options.height)
+        logWarning("a window of " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+                   " does not fit the screen; opening " + std::to_string(w) + " x " + std::to_string(h));
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!impl->window) return fail(sdlError("cannot open a window"));
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
-        SDL_DestroyWindow(impl->window);
-        return fail(sdlError("no OpenGL 3.3 core context"));
+        std::string refused = SDL_GetError();
+        return fail("no OpenGL 3.3 core context (" + refused + "); " + describeDriver(impl->window));
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    // Some drivers hand back an older context than asked for instead of none.
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl())
+        return fail("no OpenGL 3.3 core context; the driver offers " + currentGlDescription());
+    int limit = driverSizeLimit();
+    if (w > limit || h > limit) {
+        logWarning("the driver draws at most " + std::to_string(limit) + " x " + std::to_string(limit) +
+                   " pixels; the window is made to fit");
+        SDL_SetWindowSize(impl->window, std::min(w, limit), std::min(h, limit));
+    }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
     std::string why;
-    if (!impl->scene.init(&why)) return fail("renderer: " + why);
-    if (!impl->ui.init(&why)) return fail("UI renderer: " + why);
+    impl->scene = std::make_unique<render::SceneRenderer>();
+    impl->ui = std::make_unique<render::UiRenderer>();
+    if (!impl->scene->init(&why)) return fail("renderer: " + why);
+    if (!impl->ui->init(&why)) return fail("UI renderer: " + why);
     if (!why.empty()) logWarning(why);  // no font: the game runs without texts
     for (const std::string& p : impl->keys.rebind(options.keyBindings)) logWarning(p);
 
@@ -165,12 +247,7 @@ WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 
 WindowDriver::~WindowDriver() {
     impl_->pointers.cancelAll();
-    SDL_Window* w = impl_->window;
-    SDL_GLContext c = impl_->context;
-    impl_.reset();  // GL objects go while the context is still current
-    SDL_GL_DeleteContext(c);
-    SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    impl_.reset();  // GL objects, then the context, the window and the video
 }
 
 Vec2 WindowDriver::Impl::drawable() const {
@@ -335,14 +412,14 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     };
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene.draw(scenes, d, q, shownIn(d.x, d.y));
+        scene->draw(scenes, d, q, shownIn(d.x, d.y));
         return;
     }
     // Fewer pixels for the 3D world, stretched to the window; the UI stays sharp.
     int w = std::max(1, static_cast<int>(d.x * scale)), h = std::max(1, static_cast<int>(d.y * scale));
     ensureSceneTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    scene.draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
+    scene->draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Stretched only where the world shows (the blit keeps to the scissor).
@@ -368,8 +445,8 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     render::RenderQuality q = render::renderQuality(QualitySettings::getQualityLevel());
     lastUi = render::layoutUi(scenes, drawable());
     drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
-    ui.draw(lastUi, drawable(), pointers.editing());
-    lastGlyphs = ui.glyphsDrawn();
+    ui->draw(lastUi, drawable(), pointers.editing());
+    lastGlyphs = ui->glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();
 }
 
@@ -447,7 +524,20 @@ void WindowDriver::run(Runtime& rt) {
 }
 
 bool WindowDriver::screenshot(const std::string& path) {
+    // The picture is of the game as it stands now, drawn afresh (the back
+    // buffer of the last frame is gone once swapped): what a script does
+    // after this line cannot reach it, and a shot on its last line is kept.
+    Runtime* rt = Runtime::live();
+    if (!rt) {
+        impl_->shotError = "no game to draw for the screenshot " + path;
+        return false;
+    }
     impl_->pendingShot = path;
+    impl_->draw(*rt);
+    return impl_->shotError.empty();
+}
+
+bool WindowDriver::draws() const {
     return true;
 }
 
@@ -470,7 +560,7 @@ const render::UiFrame& WindowDriver::lastUi() const {
     return impl_->lastUi;
 }
 const render::DrawStats& WindowDriver::lastStats() const {
-    return impl_->scene.stats();
+    return impl_->scene->stats();
 }
 int WindowDriver::lastGlyphCount() const {
     return impl_->lastGlyphs;

@@ -39,19 +39,28 @@ struct WindowOptions {
     static WindowOptions fromSettings(const Settings& settings);
 };
 
+// Window sides the game asks for at most and at least, whatever the settings
+// say; the driver's own limit (often 16384) may lower the most further.
+inline constexpr int kMaxWindowSide = 16384;
+inline constexpr int kMinWindowSide = 64;
+
 class WindowDriver : public FrameDriver {
 public:
     // Opens the window. Null, with the reason in `error`, when there is no
-    // display or no OpenGL 3.3.
+    // display or no OpenGL 3.3 (the reason then names what the driver offers).
     static std::unique_ptr<WindowDriver> open(const WindowOptions& options, std::string* error);
+    // What a player without a window can try instead, for the message.
+    static std::string whatToTry();
     ~WindowDriver() override;
 
     // One frame: events in, `runtime.frame`, draw, swap. The frame lasts
     // `frameSeconds` of game time when positive (a script drives it), else the
     // real time since the last frame.
     void frame(Runtime& runtime, float frameSeconds) override;
-    // Saves the next drawn frame as a PNG (written when that frame is drawn).
+    // Draws the game as it stands and saves it as a PNG; false (the reason
+    // in lastScreenshotError) when it could not be saved.
     bool screenshot(const std::string& path) override;
+    bool draws() const override;
     bool quitRequested() const override;
     // The plain game loop: frames at real time until the player quits.
     void run(Runtime& runtime);
