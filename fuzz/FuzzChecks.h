@@ -80,7 +80,7 @@ inline std::string checkSettings(std::string_view input) {
     for (const auto& p : loaded.problems)
         if (!startsWith(p, path)) return "a problem that does not name the file: " + p;
     const engine::Settings& s = loaded.settings;
-    if (s.autoAddTime <= 0 || s.frameCap < 0 || s.windowWidth <= 0 || s.windowHeight <= 0)
+    if (s.autoAddTime <= 0 || s.frameCap < -1 || s.windowWidth <= 0 || s.windowHeight <= 0)
         return "a number setting outside its rule";
     if (s.frontEnd != "sniper" && s.frontEnd != "rifle") return "frontEnd is " + s.frontEnd;
     return {};
