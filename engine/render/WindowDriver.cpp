@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "engine/app/Runtime.h"
@@ -39,6 +41,7 @@ struct WindowDriver::Impl {
     render::PointerRouter pointers;
     render::UiFrame lastUi;
     int lastGlyphs = 0;
+    int framesDrawn = 0;
     bool quit = false;
     bool focused = true;
     bool audioPausedByUs = false;
@@ -48,6 +51,15 @@ struct WindowDriver::Impl {
     int fboW = 0, fboH = 0;
     std::string pendingShot, shotError;
     Clock::time_point lastFrame = Clock::now();
+    // Frames a second at most in free play (0: no cap): the settings' cap,
+    // or the display's refresh rate when they leave it to the display.
+    int frameCap = 0;
+    // What the last drawn frame showed, so that a free-play frame showing the
+    // same (a menu where nothing moves) is neither drawn nor swapped again.
+    uint64_t shownSignature = 0;
+    bool redraw = true;       // the window was exposed or resized: draw anyway
+    bool drawIfChanged = false;  // this frame may be skipped when nothing changed
+    bool drewThisFrame = false;
     bool mouseHeld = false;
     int primaryFinger = -2;  // finger that plays the pointer, -2 none
 
@@ -66,6 +78,7 @@ struct WindowDriver::Impl {
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     void pace();
+    uint64_t signature(const std::vector<Scene*>& scenes, const render::RenderQuality& q) const;
 };
 
 namespace {
@@ -95,7 +108,88 @@ Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
     return whole;
 }
 
+// FNV-1a over what a frame shows.
+struct Signature {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(const Color& c) {
+        for (float f : {c.r, c.g, c.b, c.a}) add(f);
+    }
+};
+
 }  // namespace
+
+// Everything the UI renderer reads of each widget, where it lands, and the
+// state of the window. A live camera means a world that may move under a
+// still UI: such a frame always differs (0).
+uint64_t WindowDriver::Impl::signature(const std::vector<Scene*>& scenes, const render::RenderQuality& q) const {
+    for (Scene* s : scenes)
+        for (Camera* c : s->findComponents<Camera>())
+            if (c->enabled()) return 0;
+    if (pointers.editing()) return 0;  // the caret blinks
+    Signature sig;
+    Vec2 d = drawable();
+    sig.add(d.x);
+    sig.add(d.y);
+    sig.add(resolutionFactor);
+    sig.add(q.resolutionScale);
+    for (const render::UiNode& n : lastUi.nodes) {
+        const Object& o = *n.object;
+        sig.add(n.object);
+        sig.add(n.rect);
+        sig.add(n.pixelsPerUnit);
+        sig.add(o.transform().eulerAngles().z);
+        if (const auto* b = o.getInParent<Button>()) {
+            sig.add(b->interactable);
+            sig.add(b->pressedLook);
+        }
+        if (const auto* img = o.get<Image>(); img && img->enabled()) {
+            sig.add(1);
+            sig.add(img->sprite);
+            sig.add(img->color);
+            sig.add(img->fillMethod);
+            sig.add(img->fillAmount);
+        }
+        if (const auto* t = o.get<Text>(); t && t->enabled()) {
+            sig.add(2);
+            sig.add(t->text);
+            sig.add(t->fontSize);
+            sig.add(t->color);
+            sig.add(t->alignment);
+            sig.add(t->richText);
+        }
+        if (const auto* sl = o.get<Slider>(); sl && sl->enabled()) {
+            sig.add(3);
+            sig.add(sl->value());
+            sig.add(sl->minValue);
+            sig.add(sl->maxValue);
+            sig.add(sl->interactable);
+        }
+        if (const auto* sb = o.get<Scrollbar>(); sb && sb->enabled()) {
+            sig.add(4);
+            sig.add(sb->value());
+            sig.add(sb->size);
+            sig.add(sb->topToBottom);
+            sig.add(sb->interactable);
+        }
+        if (const auto* f = o.get<InputField>(); f && f->enabled()) {
+            sig.add(5);
+            sig.add(f->text);
+        }
+    }
+    return sig.h == 0 ? 1 : sig.h;
+}
 
 WindowDriver::Impl::~Impl() {
     if (context) {
@@ -219,6 +313,15 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
                    " pixels; the window is made to fit");
         SDL_SetWindowSize(impl->window, std::min(w, limit), std::min(h, limit));
     }
+    impl->frameCap = options.frameCap;
+    if (options.frameCap < 0) {
+        // Vsync may not be honoured (a virtual display): the display's rate
+        // then keeps the loop from spinning.
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(impl->window);
+        bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+        impl->frameCap = known ? mode.refresh_rate : 60;
+    }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
@@ -285,6 +388,10 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
                 pointers.cancelAll();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 focused = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw = true;  // what was shown may be gone
             }
             break;
         case SDL_TEXTINPUT:
@@ -444,6 +551,16 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     std::vector<Scene*> scenes = rt.scenes().liveScenes();
     render::RenderQuality q = render::renderQuality(QualitySettings::getQualityLevel());
     lastUi = render::layoutUi(scenes, drawable());
+    if (drawIfChanged) {
+        // Free play on a still screen: the picture shown is still right.
+        uint64_t now = signature(scenes, q);
+        if (!redraw && now != 0 && now == shownSignature) return;
+        shownSignature = now;
+    } else {
+        shownSignature = 0;  // not shown yet (a screenshot) or not checked: the next frame draws
+    }
+    redraw = false;
+    drewThisFrame = true;
     drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
     ui->draw(lastUi, drawable(), pointers.editing());
     lastGlyphs = ui->glyphsDrawn();
@@ -475,8 +592,8 @@ void WindowDriver::Impl::saveScreenshot() {
 }
 
 void WindowDriver::Impl::pace() {
-    if (options.frameCap <= 0) return;
-    auto budget = std::chrono::duration<double>(1.0 / options.frameCap);
+    if (frameCap <= 0) return;
+    auto budget = std::chrono::duration<double>(1.0 / frameCap);
     auto wake = lastFrame + std::chrono::duration_cast<Clock::duration>(budget);
     if (Clock::now() < wake) std::this_thread::sleep_until(wake);
 }
@@ -496,9 +613,17 @@ void WindowDriver::frame(Runtime& rt, float frameSeconds) {
         if (previous) previous();
         m.draw(rt);
     };
+    // A scripted frame is always drawn; free play skips a frame that shows
+    // nothing new.
+    m.drawIfChanged = frameSeconds <= 0;
+    m.drewThisFrame = false;
     rt.frame(frameSeconds > 0 ? frameSeconds : real);
+    m.drawIfChanged = false;
     rt.render = previous;
-    SDL_GL_SwapWindow(m.window);
+    if (m.drewThisFrame) {
+        SDL_GL_SwapWindow(m.window);
+        ++m.framesDrawn;
+    }
 }
 
 void WindowDriver::run(Runtime& rt) {
@@ -564,6 +689,12 @@ const render::DrawStats& WindowDriver::lastStats() const {
 }
 int WindowDriver::lastGlyphCount() const {
     return impl_->lastGlyphs;
+}
+int WindowDriver::framesDrawn() const {
+    return impl_->framesDrawn;
+}
+int WindowDriver::frameCap() const {
+    return impl_->frameCap;
 }
 std::string WindowDriver::lastScreenshotError() const {
     return impl_->shotError;
