@@ -559,7 +559,8 @@ struct ScriptRunner::Impl {
         if (c == "screenshot") {
             if (driver->screenshot(w[1])) return;
             if (driver->draws()) throw Stop{"the screenshot " + w[1] + " could not be saved"};
-            std::fprintf(stderr, "%s:%d: no window: screenshot %s skipped\n", file.c_str(), l.number, w[1].c_str());
+            std::fprintf(stderr, "%s:%d: no window: screenshot %s skipped\n", file.c_str(), l.number,
+                         w[1].c_str());
             return;
         }
         throw Stop{"unknown command '" + c + "'"};
@@ -570,8 +571,8 @@ struct ScriptRunner::Impl {
         // A trailing number after a complete condition is the time limit.
         size_t end = w.size();
         double limit = 30;
-        if (checkCondition(std::vector<std::string>(w.begin(), w.end() - 1), 1, false).empty() && w.size() > 2 &&
-            secondsProblem(w.back(), false, "").empty()) {
+        if (checkCondition(std::vector<std::string>(w.begin(), w.end() - 1), 1, false).empty() &&
+            w.size() > 2 && secondsProblem(w.back(), false, "").empty()) {
             limit = secondsOf(w.back());
             end = w.size() - 1;
         }
@@ -603,7 +604,8 @@ struct ScriptRunner::Impl {
         // has not started yet), would pass silently and test nothing.
         if (!b->isActiveAndEnabled()) throw Stop{"the button '" + name + "' is not active"};
         if (!b->interactable) throw Stop{"the button '" + name + "' is not interactable"};
-        if (!b->hasListeners()) throw Stop{"the button '" + name + "' has no handler yet (give its screen a frame)"};
+        if (!b->hasListeners())
+            throw Stop{"the button '" + name + "' has no handler yet (give its screen a frame)"};
         b->click();
     }
 

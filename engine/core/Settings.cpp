@@ -254,7 +254,8 @@ Settings::Loaded Settings::load(const std::string& path) {
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) return out;  // no file: every default
     if (fs::is_directory(status)) {
-        out.problems.push_back(shownPath + ": is a folder, not a settings file; every setting keeps its default");
+        out.problems.push_back(shownPath +
+                               ": is a folder, not a settings file; every setting keeps its default");
         return out;
     }
     if (!fs::is_regular_file(status)) {

@@ -47,7 +47,10 @@ struct Settings {
 
     // Reads `path` over the defaults. Each line that cannot be used leaves its
     // key at the default and adds a problem naming the file, the line and what
-    // is wrong; the caller prints them. A missing file is no problem.
+    // is wrong; the caller prints them. A missing file is no problem; a folder
+    // or a device in its place is one. A UTF-8 byte-order mark is skipped; a
+    // key given twice is reported with both lines and the later one counts.
+    // Problems show what is not printable as \xNN, and long values cut short.
     struct Loaded;
     static Loaded load(const std::string& path);
 

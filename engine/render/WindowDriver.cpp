@@ -57,7 +57,7 @@ struct WindowDriver::Impl {
     // What the last drawn frame showed, so that a free-play frame showing the
     // same (a menu where nothing moves) is neither drawn nor swapped again.
     uint64_t shownSignature = 0;
-    bool redraw = true;       // the window was exposed or resized: draw anyway
+    bool redraw = true;          // the window was exposed or resized: draw anyway
     bool drawIfChanged = false;  // this frame may be skipped when nothing changed
     bool drewThisFrame = false;
     bool mouseHeld = false;
@@ -133,7 +133,8 @@ struct Signature {
 // Everything the UI renderer reads of each widget, where it lands, and the
 // state of the window. A live camera means a world that may move under a
 // still UI: such a frame always differs (0).
-uint64_t WindowDriver::Impl::signature(const std::vector<Scene*>& scenes, const render::RenderQuality& q) const {
+uint64_t WindowDriver::Impl::signature(const std::vector<Scene*>& scenes,
+                                       const render::RenderQuality& q) const {
     for (Scene* s : scenes)
         for (Camera* c : s->findComponents<Camera>())
             if (c->enabled()) return 0;
@@ -296,7 +297,8 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     if (w != options.width || h != options.height)
         logWarning("a window of " + std::to_string(options.width) + " x " + std::to_string(options.height) +
                    " does not fit the screen; opening " + std::to_string(w) + " x " + std::to_string(h));
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!impl->window) return fail(sdlError("cannot open a window"));
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {

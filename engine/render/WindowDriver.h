@@ -26,7 +26,8 @@ struct DrawStats;
 struct WindowOptions {
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;         // desktop full screen; F11 toggles
-    int frameCap = 0;  // frames a second at most in free play; 0 = no cap beyond vsync; -1 = the display's rate
+    // Frames a second at most in free play; 0 = no cap beyond vsync; -1 = the display's refresh rate.
+    int frameCap = 0;
     bool vsync = true;
     bool pauseOnFocusLoss = true;  // `run` stops the game while the window is not focused
     bool sound = true;             // open the audio device (SDL2_mixer); without it the game stays silent
@@ -72,8 +73,8 @@ public:
     const render::UiFrame& lastUi() const;
     const render::DrawStats& lastStats() const;
     int lastGlyphCount() const;
-    int framesDrawn() const;  // frames drawn and shown since the window opened
-    int frameCap() const;     // frames a second at most in free play (0: none)
+    int framesDrawn() const;                  // frames drawn and shown since the window opened
+    int frameCap() const;                     // frames a second at most in free play (0: none)
     std::string lastScreenshotError() const;  // empty when the last one was saved
     // Draws the live scenes once without running a frame (the benchmark's render-only loop).
     void drawOnly(Runtime& runtime);

@@ -215,8 +215,9 @@ TEST(ScriptRun, NothingPassesByAccident) {
         {"launch\nframes 1\npress LockedButton\n", 1, "'LockedButton' is not interactable"},
         {"launch\nframes 1\npress BareButton\n", 1, "'BareButton' has no handler yet"},
         // And what holds still passes.
-        {"launch\ncall Counter.Overflow\nexpect field Counter.ratio > 1e30\nexpect field Counter.ratio != 5\n", 0,
-         ""},
+        {"launch\ncall Counter.Overflow\nexpect field Counter.ratio > 1e30\nexpect field Counter.ratio != "
+         "5\n",
+         0, ""},
         {"launch\ncall Counter.Undefined\nexpect field Counter.ratio != 0\n", 0, ""},
         {"launch\nframes 1\npress BumpButton\nexpect field Counter.clicks == 1\nwait 0\n", 0, ""},
     };
@@ -271,7 +272,8 @@ struct Seen {
 
 class PictureDriver : public FrameDriver {
 public:
-    PictureDriver(Seen& seen, int closeAfter, bool saves) : seen_(seen), closeAfter_(closeAfter), saves_(saves) {}
+    PictureDriver(Seen& seen, int closeAfter, bool saves)
+        : seen_(seen), closeAfter_(closeAfter), saves_(saves) {}
     void frame(Runtime& rt, float seconds) override {
         rt.frame(seconds);
         ++seen_.frames;
@@ -293,7 +295,9 @@ private:
 int runOn(Seen& seen, const std::string& source, int closeAfter = -1, bool saves = true) {
     seen = Seen{};
     ScriptHooks hooks = testHooks();
-    hooks.makeDriver = [&seen, closeAfter, saves] { return std::make_unique<PictureDriver>(seen, closeAfter, saves); };
+    hooks.makeDriver = [&seen, closeAfter, saves] {
+        return std::make_unique<PictureDriver>(seen, closeAfter, saves);
+    };
     ScriptRunner r(hooks, ScriptOptions{});
     return r.runSource(source, "t.script");
 }
@@ -304,7 +308,9 @@ TEST(ScriptRun, ScreenshotsShowTheGameAtTheirLineAndAClosedWindowEndsTheRun) {
     Seen d;
     // The shot is taken at its line: the press after it is not in the picture,
     // and a shot on the last line is taken too.
-    EXPECT_EQ(runOn(d, "launch\nframes 1\npress BumpButton\nscreenshot a.png\npress BumpButton\nscreenshot b.png"), 0);
+    EXPECT_EQ(
+        runOn(d, "launch\nframes 1\npress BumpButton\nscreenshot a.png\npress BumpButton\nscreenshot b.png"),
+        0);
     ASSERT_EQ(d.shots.size(), 2u);
     EXPECT_EQ(d.shots[0], std::make_pair(std::string("a.png"), 1));
     EXPECT_EQ(d.shots[1], std::make_pair(std::string("b.png"), 2));

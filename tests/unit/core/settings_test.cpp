@@ -151,16 +151,18 @@ TEST(Settings, AByteOrderMarkIsSkippedAndAKeyGivenTwiceNamesBothLines) {
     testutil::TempDir dir;
     auto loaded = loadText(dir, "\xEF\xBB\xBFwindowWidth = 800\nframeCap = 30\n# again\nframeCap = 50\n");
     ASSERT_EQ(loaded.problems.size(), 1u) << loaded.problems.front();
-    EXPECT_EQ(loaded.problems[0], dir / "settings.ini:4: frameCap is given twice, on lines 2 and 4; line 4 counts");
+    EXPECT_EQ(loaded.problems[0],
+              dir / "settings.ini:4: frameCap is given twice, on lines 2 and 4; line 4 counts");
     EXPECT_EQ(loaded.settings.windowWidth, 800) << "the first key reads past the mark";
     EXPECT_EQ(loaded.settings.frameCap, 50);
 
     // A second line that cannot be used leaves the first one's value, and says so.
     loaded = loadText(dir, "frameCap = 30\nframeCap = fast\n");
     ASSERT_EQ(loaded.problems.size(), 1u);
-    EXPECT_NE(loaded.problems[0].find(":2: frameCap: expected a whole number, found \"fast\"; the value of line 1 "
-                                      "is kept"),
-              std::string::npos)
+    EXPECT_NE(
+        loaded.problems[0].find(":2: frameCap: expected a whole number, found \"fast\"; the value of line 1 "
+                                "is kept"),
+        std::string::npos)
         << loaded.problems[0];
     EXPECT_EQ(loaded.settings.frameCap, 30);
 }
