@@ -309,11 +309,15 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     // Some drivers hand back an older context than asked for instead of none.
     if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl())
         return fail("no OpenGL 3.3 core context; the driver offers " + currentGlDescription());
+    // Measured on the drawable: a high-density screen has more pixels than the window has points.
     int limit = driverSizeLimit();
-    if (w > limit || h > limit) {
+    Vec2 pixels = impl->drawable();
+    if (pixels.x > static_cast<float>(limit) || pixels.y > static_cast<float>(limit)) {
         logWarning("the driver draws at most " + std::to_string(limit) + " x " + std::to_string(limit) +
                    " pixels; the window is made to fit");
-        SDL_SetWindowSize(impl->window, std::min(w, limit), std::min(h, limit));
+        float density = std::max(pixels.x / static_cast<float>(w), pixels.y / static_cast<float>(h));
+        int most = static_cast<int>(static_cast<float>(limit) / std::max(1.f, density));
+        SDL_SetWindowSize(impl->window, std::min(w, most), std::min(h, most));
     }
     impl->frameCap = options.frameCap;
     if (options.frameCap < 0) {

@@ -86,7 +86,10 @@ public:
         m.field("panel", panel);
         m.field("label", label);
         m.op("Bump", [this] { Bump(); });
-        m.op("Overflow", [this] { ratio = INFINITY; });
+        m.op("Overflow", [this] {
+            ratio = INFINITY;
+            Prefs::setFloat("ratio", ratio);
+        });
         m.op("Undefined", [this] { ratio = NAN; });
     }
 };
@@ -207,6 +210,8 @@ TEST(ScriptRun, NothingPassesByAccident) {
         // Infinity and NaN compare as they are, with no tolerance to hide them.
         {"launch\ncall Counter.Overflow\nexpect field Counter.ratio == 12345\n", 1, "expected field"},
         {"launch\ncall Counter.Overflow\nexpect field Counter.ratio < 12345\n", 1, "expected field"},
+        {"launch\ncall Counter.Overflow\nexpect pref ratio == 12345\n", 1,
+         "expected pref ratio == 12345, actual inf"},
         {"launch\ncall Counter.Undefined\nexpect field Counter.ratio == 0\n", 1, "actual nan"},
         {"launch\ncall Counter.Undefined\nexpect field Counter.ratio >= 0\n", 1, "actual nan"},
         {"launch\ncall Counter.Undefined\nexpect field Counter.ratio < 0\n", 1, "actual nan"},
