@@ -80,7 +80,8 @@ inline std::string checkSettings(std::string_view input) {
     for (const auto& p : loaded.problems) {
         if (!startsWith(p, path)) return "a problem that does not name the file: " + p;
         for (char c : p)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a problem with a control byte in it";
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return "a problem with a control byte in it";
     }
     const engine::Settings& s = loaded.settings;
     if (s.autoAddTime <= 0 || s.frameCap < -1 || s.windowWidth <= 0 || s.windowHeight <= 0)
