@@ -149,7 +149,8 @@ int play(const Options& o) {
     engine::WindowOptions wo = engine::WindowOptions::fromSettings(engine::settings());
     auto window = engine::WindowDriver::open(wo, &error);
     if (!window) {
-        std::fprintf(stderr, "sniper: cannot open a window: %s\n", error.c_str());
+        std::fprintf(stderr, "sniper: cannot open a window: %s\nsniper: %s\n", error.c_str(),
+                     engine::WindowDriver::whatToTry().c_str());
         return 1;
     }
     engine::Runtime rt;

@@ -40,6 +40,9 @@ in_window() {  # command... : runs it on the display, or under Xvfb
 if [ -n "${DISPLAY:-}" ] || command -v xvfb-run >/dev/null; then
   in_window "$bench" --benchmark_filter='^Render(ClearAndSwap|DemoTown)' \
     --benchmark_out="$work/render.csv" --benchmark_out_format=csv >"$work/render.txt" 2>&1 || true
+  load_menu="$(cut -d' ' -f1-3 /proc/loadavg)"
+  in_window "$bench" --benchmark_filter='^MenuIdle' \
+    --benchmark_out="$work/menu_idle.csv" --benchmark_out_format=csv >"$work/menu_idle.txt" 2>&1 || true
   load_high="$(cut -d' ' -f1-3 /proc/loadavg)"
   in_window "$bench" --benchmark_filter='^RenderMissionThirty/2' \
     --benchmark_out="$work/m30_high.csv" --benchmark_out_format=csv >"$work/m30_high.txt" 2>&1 || true
@@ -139,6 +142,10 @@ render_missing="${display_note:-not built yet}"
 row "client frame, empty clear-and-swap loop (1280x720)" "$(figure_us "$work/render.csv" RenderClearAndSwap/min_time:3.000/real_time)" "< 16.7 ms" 16667 "$render_missing"
 row "client frame, demo town, quality 2 (high, 1280x720)" "$(figure_us "$work/render.csv" RenderDemoTown/2/min_time:3.000/real_time)" "< 16.7 ms (60 fps)" 16667 "$render_missing"
 row "client frame, demo town, quality 0 (low, 1280x720)" "$(figure_us "$work/render.csv" RenderDemoTown/0/min_time:3.000/real_time)" "< 16.7 ms (60 fps)" 16667 "$render_missing"
+menu_cpu_us=""
+menu_cores="$(counter "$work/menu_idle.csv" cpu_cores)"
+[ -n "$menu_cores" ] && menu_cpu_us="$(awk -v c="$menu_cores" 'BEGIN { printf "%.3f", c * 1000000 }')"
+row "idle main menu: CPU time of a second of free play" "$menu_cpu_us" "< 1 s (one core)" 1000000 "$render_missing"
 for run in high low; do
   csv="$work/m30_$run.csv"
   if [ "$run" = high ]; then what="high, all cores"; else what="low, 2 pinned cores"; fi
@@ -160,4 +167,8 @@ for run in high low; do
   done
   printf ' (load average before the run: %s)\n' "$load"
 done
+if [ -s "$work/menu_idle.csv" ]; then
+  printf 'idle main menu: %s frames a second, %s drawn (load average before the run: %s)\n' \
+    "$(counter "$work/menu_idle.csv" fps)" "$(counter "$work/menu_idle.csv" drawn)" "$load_menu"
+fi
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1), load average now $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -77,10 +77,14 @@ inline std::string checkSettings(std::string_view input) {
     const std::string path = (scratchDir() / "settings.ini").string();
     if (!writeBytes(path, input)) return "cannot write " + path;
     const engine::Settings::Loaded loaded = engine::Settings::load(path);
-    for (const auto& p : loaded.problems)
+    for (const auto& p : loaded.problems) {
         if (!startsWith(p, path)) return "a problem that does not name the file: " + p;
+        for (char c : p)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return "a problem with a control byte in it";
+    }
     const engine::Settings& s = loaded.settings;
-    if (s.autoAddTime <= 0 || s.frameCap < 0 || s.windowWidth <= 0 || s.windowHeight <= 0)
+    if (s.autoAddTime <= 0 || s.frameCap < -1 || s.windowWidth <= 0 || s.windowHeight <= 0)
         return "a number setting outside its rule";
     if (s.frontEnd != "sniper" && s.frontEnd != "rifle") return "frontEnd is " + s.frontEnd;
     return {};

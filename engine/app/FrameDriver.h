@@ -13,11 +13,14 @@ public:
     virtual ~FrameDriver() = default;
     // Runs one frame. Headless: exactly `frameSeconds` of real time.
     virtual void frame(Runtime& runtime, float frameSeconds) = 0;
-    // Saves the next drawn frame as a PNG; false when nothing is drawn (headless).
+    // Saves the frame as it stands now as a PNG; false when it was not saved
+    // (headless draws nothing).
     virtual bool screenshot(const std::string& path) {
         (void)path;
         return false;
     }
+    // Whether frames are drawn, so that a screenshot that was not saved failed.
+    virtual bool draws() const { return false; }
     // The player closed the window.
     virtual bool quitRequested() const { return false; }
 };

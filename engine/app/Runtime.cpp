@@ -15,6 +15,9 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::current() { return *gCurrent; }
+Runtime* Runtime::live() {
+    return gCurrent;
+}
 
 void Runtime::frame(float realSeconds) {
     scenes_.setInFrame(true);

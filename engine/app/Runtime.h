@@ -14,6 +14,7 @@ public:
 
     SceneManager& scenes() { return scenes_; }
     static Runtime& current();  // the runtime of this process
+    static Runtime* live();     // the same, or null between processes
 
     // One frame of `realSeconds` of real time.
     void frame(float realSeconds);

@@ -34,6 +34,36 @@ namespace {
 
 const std::set<std::string> kOps = {"==", "!=", "<", "<=", ">", ">="};
 
+// The longest stretch one line may play: a day of game time, or as many
+// frames. A larger number is a typo that would hang the run, not a test.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr long kMaxFrames = 10'000'000;
+
+// A number of seconds: finite, within a day, above 0 (or 0 itself when
+// `zeroOk`). Empty when the word is one; else what is wrong.
+std::string secondsProblem(const std::string& word, bool zeroOk, const char* what) {
+    char* end = nullptr;
+    double s = std::strtod(word.c_str(), &end);
+    bool number = !word.empty() && *end == '\0' && std::isfinite(s);
+    if (!number || s < 0 || (!zeroOk && s == 0)) return "'" + word + "' is not " + what;
+    if (s > kMaxSeconds) return "'" + word + "' seconds is more than a day";
+    return "";
+}
+
+// Reads a number of seconds a check above has let through.
+double secondsOf(const std::string& word) {
+    return std::strtod(word.c_str(), nullptr);
+}
+
+// A number of frames: digits only, at most kMaxFrames.
+std::string framesProblem(const std::string& word) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
+        return "'" + word + "' is not a whole number of frames";
+    if (word.size() > 18 || std::stol(word) > kMaxFrames)
+        return "'" + word + "' frames is more than " + std::to_string(kMaxFrames);
+    return "";
+}
+
 // Splits a line into words; "double quoted" words keep their spaces; `#`
 // outside quotes starts a comment. False on an unclosed quote.
 bool splitWords(const std::string& line, std::vector<std::string>& out) {
@@ -82,9 +112,8 @@ std::string checkCondition(const std::vector<std::string>& w, size_t at, bool al
         if (n < needed) return "'" + kind + "' needs " + std::to_string(needed - 1) + " more word(s)";
         if (extra > (allowTimeout ? 1u : 0u)) return "too many words after the condition";
         if (extra == 1) {
-            char* end = nullptr;
-            double s = std::strtod(w.back().c_str(), &end);
-            if (*end != '\0' || !(s > 0)) return "the time limit '" + w.back() + "' is not a number of seconds";
+            if (auto e = secondsProblem(w.back(), false, "a number of seconds"); !e.empty())
+                return "the time limit: " + e;
         }
         return "";
     };
@@ -136,15 +165,11 @@ std::string checkLine(const std::vector<std::string>& w) {
     if (c == "launch" || c == "quit") return exactly(1, c == "launch" ? "launch" : "quit");
     if (c == "wait") {
         if (n != 2) return "usage: wait SECONDS";
-        char* end = nullptr;
-        double s = std::strtod(w[1].c_str(), &end);
-        return *end == '\0' && s >= 0 ? "" : "'" + w[1] + "' is not a number of seconds";
+        return secondsProblem(w[1], true, "a number of seconds");
     }
     if (c == "frames") {
         if (n != 2) return "usage: frames N";
-        char* end = nullptr;
-        long k = std::strtol(w[1].c_str(), &end, 10);
-        return *end == '\0' && k >= 0 ? "" : "'" + w[1] + "' is not a whole number of frames";
+        return framesProblem(w[1]);
     }
     if (c == "until") return checkCondition(w, 1, true);
     if (c == "expect") return checkCondition(w, 1, false);
@@ -288,6 +313,9 @@ struct ScriptRunner::Impl {
         }
         driver->frame(*runtime, 1.f / static_cast<float>(options.fps));
         ++framesPlayed;
+        // The window closed, or the game was told to stop (SIGTERM, SIGINT):
+        // the run ends here, as free play would, and says it did not finish.
+        if (driver->quitRequested()) throw Stop{"the game was closed before the script ended"};
     }
 
     // --- lookups ----------------------------------------------------------------
@@ -497,12 +525,12 @@ struct ScriptRunner::Impl {
         }
         needProcess(l);
         if (c == "wait") {
-            long n = std::lround(std::strtod(w[1].c_str(), nullptr) * options.fps);
+            long n = std::lround(secondsOf(w[1]) * options.fps);
             for (long i = 0; i < n; ++i) frame();
             return;
         }
         if (c == "frames") {
-            long n = std::strtol(w[1].c_str(), nullptr, 10);
+            long n = std::stol(w[1]);
             for (long i = 0; i < n; ++i) frame();
             return;
         }
@@ -529,8 +557,10 @@ struct ScriptRunner::Impl {
             return;
         }
         if (c == "screenshot") {
-            if (!driver->screenshot(w[1])) std::fprintf(stderr, "%s:%d: no window: screenshot %s skipped\n",
-                                                        file.c_str(), l.number, w[1].c_str());
+            if (driver->screenshot(w[1])) return;
+            if (driver->draws()) throw Stop{"the screenshot " + w[1] + " could not be saved"};
+            std::fprintf(stderr, "%s:%d: no window: screenshot %s skipped\n", file.c_str(), l.number,
+                         w[1].c_str());
             return;
         }
         throw Stop{"unknown command '" + c + "'"};
@@ -541,13 +571,10 @@ struct ScriptRunner::Impl {
         // A trailing number after a complete condition is the time limit.
         size_t end = w.size();
         double limit = 30;
-        if (checkCondition(std::vector<std::string>(w.begin(), w.end() - 1), 1, false).empty() && w.size() > 2) {
-            char* e = nullptr;
-            double s = std::strtod(w.back().c_str(), &e);
-            if (*e == '\0' && s > 0) {
-                limit = s;
-                end = w.size() - 1;
-            }
+        if (checkCondition(std::vector<std::string>(w.begin(), w.end() - 1), 1, false).empty() &&
+            w.size() > 2 && secondsProblem(w.back(), false, "").empty()) {
+            limit = secondsOf(w.back());
+            end = w.size() - 1;
         }
         std::vector<std::string> cond(w.begin(), w.begin() + static_cast<long>(end));
         long maxFrames = std::lround(limit * options.fps);
@@ -573,7 +600,13 @@ struct ScriptRunner::Impl {
             if (Component* c = findComponent(name, false)) b = c->object().get<Button>();
         }
         if (!b) throw Stop{"there is no button '" + name + "'"};
-        if (!b->click()) throw Stop{"the button '" + name + "' is not active and interactable"};
+        // A press a player could not make, or one nothing answers (its screen
+        // has not started yet), would pass silently and test nothing.
+        if (!b->isActiveAndEnabled()) throw Stop{"the button '" + name + "' is not active"};
+        if (!b->interactable) throw Stop{"the button '" + name + "' is not interactable"};
+        if (!b->hasListeners())
+            throw Stop{"the button '" + name + "' has no handler yet (give its screen a frame)"};
+        b->click();
     }
 
     void call(const std::string& target, const std::string& arg) {
@@ -614,6 +647,13 @@ ScriptRunner::~ScriptRunner() {
 }
 
 int ScriptRunner::runFile(const std::string& path) {
+    // A folder or a device (/dev/zero would be read for ever) is no script.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "%s: is not a script file (a folder or a device)\n", path.c_str());
+        return 2;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());

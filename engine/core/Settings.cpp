@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "engine/prefs/Prefs.h"
 
@@ -30,6 +31,43 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && space(s.back())) s.remove_suffix(1);
     return s;
 }
+
+// Length of the valid UTF-8 sequence starting at `s[i]`, or 0.
+size_t utf8Length(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string printableText(std::string_view s, size_t most) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    size_t i = 0;
+    for (; i < s.size() && out.size() < most; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            out += s[i];
+        } else if (size_t n = b >= 0x80 ? utf8Length(s, i) : 0) {
+            out.append(s.substr(i, n));  // Chinese and the like read as they are
+            i += n - 1;
+        } else {
+            // A control byte or broken UTF-8 would garble the terminal.
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    if (i < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    return out;
+}
+
+namespace {
 
 std::string parseValue(SettingText& out, std::string_view v) {
     out = std::string(v);
@@ -130,7 +168,8 @@ const Rule kRules[] = {
     {"frontEnd", [](const Settings& s) { return s.frontEnd == "sniper" || s.frontEnd == "rifle"; },
      "sniper or rifle"},
     {"autoAddTime", [](const Settings& s) { return s.autoAddTime > 0; }, "a number of minutes above 0"},
-    {"frameCap", [](const Settings& s) { return s.frameCap >= 0; }, "0 (no cap) or more"},
+    {"frameCap", [](const Settings& s) { return s.frameCap >= -1; },
+     "-1 (the display's refresh rate), 0 (no cap) or more"},
     {"windowWidth", [](const Settings& s) { return s.windowWidth > 0; }, "a width above 0"},
     {"windowHeight", [](const Settings& s) { return s.windowHeight > 0; }, "a height above 0"},
 };
@@ -168,8 +207,16 @@ std::string unquote(std::string_view v, std::string& error) {
     return out;
 }
 
+// The setting a line names, or null.
+const Entry* entryOfLine(std::string_view line) {
+    const size_t eq = line.find('=');
+    return eq == std::string_view::npos ? nullptr : findEntry(trim(line.substr(0, eq)));
+}
+
 // One line of the file: applies it to `s`, or returns what is wrong.
-std::string applyLine(Settings& s, std::string_view line) {
+// `earlier` is the line that already set this key (0: none), whose value
+// then stays when this one cannot be used.
+std::string applyLine(Settings& s, std::string_view line, int earlier) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) return "expected `key = value`, found no '='";
     const std::string_view key = trim(line.substr(0, eq));
@@ -178,21 +225,22 @@ std::string applyLine(Settings& s, std::string_view line) {
     const Entry* e = findEntry(key);
     if (!e) {
         const Entry* near = findByCase(key);
-        return "unknown setting '" + std::string(key) + "'" +
+        return "unknown setting '" + printableText(key) + "'" +
                (near ? std::string("; did you mean '") + near->name + "'?" : std::string());
     }
     const std::string prefix = std::string(e->name) + ": ";
-    const std::string keep = "; the default " + e->show(Settings{}) + " is kept";
+    const std::string keep = earlier ? "; the value of line " + std::to_string(earlier) + " is kept"
+                                     : "; the default " + e->show(Settings{}) + " is kept";
     std::string error;
     const std::string value = unquote(raw, error);
     if (!error.empty()) return prefix + error + keep;
 
     Settings trial = s;
     error = e->parse(trial, value);
-    if (!error.empty()) return prefix + error + ", found \"" + value + "\"" + keep;
+    if (!error.empty()) return prefix + error + ", found \"" + printableText(value) + "\"" + keep;
     for (const Rule& r : kRules)
         if (key == r.name && !r.holds(trial))
-            return prefix + "expected " + r.expected + ", found \"" + value + "\"" + keep;
+            return prefix + "expected " + r.expected + ", found \"" + printableText(value) + "\"" + keep;
     s = std::move(trial);
     return {};
 }
@@ -201,19 +249,46 @@ std::string applyLine(Settings& s, std::string_view line) {
 
 Settings::Loaded Settings::load(const std::string& path) {
     Loaded out;
+    const std::string shownPath = printableText(path, 4096);
     std::error_code ec;
-    if (!fs::exists(path, ec)) return out;  // no file: every default
-    std::ifstream in(path);
-    if (!in) {
-        out.problems.push_back(path + ": cannot be read; every setting keeps its default");
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return out;  // no file: every default
+    if (fs::is_directory(status)) {
+        out.problems.push_back(shownPath +
+                               ": is a folder, not a settings file; every setting keeps its default");
         return out;
     }
+    if (!fs::is_regular_file(status)) {
+        // A device or a pipe may never end.
+        out.problems.push_back(shownPath + ": is not a plain file; every setting keeps its default");
+        return out;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        out.problems.push_back(shownPath + ": cannot be read; every setting keeps its default");
+        return out;
+    }
+    std::map<std::string, int> setOn;  // key -> the line that last set it
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string_view text = trim(line);
+        std::string_view text = line;
+        // Editors on some systems begin a UTF-8 file with a byte-order mark.
+        if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        text = trim(text);
         if (text.empty() || text.front() == '#') continue;
-        const std::string error = applyLine(out.settings, text);
-        if (!error.empty()) out.problems.push_back(path + ":" + std::to_string(number) + ": " + error);
+        const std::string where = shownPath + ":" + std::to_string(number) + ": ";
+        const Entry* e = entryOfLine(text);
+        const int earlier = e && setOn.count(e->name) ? setOn[e->name] : 0;
+        const std::string error = applyLine(out.settings, text, earlier);
+        if (!error.empty()) {
+            out.problems.push_back(where + error);
+            continue;
+        }
+        if (earlier)
+            out.problems.push_back(where + e->name + " is given twice, on lines " + std::to_string(earlier) +
+                                   " and " + std::to_string(number) + "; line " + std::to_string(number) +
+                                   " counts");
+        if (e) setOn[e->name] = number;
     }
     return out;
 }

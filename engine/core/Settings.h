@@ -6,6 +6,7 @@
 // Every setting is declared once, in SNIPER_SETTINGS below: its type, name (the
 // key in the file), default and meaning. Adding a setting is one line there.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -31,7 +32,7 @@ using SettingBool = bool;
     X(Int,  autoAddTime,      3,                                                                 "energy regeneration period, in minutes") \
     X(Bool, debugKeys,        false,                                                             "enable the debug keys") \
     X(Text, frontEnd,         "sniper",                                                          "which front end plays the missions: sniper or rifle") \
-    X(Int,  frameCap,         0,                                                                 "frames a second at most; 0 means no cap") \
+    X(Int,  frameCap,         -1,                                                                "frames a second at most; -1 follows the display's refresh rate (60 when unknown), 0 means no cap") \
     X(Bool, pauseOnFocusLoss, true,                                                              "pause the game while its window is not focused") \
     X(Bool, fullscreen,       false,                                                             "start in full screen") \
     X(Int,  windowWidth,      1280,                                                              "window width in pixels") \
@@ -46,7 +47,10 @@ struct Settings {
 
     // Reads `path` over the defaults. Each line that cannot be used leaves its
     // key at the default and adds a problem naming the file, the line and what
-    // is wrong; the caller prints them. A missing file is no problem.
+    // is wrong; the caller prints them. A missing file is no problem; a folder
+    // or a device in its place is one. A UTF-8 byte-order mark is skipped; a
+    // key given twice is reported with both lines and the later one counts.
+    // Problems show what is not printable as \xNN, and long values cut short.
     struct Loaded;
     static Loaded load(const std::string& path);
 
@@ -59,6 +63,10 @@ struct Settings::Loaded {
     Settings settings;
     std::vector<std::string> problems;
 };
+
+// `s` fit for a message: bytes that are not printable (control bytes, broken
+// UTF-8) escaped as \xNN, and cut after `most` characters.
+std::string printableText(std::string_view s, size_t most = 80);
 
 // `settings.ini` beside the default preferences store.
 std::string defaultSettingsPath();

@@ -1,5 +1,7 @@
 #include "engine/core/Value.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,9 @@ std::optional<int> Value::asInt() const {
     if (auto i = std::get_if<int>(&v_)) return *i;
     if (auto b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
     if (auto f = std::get_if<float>(&v_)) {
-        if (std::floor(*f) == *f) return static_cast<int>(*f);
+        // 1e10 is whole but no int holds it: not a whole number we can use.
+        if (std::floor(*f) == *f && *f >= static_cast<float>(INT_MIN) && *f < static_cast<float>(INT_MAX))
+            return static_cast<int>(*f);
     }
     return std::nullopt;
 }
@@ -65,7 +69,8 @@ Value Value::parse(const std::string& w) {
         long i = std::strtol(w.c_str(), &end, 10);
         if (*end == '\0' && i >= INT32_MIN && i <= INT32_MAX) return Value(static_cast<int>(i));
         double d = std::strtod(w.c_str(), &end);
-        if (*end == '\0' && std::isfinite(d)) return Value(d);
+        // A number no float holds (1e39) would turn into infinity: it stays text.
+        if (*end == '\0' && std::isfinite(d) && std::abs(d) <= FLT_MAX) return Value(d);
     }
     return Value(w);
 }
@@ -74,21 +79,31 @@ std::optional<bool> compareValues(const Value& a, const std::string& op, const V
     auto af = a.asFloat();
     auto ef = e.asFloat();
     int cmp;
+    bool unordered = false;  // a NaN: equal to nothing, below and above nothing
     bool bothBool = std::holds_alternative<bool>(a.storage()) || std::holds_alternative<bool>(e.storage());
     if (af && ef && !(bothBool && op != "==" && op != "!=")) {
-        float tol = 1e-4f * std::max(1.f, std::max(std::abs(*af), std::abs(*ef)));
-        float d = *af - *ef;
-        cmp = std::abs(d) <= tol ? 0 : (d < 0 ? -1 : 1);
+        if (std::isnan(*af) || std::isnan(*ef)) {
+            unordered = true;
+            cmp = 0;
+        } else if (!std::isfinite(*af) || !std::isfinite(*ef)) {
+            // Infinity takes no tolerance: one scaled by it would be infinite too
+            // and let infinity equal any number.
+            cmp = *af == *ef ? 0 : (*af < *ef ? -1 : 1);
+        } else {
+            float tol = 1e-4f * std::max(1.f, std::max(std::abs(*af), std::abs(*ef)));
+            float d = *af - *ef;
+            cmp = std::abs(d) <= tol ? 0 : (d < 0 ? -1 : 1);
+        }
     } else {
         std::string at = a.asText(), et = e.asText();
         cmp = at == et ? 0 : (at < et ? -1 : 1);
     }
-    if (op == "==") return cmp == 0;
-    if (op == "!=") return cmp != 0;
-    if (op == "<") return cmp < 0;
-    if (op == "<=") return cmp <= 0;
-    if (op == ">") return cmp > 0;
-    if (op == ">=") return cmp >= 0;
+    if (op == "!=") return unordered || cmp != 0;
+    if (op == "==") return !unordered && cmp == 0;
+    if (op == "<") return !unordered && cmp < 0;
+    if (op == "<=") return !unordered && cmp <= 0;
+    if (op == ">") return !unordered && cmp > 0;
+    if (op == ">=") return !unordered && cmp >= 0;
     return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "engine/app/Runtime.h"
@@ -30,12 +32,16 @@ struct WindowDriver::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    render::SceneRenderer scene;
-    render::UiRenderer ui;
+    bool videoUp = false;
+    // Made once the context is current and gone before it is: their
+    // destructors call OpenGL, which has nothing to call without a context.
+    std::unique_ptr<render::SceneRenderer> scene;
+    std::unique_ptr<render::UiRenderer> ui;
     render::KeyMap keys;
     render::PointerRouter pointers;
     render::UiFrame lastUi;
     int lastGlyphs = 0;
+    int framesDrawn = 0;
     bool quit = false;
     bool focused = true;
     bool audioPausedByUs = false;
@@ -45,6 +51,15 @@ struct WindowDriver::Impl {
     int fboW = 0, fboH = 0;
     std::string pendingShot, shotError;
     Clock::time_point lastFrame = Clock::now();
+    // Frames a second at most in free play (0: no cap): the settings' cap,
+    // or the display's refresh rate when they leave it to the display.
+    int frameCap = 0;
+    // What the last drawn frame showed, so that a free-play frame showing the
+    // same (a menu where nothing moves) is neither drawn nor swapped again.
+    uint64_t shownSignature = 0;
+    bool redraw = true;          // the window was exposed or resized: draw anyway
+    bool drawIfChanged = false;  // this frame may be skipped when nothing changed
+    bool drewThisFrame = false;
     bool mouseHeld = false;
     int primaryFinger = -2;  // finger that plays the pointer, -2 none
 
@@ -63,6 +78,7 @@ struct WindowDriver::Impl {
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     void pace();
+    uint64_t signature(const std::vector<Scene*>& scenes, const render::RenderQuality& q) const;
 };
 
 namespace {
@@ -92,14 +108,104 @@ Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
     return whole;
 }
 
+// FNV-1a over what a frame shows.
+struct Signature {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(const Color& c) {
+        for (float f : {c.r, c.g, c.b, c.a}) add(f);
+    }
+};
+
 }  // namespace
 
-WindowDriver::Impl::~Impl() {
-    if (sceneFbo) {
-        glDeleteFramebuffers(1, &sceneFbo);
-        glDeleteTextures(1, &sceneColor);
-        glDeleteRenderbuffers(1, &sceneDepth);
+// Everything the UI renderer reads of each widget, where it lands, and the
+// state of the window. A live camera means a world that may move under a
+// still UI: such a frame always differs (0).
+uint64_t WindowDriver::Impl::signature(const std::vector<Scene*>& scenes,
+                                       const render::RenderQuality& q) const {
+    for (Scene* s : scenes)
+        for (Camera* c : s->findComponents<Camera>())
+            if (c->enabled()) return 0;
+    if (pointers.editing()) return 0;  // the caret blinks
+    Signature sig;
+    Vec2 d = drawable();
+    sig.add(d.x);
+    sig.add(d.y);
+    sig.add(resolutionFactor);
+    sig.add(q.resolutionScale);
+    for (const render::UiNode& n : lastUi.nodes) {
+        const Object& o = *n.object;
+        sig.add(n.object);
+        sig.add(n.rect);
+        sig.add(n.pixelsPerUnit);
+        sig.add(o.transform().eulerAngles().z);
+        if (const auto* b = o.getInParent<Button>()) {
+            sig.add(b->interactable);
+            sig.add(b->pressedLook);
+        }
+        if (const auto* img = o.get<Image>(); img && img->enabled()) {
+            sig.add(1);
+            sig.add(img->sprite);
+            sig.add(img->color);
+            sig.add(img->fillMethod);
+            sig.add(img->fillAmount);
+        }
+        if (const auto* t = o.get<Text>(); t && t->enabled()) {
+            sig.add(2);
+            sig.add(t->text);
+            sig.add(t->fontSize);
+            sig.add(t->color);
+            sig.add(t->alignment);
+            sig.add(t->richText);
+        }
+        if (const auto* sl = o.get<Slider>(); sl && sl->enabled()) {
+            sig.add(3);
+            sig.add(sl->value());
+            sig.add(sl->minValue);
+            sig.add(sl->maxValue);
+            sig.add(sl->interactable);
+        }
+        if (const auto* sb = o.get<Scrollbar>(); sb && sb->enabled()) {
+            sig.add(4);
+            sig.add(sb->value());
+            sig.add(sb->size);
+            sig.add(sb->topToBottom);
+            sig.add(sb->interactable);
+        }
+        if (const auto* f = o.get<InputField>(); f && f->enabled()) {
+            sig.add(5);
+            sig.add(f->text);
+        }
     }
+    return sig.h == 0 ? 1 : sig.h;
+}
+
+WindowDriver::Impl::~Impl() {
+    if (context) {
+        SDL_GL_MakeCurrent(window, context);
+        if (sceneFbo) {
+            glDeleteFramebuffers(1, &sceneFbo);
+            glDeleteTextures(1, &sceneColor);
+            glDeleteRenderbuffers(1, &sceneDepth);
+        }
+        scene.reset();
+        ui.reset();
+        SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 WindowOptions WindowOptions::fromSettings(const Settings& s) {
@@ -113,38 +219,123 @@ WindowOptions WindowOptions::fromSettings(const Settings& s) {
     return o;
 }
 
+namespace {
+
+// "OpenGL 3.0 Mesa 22.3.6 (llvmpipe ...)" of the context current now.
+std::string currentGlDescription() {
+    auto text = [](GLenum what) {
+        const GLubyte* t = glGetString(what);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("unknown");
+    };
+    return "OpenGL " + text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+// What the driver gives when asked for nothing in particular: said when it
+// refuses the core context the game needs.
+std::string describeDriver(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GLContext c = SDL_GL_CreateContext(window);
+    if (!c) return std::string("no OpenGL context at all (") + SDL_GetError() + ")";
+    SDL_GL_MakeCurrent(window, c);
+    std::string d = "the driver offers " + currentGlDescription();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(c);
+    return d;
+}
+
+void askForCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// The largest surface the window may have: what the driver draws into (its
+// viewport, render buffers and textures, for the lowered-resolution target).
+int driverSizeLimit() {
+    GLint viewport[2] = {0, 0}, renderbuffer = 0, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    int limit = kMaxWindowSide;
+    for (GLint v : {viewport[0], viewport[1], renderbuffer, texture})
+        if (v > 0) limit = std::min(limit, static_cast<int>(v));
+    return limit;
+}
+
+}  // namespace
+
+std::string WindowDriver::whatToTry() {
+    return "to play without a window: sniper --headless --script FILE; "
+           "for software OpenGL: LIBGL_ALWAYS_SOFTWARE=1 sniper";
+}
+
 std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    // `impl` tears down whatever was made so far, in order, on the way out.
     auto fail = [&](std::string why) -> std::unique_ptr<WindowDriver> {
         if (error) *error = std::move(why);
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(sdlError("no display (SDL video)"));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    impl->videoUp = true;
+    askForCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    auto impl = std::make_unique<Impl>();
     impl->options = options;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(64, options.width), std::max(64, options.height), flags);
+    int w = std::clamp(options.width, kMinWindowSide, kMaxWindowSide);
+    int h = std::clamp(options.height, kMinWindowSide, kMaxWindowSide);
+    // A window larger than the screen shows only part of the game.
+    SDL_Rect screen{};
+    if (!options.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+        w = std::min(w, std::max(kMinWindowSide, screen.w));
+        h = std::min(h, std::max(kMinWindowSide, screen.h));
+    }
+    if (w != options.width || h != options.height)
+        logWarning("a window of " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+                   " does not fit the screen; opening " + std::to_string(w) + " x " + std::to_string(h));
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!impl->window) return fail(sdlError("cannot open a window"));
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
-        SDL_DestroyWindow(impl->window);
-        return fail(sdlError("no OpenGL 3.3 core context"));
+        std::string refused = SDL_GetError();
+        return fail("no OpenGL 3.3 core context (" + refused + "); " + describeDriver(impl->window));
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    // Some drivers hand back an older context than asked for instead of none.
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl())
+        return fail("no OpenGL 3.3 core context; the driver offers " + currentGlDescription());
+    // Measured on the drawable: a high-density screen has more pixels than the window has points.
+    int limit = driverSizeLimit();
+    Vec2 pixels = impl->drawable();
+    if (pixels.x > static_cast<float>(limit) || pixels.y > static_cast<float>(limit)) {
+        logWarning("the driver draws at most " + std::to_string(limit) + " x " + std::to_string(limit) +
+                   " pixels; the window is made to fit");
+        float density = std::max(pixels.x / static_cast<float>(w), pixels.y / static_cast<float>(h));
+        int most = static_cast<int>(static_cast<float>(limit) / std::max(1.f, density));
+        SDL_SetWindowSize(impl->window, std::min(w, most), std::min(h, most));
+    }
+    impl->frameCap = options.frameCap;
+    if (options.frameCap < 0) {
+        // Vsync may not be honoured (a virtual display): the display's rate
+        // then keeps the loop from spinning.
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(impl->window);
+        bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+        impl->frameCap = known ? mode.refresh_rate : 60;
+    }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
     std::string why;
-    if (!impl->scene.init(&why)) return fail("renderer: " + why);
-    if (!impl->ui.init(&why)) return fail("UI renderer: " + why);
+    impl->scene = std::make_unique<render::SceneRenderer>();
+    impl->ui = std::make_unique<render::UiRenderer>();
+    if (!impl->scene->init(&why)) return fail("renderer: " + why);
+    if (!impl->ui->init(&why)) return fail("UI renderer: " + why);
     if (!why.empty()) logWarning(why);  // no font: the game runs without texts
     for (const std::string& p : impl->keys.rebind(options.keyBindings)) logWarning(p);
 
@@ -165,12 +356,7 @@ WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 
 WindowDriver::~WindowDriver() {
     impl_->pointers.cancelAll();
-    SDL_Window* w = impl_->window;
-    SDL_GLContext c = impl_->context;
-    impl_.reset();  // GL objects go while the context is still current
-    SDL_GL_DeleteContext(c);
-    SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    impl_.reset();  // GL objects, then the context, the window and the video
 }
 
 Vec2 WindowDriver::Impl::drawable() const {
@@ -208,6 +394,10 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
                 pointers.cancelAll();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 focused = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw = true;  // what was shown may be gone
             }
             break;
         case SDL_TEXTINPUT:
@@ -335,14 +525,14 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     };
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene.draw(scenes, d, q, shownIn(d.x, d.y));
+        scene->draw(scenes, d, q, shownIn(d.x, d.y));
         return;
     }
     // Fewer pixels for the 3D world, stretched to the window; the UI stays sharp.
     int w = std::max(1, static_cast<int>(d.x * scale)), h = std::max(1, static_cast<int>(d.y * scale));
     ensureSceneTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    scene.draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
+    scene->draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Stretched only where the world shows (the blit keeps to the scissor).
@@ -367,9 +557,19 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     std::vector<Scene*> scenes = rt.scenes().liveScenes();
     render::RenderQuality q = render::renderQuality(QualitySettings::getQualityLevel());
     lastUi = render::layoutUi(scenes, drawable());
+    if (drawIfChanged) {
+        // Free play on a still screen: the picture shown is still right.
+        uint64_t now = signature(scenes, q);
+        if (!redraw && now != 0 && now == shownSignature) return;
+        shownSignature = now;
+    } else {
+        shownSignature = 0;  // not shown yet (a screenshot) or not checked: the next frame draws
+    }
+    redraw = false;
+    drewThisFrame = true;
     drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
-    ui.draw(lastUi, drawable(), pointers.editing());
-    lastGlyphs = ui.glyphsDrawn();
+    ui->draw(lastUi, drawable(), pointers.editing());
+    lastGlyphs = ui->glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();
 }
 
@@ -398,8 +598,8 @@ void WindowDriver::Impl::saveScreenshot() {
 }
 
 void WindowDriver::Impl::pace() {
-    if (options.frameCap <= 0) return;
-    auto budget = std::chrono::duration<double>(1.0 / options.frameCap);
+    if (frameCap <= 0) return;
+    auto budget = std::chrono::duration<double>(1.0 / frameCap);
     auto wake = lastFrame + std::chrono::duration_cast<Clock::duration>(budget);
     if (Clock::now() < wake) std::this_thread::sleep_until(wake);
 }
@@ -419,9 +619,17 @@ void WindowDriver::frame(Runtime& rt, float frameSeconds) {
         if (previous) previous();
         m.draw(rt);
     };
+    // A scripted frame is always drawn; free play skips a frame that shows
+    // nothing new.
+    m.drawIfChanged = frameSeconds <= 0;
+    m.drewThisFrame = false;
     rt.frame(frameSeconds > 0 ? frameSeconds : real);
+    m.drawIfChanged = false;
     rt.render = previous;
-    SDL_GL_SwapWindow(m.window);
+    if (m.drewThisFrame) {
+        SDL_GL_SwapWindow(m.window);
+        ++m.framesDrawn;
+    }
 }
 
 void WindowDriver::run(Runtime& rt) {
@@ -447,7 +655,20 @@ void WindowDriver::run(Runtime& rt) {
 }
 
 bool WindowDriver::screenshot(const std::string& path) {
+    // The picture is of the game as it stands now, drawn afresh (the back
+    // buffer of the last frame is gone once swapped): what a script does
+    // after this line cannot reach it, and a shot on its last line is kept.
+    Runtime* rt = Runtime::live();
+    if (!rt) {
+        impl_->shotError = "no game to draw for the screenshot " + path;
+        return false;
+    }
     impl_->pendingShot = path;
+    impl_->draw(*rt);
+    return impl_->shotError.empty();
+}
+
+bool WindowDriver::draws() const {
     return true;
 }
 
@@ -470,10 +691,16 @@ const render::UiFrame& WindowDriver::lastUi() const {
     return impl_->lastUi;
 }
 const render::DrawStats& WindowDriver::lastStats() const {
-    return impl_->scene.stats();
+    return impl_->scene->stats();
 }
 int WindowDriver::lastGlyphCount() const {
     return impl_->lastGlyphs;
+}
+int WindowDriver::framesDrawn() const {
+    return impl_->framesDrawn;
+}
+int WindowDriver::frameCap() const {
+    return impl_->frameCap;
 }
 std::string WindowDriver::lastScreenshotError() const {
     return impl_->shotError;

@@ -26,7 +26,8 @@ struct DrawStats;
 struct WindowOptions {
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;         // desktop full screen; F11 toggles
-    int frameCap = 0;                // frames a second at most; 0 = no cap beyond vsync
+    // Frames a second at most in free play; 0 = no cap beyond vsync; -1 = the display's refresh rate.
+    int frameCap = 0;
     bool vsync = true;
     bool pauseOnFocusLoss = true;  // `run` stops the game while the window is not focused
     bool sound = true;             // open the audio device (SDL2_mixer); without it the game stays silent
@@ -39,19 +40,28 @@ struct WindowOptions {
     static WindowOptions fromSettings(const Settings& settings);
 };
 
+// Window sides the game asks for at most and at least, whatever the settings
+// say; the driver's own limit (often 16384) may lower the most further.
+inline constexpr int kMaxWindowSide = 16384;
+inline constexpr int kMinWindowSide = 64;
+
 class WindowDriver : public FrameDriver {
 public:
     // Opens the window. Null, with the reason in `error`, when there is no
-    // display or no OpenGL 3.3.
+    // display or no OpenGL 3.3 (the reason then names what the driver offers).
     static std::unique_ptr<WindowDriver> open(const WindowOptions& options, std::string* error);
+    // What a player without a window can try instead, for the message.
+    static std::string whatToTry();
     ~WindowDriver() override;
 
     // One frame: events in, `runtime.frame`, draw, swap. The frame lasts
     // `frameSeconds` of game time when positive (a script drives it), else the
     // real time since the last frame.
     void frame(Runtime& runtime, float frameSeconds) override;
-    // Saves the next drawn frame as a PNG (written when that frame is drawn).
+    // Draws the game as it stands and saves it as a PNG; false (the reason
+    // in lastScreenshotError) when it could not be saved.
     bool screenshot(const std::string& path) override;
+    bool draws() const override;
     bool quitRequested() const override;
     // The plain game loop: frames at real time until the player quits.
     void run(Runtime& runtime);
@@ -63,6 +73,8 @@ public:
     const render::UiFrame& lastUi() const;
     const render::DrawStats& lastStats() const;
     int lastGlyphCount() const;
+    int framesDrawn() const;                  // frames drawn and shown since the window opened
+    int frameCap() const;                     // frames a second at most in free play (0: none)
     std::string lastScreenshotError() const;  // empty when the last one was saved
     // Draws the live scenes once without running a frame (the benchmark's render-only loop).
     void drawOnly(Runtime& runtime);

@@ -84,6 +84,7 @@ class Button : public Component {
     // Binds the click to `Target.Operation`; reports a name that does not exist.
     void bind(Component* target, std::string_view operation);
     void removeAllListeners();
+    bool hasListeners() const { return !listeners_.empty(); }
     // Clicks as a player would: nothing happens unless the button is active,
     // enabled and interactable. Returns whether it was clicked.
     bool click();

@@ -65,28 +65,26 @@ bool hides(const render::UiNode& n) {
 }
 
 // The window as a frame driver for the script runner: `screenshot NAME`
-// saves NAME.png in the screenshot folder, and the frame it catches is
-// remembered (its texts laid out again, its pop-ups' rectangles).
+// saves NAME.png in the screenshot folder as the game stands at that line,
+// and what that picture holds is remembered (its texts laid out again, its
+// pop-ups' rectangles).
 class RecordingDriver : public FrameDriver {
 public:
     RecordingDriver(std::unique_ptr<WindowDriver> window, std::vector<Shot>& shots, render::Font& font)
         : window_(std::move(window)), shots_(shots), font_(font) {}
 
-    void frame(Runtime& runtime, float seconds) override {
-        window_->frame(runtime, seconds);
-        if (pending_.empty()) return;
+    void frame(Runtime& runtime, float seconds) override { window_->frame(runtime, seconds); }
+    bool screenshot(const std::string& name) override {
         Shot s;
-        s.name = pending_;
-        s.path = shotDir() + "/" + pending_ + ".png";
-        pending_.clear();
+        s.name = name;
+        s.path = shotDir() + "/" + name + ".png";
+        bool saved = window_->screenshot(s.path);
         record(s);
         EXPECT_EQ(window_->lastScreenshotError(), "") << s.name;
         shots_.push_back(std::move(s));
+        return saved;
     }
-    bool screenshot(const std::string& name) override {
-        pending_ = name;
-        return window_->screenshot(shotDir() + "/" + name + ".png");
-    }
+    bool draws() const override { return true; }
     bool quitRequested() const override { return window_->quitRequested(); }
 
 private:
@@ -120,7 +118,6 @@ private:
     std::unique_ptr<WindowDriver> window_;
     std::vector<Shot>& shots_;
     render::Font& font_;
-    std::string pending_;
 };
 
 // How many of the label's glyphs show at least one pixel of their own colour

@@ -16,3 +16,11 @@ endif()
 # The headless renderer tests (rich text, meshes, layout, pointer routing)
 # live in tests/unit/render and need the render library in the unit binary.
 target_link_libraries(sniper_tests PRIVATE sniper_render)
+
+# No OpenGL 3.3 (Mesa told to offer 3.0), an oversized window, SIGTERM in a windowed script.
+if(XVFB_RUN)
+  add_test(NAME window/edges
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" sh ${CMAKE_CURRENT_LIST_DIR}/window_edges.sh $<TARGET_FILE:sniper>
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window/edges PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()

@@ -33,7 +33,7 @@ TEST(Settings, DefaultsAreTheDocumentedOnes) {
     EXPECT_EQ(s.autoAddTime, 3);
     EXPECT_FALSE(s.debugKeys);
     EXPECT_EQ(s.frontEnd, "sniper");
-    EXPECT_EQ(s.frameCap, 0);
+    EXPECT_EQ(s.frameCap, -1);  // the display's refresh rate
     EXPECT_TRUE(s.pauseOnFocusLoss);
     EXPECT_FALSE(s.fullscreen);
     EXPECT_EQ(s.windowWidth, 1280);
@@ -107,7 +107,7 @@ TEST(Settings, BadLinesNameTheFileAndLineAndKeepTheDefault) {
         {"windowWidth =", "expected a whole number"},
         {"windowWidth = 99999999999", "out of range"},
         {"windowWidth = 0", "above 0"},
-        {"frameCap = -1", "0 (no cap) or more"},
+        {"frameCap = -2", "-1 (the display's refresh rate), 0 (no cap) or more"},
         {"autoAddTime = 0", "above 0"},
         {"fullscreen = maybe", "expected true or false"},
         {"frontEnd = shotgun", "sniper or rifle"},
@@ -142,9 +142,65 @@ TEST(Settings, SeveralProblemsAreAllReportedWithTheirLines) {
     ASSERT_EQ(loaded.problems.size(), 2u);
     EXPECT_NE(loaded.problems[0].find(":2: "), std::string::npos) << loaded.problems[0];
     EXPECT_NE(loaded.problems[1].find(":5: "), std::string::npos) << loaded.problems[1];
-    EXPECT_NE(loaded.problems[1].find("default 0 is kept"), std::string::npos) << loaded.problems[1];
+    EXPECT_NE(loaded.problems[1].find("default -1 is kept"), std::string::npos) << loaded.problems[1];
     EXPECT_TRUE(loaded.settings.fullscreen);
     EXPECT_EQ(loaded.settings.windowHeight, 600);
+}
+
+TEST(Settings, AByteOrderMarkIsSkippedAndAKeyGivenTwiceNamesBothLines) {
+    testutil::TempDir dir;
+    auto loaded = loadText(dir, "\xEF\xBB\xBFwindowWidth = 800\nframeCap = 30\n# again\nframeCap = 50\n");
+    ASSERT_EQ(loaded.problems.size(), 1u) << loaded.problems.front();
+    EXPECT_EQ(loaded.problems[0],
+              dir / "settings.ini:4: frameCap is given twice, on lines 2 and 4; line 4 counts");
+    EXPECT_EQ(loaded.settings.windowWidth, 800) << "the first key reads past the mark";
+    EXPECT_EQ(loaded.settings.frameCap, 50);
+
+    // A second line that cannot be used leaves the first one's value, and says so.
+    loaded = loadText(dir, "frameCap = 30\nframeCap = fast\n");
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_NE(
+        loaded.problems[0].find(":2: frameCap: expected a whole number, found \"fast\"; the value of line 1 "
+                                "is kept"),
+        std::string::npos)
+        << loaded.problems[0];
+    EXPECT_EQ(loaded.settings.frameCap, 30);
+}
+
+TEST(Settings, AFolderOrADeviceIsNoSettingsFile) {
+    testutil::TempDir dir;
+    std::filesystem::create_directories(dir / "settings.ini");
+    for (const std::string& path : {std::string(dir / "settings.ini"), std::string("/dev/zero")}) {
+        const auto loaded = Settings::load(path);
+        ASSERT_EQ(loaded.problems.size(), 1u) << path;
+        EXPECT_EQ(loaded.problems[0].rfind(path + ": is ", 0), 0u) << loaded.problems[0];
+        EXPECT_NE(loaded.problems[0].find("every setting keeps its default"), std::string::npos);
+    }
+    EXPECT_NE(Settings::load(dir / "settings.ini").problems[0].find("is a folder"), std::string::npos);
+}
+
+TEST(Settings, MessagesEscapeWhatCannotBePrintedAndShortenLongValues) {
+    struct Case {
+        std::string line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"frontEnd = ri\x1b[2Jfle", "found \"ri\\x1b[2Jfle\""},
+        {std::string("frontEnd = a\0b", 14), "found \"a\\x00b\""},
+        {"frontEnd = \xff\xfe", "found \"\\xff\\xfe\""},
+        {"frontEnd = 步枪", "found \"步枪\""},  // Chinese is printable
+        {"bell\x07 = 1", "unknown setting 'bell\\x07'"},
+        {"frontEnd = " + std::string(5000, 'x'), "xxx... (5000 bytes)\""},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        const auto loaded = loadText(dir, c.line + "\n");
+        ASSERT_EQ(loaded.problems.size(), 1u) << c.line;
+        const std::string& msg = loaded.problems[0];
+        EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+        EXPECT_LT(msg.size(), 400u) << "a long value is shortened";
+        for (char ch : msg) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << msg;
+    }
 }
 
 TEST(Settings, TheFileOfDefaultsListsEveryKeyAndReadsBackAsTheDefaults) {
