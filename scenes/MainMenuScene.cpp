@@ -20,6 +20,7 @@
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/TopBarUi.h"
 
 namespace scenes {
 
@@ -36,10 +37,12 @@ struct MainMenuParts {
     Scene& s;
     Object& canvas;
     MainMenuScript& menu;
+    Object* topBar = nullptr;
 };
 
 void buildTopBar(MainMenuParts& p, Object& page) {
     auto& bar = ui::group(p.s, page, "TopBar", {{0.5f, 0}, {0, 40}, {1260, 70}});
+    p.topBar = &bar;
     p.menu.experienceText = &ui::text(p.s, bar, "ExperienceText", "等级 0", {{0, 0.5f}, {90, 0}, {160, 40}});
     auto& xpBack = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {290, 0}, {200, 18}}, ui::kDark);
     auto& xpBar =
@@ -50,6 +53,20 @@ void buildTopBar(MainMenuParts& p, Object& page) {
     p.menu.gold = &ui::text(p.s, bar, "GoldText", "0", {{1, 0.5f}, {-250, 0}, {120, 40}});
     ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
     p.menu.cash = &ui::text(p.s, bar, "CashText", "0", {{1, 0.5f}, {-80, 0}, {140, 40}});
+}
+
+// The shared header's own part: it draws the same level, bar and balances
+// (the menu's step settles the levels) and adds its 2-energy shop. The menu's
+// own settings panel stands for its settings here: the menu's sliders set
+// volume and sensitivity every frame, so the bar's buttons would not hold.
+void buildTopBarShop(MainMenuParts& p) {
+    auto& top = p.topBar->add<game::TopBar>();
+    top.settlesLevels = false;
+    top.experienceText = p.menu.experienceText;
+    top.xpBar = p.menu.xpBar;
+    top.gold = p.menu.gold;
+    top.cash = p.menu.cash;
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
 }
 
 void buildMissionCard(MainMenuParts& p, Object& page) {
@@ -430,6 +447,7 @@ void buildMainMenu(Scene& scene) {
     buildWheel(p, main);
     buildStore(p, main);
     buildBanner(p, main);
+    buildTopBarShop(p);
     buildPopups(p);
     buildNotices(p);
     buildMissionSelect(p, levels);
