@@ -385,7 +385,18 @@ void buildLoadingOverlay(Scene& s, Object& c, Panels& p) {
 void buildCrossPromo(Scene& s, Object& c, Panels& p, game::General& g) {
     Object& promo = modal(s, c, "CrossPromoPanel", {600, 360}, p.crossPromo);
     ui::text(s, promo, "CrossPromoTitle", "更多游戏", {{0.5f, 0}, {0, 50}, {400, 50}}, 34);
+    const char* apps[3][2] = {{"DrevnikAd", "Drevnik"}, {"TolmaroAd", "Tolmaro"}, {"VintrelAd", "Vintrel"}};
+    for (int i = 0; i < 3; ++i)
+        ui::button(s, promo, std::string(apps[i][0]) + "Button", apps[i][1],
+                   {{0.5f, 0}, {-180.f + 180.f * i, 170}, {160, 90}}, &g, apps[i][0]);
     ui::button(s, promo, "ClosePromoButton", "关闭", {{0.5f, 1}, {0, -50}, {200, 50}}, &g, "OnClosePromo");
+    // The pause panel opens it; its close button comes back to the pause.
+    Object* pause = p.pause ? p.pause->child("PausePanelWindow") : nullptr;
+    if (!pause) return;
+    auto& more = ui::button(s, *pause, "PauseMoreGamesButton", "更多游戏", {{1, 1}, {-75, -32}, {130, 44}});
+    more.addListener([cover = engine::Ref<Object>(p.crossPromo)] {
+        if (cover) cover->setActive(true);
+    });
 }
 
 void buildFader(Scene& s, Object& c, Panels& p) {
