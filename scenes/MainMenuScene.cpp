@@ -242,7 +242,8 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     }
     rs.startMissionButton = &ui::button(p.s, detail, "StartMissionButton", "开始任务",
                                         {{0.5f, 0.9f}, {0, 0}, {260, 64}}, &rs, "StartMissionButton");
-    ui::button(p.s, levels, "LevelsBackButton", "返回", {{0, 1}, {80, -40}, {120, 50}}, &rs, "Backbutton");
+    // Top left, as on the other screens: at the bottom it lay over tile 26.
+    ui::button(p.s, levels, "LevelsBackButton", "返回", {{0, 0}, {80, 40}, {120, 50}}, &rs, "Backbutton");
 
     auto& noEnergy =
         ui::image(p.s, levels, "NoEnergyPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();

@@ -1,0 +1,154 @@
+// Layouts that hold: on every menu screen and each of its pop-ups, at the
+// window sizes players have, no two controls the player can press overlap and
+// none leaves the window. Only the controls of the panel on top count (what
+// Escape would close), as those beneath it cannot be pressed.
+#include <string>
+#include <vector>
+
+#include "engine/render/UiLayout.h"
+#include "game/menus/KeyboardShortcuts.h"
+#include "tests/unit/menus/MenuFixture.h"
+
+using namespace menutest;
+using engine::Object;
+
+namespace {
+
+const engine::Vec2 kSizes[] = {{1280, 720}, {1920, 1080}, {2560, 1440}, {1280, 1024}, {2560, 1080}};
+
+bool inside(const Object& o, const Object& root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->object() == &root) return true;
+    return false;
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    // A shared edge (or a rounding pixel) is not an overlap.
+    const float e = 0.5f;
+    return a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
+}
+
+std::string describe(const engine::Rect& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.0f,%.0f %.0fx%.0f]", r.x, r.y, r.w, r.h);
+    return buf;
+}
+
+struct Layouts : MenuFixture {
+    // The problems of the screen as it stands, at every size.
+    std::vector<std::string> problems(const std::string& state) {
+        std::vector<std::string> out;
+        // Over a pop-up only its own controls count; on a screen's page (the
+        // first panel of its Escape table) every control of the screen does.
+        auto* keys = scene().findComponent<game::KeyboardShortcuts>(true);
+        Object* top = nullptr;
+        const auto* entry = keys ? keys->topmost(&top) : nullptr;
+        auto table = game::KeyboardShortcuts::backTable(scene().name());
+        if (entry && !table.empty() && entry == &table.front()) top = nullptr;
+        for (engine::Vec2 size : kSizes) {
+            engine::Screen::setCurrent(static_cast<int>(size.x), static_cast<int>(size.y), false);
+            auto ui = engine::render::layoutUi(rt.scenes().liveScenes(), size);
+            std::vector<const engine::render::UiNode*> controls;
+            for (const auto& n : ui.nodes) {
+                // A cover over the whole window hides every control drawn before it.
+                const auto* img = n.object->get<engine::Image>();
+                bool blocks = n.object->get<engine::Button>() || (img && img->raycastTarget);
+                if (blocks && n.rect.w >= size.x - 1 && n.rect.h >= size.y - 1 && !top) controls.clear();
+                auto* b = n.object->get<engine::Button>();
+                if (!b || !b->interactable || !n.object->activeInHierarchy()) continue;
+                if (top && !inside(*n.object, *top)) continue;
+                // A cover that takes every press meant for what lies below is no control.
+                if (n.rect.w >= size.x - 1 && n.rect.h >= size.y - 1) continue;
+                controls.push_back(&n);
+            }
+            std::string at =
+                state + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + ": ";
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const auto& r = controls[i]->rect;
+                if (r.x < -0.5f || r.y < -0.5f || r.x + r.w > size.x + 0.5f || r.y + r.h > size.y + 0.5f)
+                    out.push_back(at + controls[i]->object->name + " " + describe(r) + " leaves the window");
+                for (size_t j = i + 1; j < controls.size(); ++j)
+                    if (overlap(r, controls[j]->rect))
+                        out.push_back(at + controls[i]->object->name + " " + describe(r) + " overlaps " +
+                                      controls[j]->object->name + " " + describe(controls[j]->rect));
+            }
+        }
+        engine::Screen::setCurrent(1280, 720, false);
+        return out;
+    }
+    std::vector<std::string> all;
+    void check(const std::string& state) {
+        auto p = problems(state);
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    void report() {
+        for (const auto& p : all) ADD_FAILURE() << p;
+    }
+    void openMenu() {
+        setPref("init", 1);
+        setPref("FirstTime", -1);
+        open(scenes::kMainMenu);
+        frames(2);
+    }
+    // Opens a pop-up by its button, checks it, closes it by Escape.
+    void popup(const char* opener, const char* name) {
+        ASSERT_TRUE(press(opener)) << opener;
+        seconds(0.5f);
+        check(name);
+        engine::Input::queueKeyTap(engine::Key::Escape);
+        frames(1);
+        seconds(0.5f);
+    }
+};
+
+}  // namespace
+
+TEST_F(Layouts, MainMenuAndItsPopups) {
+    openMenu();
+    check("main page");
+    popup("SettingsButton", "settings");
+    popup("GetEnergyButton", "energy shop");
+    popup("TopBarEnergyButton", "top bar energy shop");
+    popup("DailyBonusButton", "daily bonus");
+    popup("WheelButton", "wheel");
+    popup("StoreButton", "store");
+    popup("BackButton", "exit question");
+    ASSERT_TRUE(press("PlayButton"));
+    frames(2);
+    check("mission select");
+    report();
+}
+
+TEST_F(Layouts, WelcomeGift) {
+    setPref("FirstTime", -1);
+    open(scenes::kMainMenu);
+    frames(2);
+    check("welcome gift");
+    report();
+}
+
+TEST_F(Layouts, StartScreen) {
+    open(scenes::kStartGame);
+    frames(2);
+    check("start screen");
+    ASSERT_TRUE(press("QuitGameButton"));
+    seconds(0.5f);
+    check("leave question");
+    report();
+}
+
+TEST_F(Layouts, ArmoryShowroomAndRegionScreen) {
+    setPref("FirstTime", -1);
+    open(scenes::kArmory);
+    frames(2);
+    check("armory");
+    popup("TopBarSettingsButton", "armory settings");
+    open(scenes::kShowroom);
+    frames(2);
+    check("showroom");
+    open(scenes::kRegionLevels);
+    frames(2);
+    check("region screen");
+    popup("TopBarEnergyButton", "region energy shop");
+    report();
+}
