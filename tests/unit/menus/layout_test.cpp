@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/render/UiLayout.h"
+#include "engine/time/Time.h"
 #include "game/menus/KeyboardShortcuts.h"
+#include "game/mission/General.h"
 #include "tests/unit/menus/MenuFixture.h"
 
 using namespace menutest;
@@ -36,7 +38,8 @@ std::string describe(const engine::Rect& r) {
 
 struct Layouts : MenuFixture {
     // The problems of the screen as it stands, at every size.
-    std::vector<std::string> problems(const std::string& state) {
+    // `also`: a control that belongs to the panel on top without lying inside it.
+    std::vector<std::string> problems(const std::string& state, const char* panel, const char* also) {
         std::vector<std::string> out;
         // Over a pop-up only its own controls count; on a screen's page (the
         // first panel of its Escape table) every control of the screen does.
@@ -44,7 +47,11 @@ struct Layouts : MenuFixture {
         Object* top = nullptr;
         const auto* entry = keys ? keys->topmost(&top) : nullptr;
         auto table = game::KeyboardShortcuts::backTable(scene().name());
+        if (panel) {
+            EXPECT_TRUE(top && top->name == panel) << state << ": " << panel << " is not on top";
+        }
         if (entry && !table.empty() && entry == &table.front()) top = nullptr;
+        size_t counted = 0;
         for (engine::Vec2 size : kSizes) {
             engine::Screen::setCurrent(static_cast<int>(size.x), static_cast<int>(size.y), false);
             auto ui = engine::render::layoutUi(rt.scenes().liveScenes(), size);
@@ -56,11 +63,12 @@ struct Layouts : MenuFixture {
                 if (blocks && n.rect.w >= size.x - 1 && n.rect.h >= size.y - 1 && !top) controls.clear();
                 auto* b = n.object->get<engine::Button>();
                 if (!b || !b->interactable || !n.object->activeInHierarchy()) continue;
-                if (top && !inside(*n.object, *top)) continue;
+                if (top && !inside(*n.object, *top) && !(also && n.object->name == also)) continue;
                 // A cover that takes every press meant for what lies below is no control.
                 if (n.rect.w >= size.x - 1 && n.rect.h >= size.y - 1) continue;
                 controls.push_back(&n);
             }
+            counted += controls.size();
             std::string at =
                 state + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + ": ";
             for (size_t i = 0; i < controls.size(); ++i) {
@@ -74,11 +82,12 @@ struct Layouts : MenuFixture {
             }
         }
         engine::Screen::setCurrent(1280, 720, false);
+        EXPECT_GT(counted, 0u) << state << ": no control to look at";
         return out;
     }
     std::vector<std::string> all;
-    void check(const std::string& state) {
-        auto p = problems(state);
+    void check(const std::string& state, const char* panel = nullptr, const char* also = nullptr) {
+        auto p = problems(state, panel, also);
         all.insert(all.end(), p.begin(), p.end());
     }
     void report() {
@@ -90,11 +99,11 @@ struct Layouts : MenuFixture {
         open(scenes::kMainMenu);
         frames(2);
     }
-    // Opens a pop-up by its button, checks it, closes it by Escape.
-    void popup(const char* opener, const char* name) {
+    // Opens the pop-up `panel` by its button, checks it, closes it by Escape.
+    void popup(const char* opener, const char* panel) {
         ASSERT_TRUE(press(opener)) << opener;
         seconds(0.5f);
-        check(name);
+        check(panel, panel);
         engine::Input::queueKeyTap(engine::Key::Escape);
         frames(1);
         seconds(0.5f);
@@ -106,16 +115,16 @@ struct Layouts : MenuFixture {
 TEST_F(Layouts, MainMenuAndItsPopups) {
     openMenu();
     check("main page");
-    popup("SettingsButton", "settings");
-    popup("GetEnergyButton", "energy shop");
-    popup("TopBarEnergyButton", "top bar energy shop");
-    popup("DailyBonusButton", "daily bonus");
-    popup("WheelButton", "wheel");
-    popup("StoreButton", "store");
-    popup("BackButton", "exit question");
+    popup("SettingsButton", "SettingsPanel");
+    popup("GetEnergyButton", "EnergyShop");
+    popup("TopBarEnergyButton", "TopBarEnergyShop");
+    popup("DailyBonusButton", "DailyBonusPanel");
+    popup("WheelButton", "WheelPanel");
+    popup("StoreButton", "StorePanel");
+    popup("BackButton", "ExitPanel");
     ASSERT_TRUE(press("PlayButton"));
     frames(2);
-    check("mission select");
+    check("mission select", "LevelsPanel");
     report();
 }
 
@@ -123,7 +132,7 @@ TEST_F(Layouts, WelcomeGift) {
     setPref("FirstTime", -1);
     open(scenes::kMainMenu);
     frames(2);
-    check("welcome gift");
+    check("welcome gift", "WelcomePanel");
     report();
 }
 
@@ -133,7 +142,7 @@ TEST_F(Layouts, StartScreen) {
     check("start screen");
     ASSERT_TRUE(press("QuitGameButton"));
     seconds(0.5f);
-    check("leave question");
+    check("leave question", "LeavePanel");
     report();
 }
 
@@ -142,13 +151,70 @@ TEST_F(Layouts, ArmoryShowroomAndRegionScreen) {
     open(scenes::kArmory);
     frames(2);
     check("armory");
-    popup("TopBarSettingsButton", "armory settings");
+    popup("TopBarSettingsButton", "TopBarSettings");
+    popup("BuyGunButton", "BuyPanel");
     open(scenes::kShowroom);
     frames(2);
     check("showroom");
+    popup("UpgradeButton", "UpgradePanel");
+    popup("TopBarSettingsButton", "TopBarSettings");
     open(scenes::kRegionLevels);
     frames(2);
     check("region screen");
-    popup("TopBarEnergyButton", "region energy shop");
+    popup("TopBarEnergyButton", "TopBarEnergyShop");
+    popup("TopBarSettingsButton", "TopBarSettings");
+    popup("InAppButton", "InAppPanel");
+    popup("GetEnergyButton", "GetEnergyPanel");
+    report();
+}
+
+TEST_F(Layouts, MissionHudAndPanels) {
+    using game::General;
+    setPref("FirstTime", -1);
+    setPref("energy", 10);
+    setPref("currentmission", 2);
+    open(scenes::kMission);
+    General& g = live<General>();
+    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
+    check("briefing", "MissionPanel", "StartButton");
+    ASSERT_TRUE(press("StartButton"));
+    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    frames(5);
+    check("mission HUD", "HUD");
+    ASSERT_TRUE(press("PauseButton"));
+    frames(2);
+    check("pause", "PausePanel");
+    ASSERT_TRUE(press("SettingsButton"));
+    frames(2);
+    check("mission settings", "SettingsPanel");
+    ASSERT_TRUE(press("SettingsCloseButton"));
+    ASSERT_TRUE(press("PauseMoreGamesButton"));
+    frames(2);
+    check("promotion", "CrossPromoPanel");
+    ASSERT_TRUE(press("ClosePromoButton"));
+    ASSERT_TRUE(press("ResumeButton"));
+    frames(2);
+    General::complete = true;
+    ASSERT_TRUE(until([&] { return g.completePanel->activeInHierarchy(); }, 600));
+    frames(2);
+    check("mission complete", "CompletePanel");
+    report();
+}
+
+TEST_F(Layouts, MissionFailed) {
+    using game::General;
+    setPref("FirstTime", -1);
+    setPref("energy", 10);
+    setPref("currentmission", 2);
+    open(scenes::kMission);
+    General& g = live<General>();
+    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
+    ASSERT_TRUE(press("StartButton"));
+    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    frames(5);
+    General::fail = true;
+    ASSERT_TRUE(until([&] { return g.failedUi->activeInHierarchy(); }, 600));
+    frames(2);
+    check("mission failed", "FailedPanel");
     report();
 }
