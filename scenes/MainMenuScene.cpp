@@ -87,8 +87,9 @@ void buildMissionCard(MainMenuParts& p, Object& page) {
 void buildMainButtons(MainMenuParts& p, Object& page) {
     MainMenuScript* m = &p.menu;
     ui::button(p.s, page, "PlayButton", "开始", {{0.5f, 0.8f}, {0, 0}, {260, 70}}, m, "PlayFunction");
-    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.56f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
-    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.68f}, {0, 0}, {200, 60}}, m,
+    // Below the left column of pop-up buttons, with room between.
+    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.6f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
+    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.72f}, {0, 0}, {200, 60}}, m,
                "BarracksFunction");
     ui::button(p.s, page, "BackButton", "退出", {{0, 1}, {80, -40}, {120, 50}}, m, "Backbutton");
     ui::button(p.s, page, "MoreButton", "更多", {{1, 1}, {-80, -40}, {120, 50}}, m, "MoreFunction");
@@ -103,7 +104,8 @@ void buildMainButtons(MainMenuParts& p, Object& page) {
 // The welcome gift offer, the reward confirmation and the exit confirmation.
 void buildPopups(MainMenuParts& p) {
     MainMenuScript* m = &p.menu;
-    auto& welcome = ui::popup(p.s, p.canvas, "WelcomePanel", {{0.5f, 0.5f}, {0, 0}, {600, 360}}, true);
+    // Short enough to leave the start button below it clear.
+    auto& welcome = ui::popup(p.s, p.canvas, "WelcomePanel", {{0.5f, 0.45f}, {0, 0}, {600, 340}}, true);
     ui::text(p.s, welcome.object(), "WelcomeText", "欢迎礼物", {{0.5f, 0.25f}, {0, 0}, {500, 60}}, 34);
     ui::button(p.s, welcome.object(), "ClaimRewardButton", "领取", {{0.5f, 0.8f}, {0, 0}, {220, 64}}, m,
                "claimRewardFunction");
