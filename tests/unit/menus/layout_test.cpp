@@ -157,6 +157,9 @@ TEST_F(Layouts, ArmoryShowroomAndRegionScreen) {
     frames(2);
     check("showroom");
     popup("UpgradeButton", "UpgradePanel");
+    ASSERT_TRUE(press("Xm500_Unselected"));  // a locked rifle: it can be bought
+    frames(1);
+    popup("BuyButton", "ShowroomBuyPanel");
     popup("TopBarSettingsButton", "TopBarSettings");
     open(scenes::kRegionLevels);
     frames(2);
