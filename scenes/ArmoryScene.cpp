@@ -10,6 +10,7 @@
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/TopBarUi.h"
 
 namespace scenes {
 
@@ -150,6 +151,7 @@ void buildArmory(Scene& scene) {
     buildShownRifle(p, panel);
     buildStrip(p, panel);
     buildActions(p, panel);
+    buildCompactTopBar(scene, canvas, canvas, {{0.5f, 0}, {0, 26}, {640, 44}});
     buildDialogs(p);
 }
 

@@ -20,6 +20,7 @@
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/TopBarUi.h"
 
 namespace scenes {
 
@@ -36,10 +37,12 @@ struct MainMenuParts {
     Scene& s;
     Object& canvas;
     MainMenuScript& menu;
+    Object* topBar = nullptr;
 };
 
 void buildTopBar(MainMenuParts& p, Object& page) {
     auto& bar = ui::group(p.s, page, "TopBar", {{0.5f, 0}, {0, 40}, {1260, 70}});
+    p.topBar = &bar;
     p.menu.experienceText = &ui::text(p.s, bar, "ExperienceText", "等级 0", {{0, 0.5f}, {90, 0}, {160, 40}});
     auto& xpBack = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {290, 0}, {200, 18}}, ui::kDark);
     auto& xpBar =
@@ -50,6 +53,20 @@ void buildTopBar(MainMenuParts& p, Object& page) {
     p.menu.gold = &ui::text(p.s, bar, "GoldText", "0", {{1, 0.5f}, {-250, 0}, {120, 40}});
     ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
     p.menu.cash = &ui::text(p.s, bar, "CashText", "0", {{1, 0.5f}, {-80, 0}, {140, 40}});
+}
+
+// The shared header's own part: it draws the same level, bar and balances
+// (the menu's step settles the levels) and adds its 2-energy shop. The menu's
+// own settings panel stands for its settings here: the menu's sliders set
+// volume and sensitivity every frame, so the bar's buttons would not hold.
+void buildTopBarShop(MainMenuParts& p) {
+    auto& top = p.topBar->add<game::TopBar>();
+    top.settlesLevels = false;
+    top.experienceText = p.menu.experienceText;
+    top.xpBar = p.menu.xpBar;
+    top.gold = p.menu.gold;
+    top.cash = p.menu.cash;
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
 }
 
 void buildMissionCard(MainMenuParts& p, Object& page) {
@@ -70,8 +87,9 @@ void buildMissionCard(MainMenuParts& p, Object& page) {
 void buildMainButtons(MainMenuParts& p, Object& page) {
     MainMenuScript* m = &p.menu;
     ui::button(p.s, page, "PlayButton", "开始", {{0.5f, 0.8f}, {0, 0}, {260, 70}}, m, "PlayFunction");
-    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.56f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
-    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.68f}, {0, 0}, {200, 60}}, m,
+    // Below the left column of pop-up buttons, with room between.
+    ui::button(p.s, page, "ArmoryButton", "军械库", {{0.15f, 0.6f}, {0, 0}, {200, 60}}, m, "ArmoryFunction");
+    ui::button(p.s, page, "BarracksButton", "区域", {{0.15f, 0.72f}, {0, 0}, {200, 60}}, m,
                "BarracksFunction");
     ui::button(p.s, page, "BackButton", "退出", {{0, 1}, {80, -40}, {120, 50}}, m, "Backbutton");
     ui::button(p.s, page, "MoreButton", "更多", {{1, 1}, {-80, -40}, {120, 50}}, m, "MoreFunction");
@@ -86,7 +104,8 @@ void buildMainButtons(MainMenuParts& p, Object& page) {
 // The welcome gift offer, the reward confirmation and the exit confirmation.
 void buildPopups(MainMenuParts& p) {
     MainMenuScript* m = &p.menu;
-    auto& welcome = ui::popup(p.s, p.canvas, "WelcomePanel", {{0.5f, 0.5f}, {0, 0}, {600, 360}}, true);
+    // Short enough to leave the start button below it clear.
+    auto& welcome = ui::popup(p.s, p.canvas, "WelcomePanel", {{0.5f, 0.45f}, {0, 0}, {600, 340}}, true);
     ui::text(p.s, welcome.object(), "WelcomeText", "欢迎礼物", {{0.5f, 0.25f}, {0, 0}, {500, 60}}, 34);
     ui::button(p.s, welcome.object(), "ClaimRewardButton", "领取", {{0.5f, 0.8f}, {0, 0}, {220, 64}}, m,
                "claimRewardFunction");
@@ -225,7 +244,8 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     }
     rs.startMissionButton = &ui::button(p.s, detail, "StartMissionButton", "开始任务",
                                         {{0.5f, 0.9f}, {0, 0}, {260, 64}}, &rs, "StartMissionButton");
-    ui::button(p.s, levels, "LevelsBackButton", "返回", {{0, 1}, {80, -40}, {120, 50}}, &rs, "Backbutton");
+    // Top left, as on the other screens: at the bottom it lay over tile 26.
+    ui::button(p.s, levels, "LevelsBackButton", "返回", {{0, 0}, {80, 40}, {120, 50}}, &rs, "Backbutton");
 
     auto& noEnergy =
         ui::image(p.s, levels, "NoEnergyPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
@@ -430,6 +450,7 @@ void buildMainMenu(Scene& scene) {
     buildWheel(p, main);
     buildStore(p, main);
     buildBanner(p, main);
+    buildTopBarShop(p);
     buildPopups(p);
     buildNotices(p);
     buildMissionSelect(p, levels);

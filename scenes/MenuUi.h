@@ -19,7 +19,8 @@ struct Place {
 };
 
 // Colours of the menus.
-inline const engine::Color kPanel{0.12f, 0.14f, 0.16f, 0.94f};
+// Opaque: a panel stacked on another must not show the other's text through it.
+inline const engine::Color kPanel{0.12f, 0.14f, 0.16f, 1};
 inline const engine::Color kButton{0.85f, 0.55f, 0.1f, 1};
 inline const engine::Color kDark{0.05f, 0.05f, 0.06f, 0.8f};
 inline const engine::Color kWhiteText{1, 1, 1, 1};

@@ -397,7 +397,18 @@ void buildLoadingOverlay(Scene& s, Object& c, Panels& p) {
 void buildCrossPromo(Scene& s, Object& c, Panels& p, game::General& g) {
     Object& promo = modal(s, c, "CrossPromoPanel", {600, 360}, p.crossPromo);
     ui::text(s, promo, "CrossPromoTitle", "更多游戏", {{0.5f, 0}, {0, 50}, {400, 50}}, 34);
+    const char* apps[3][2] = {{"DrevnikAd", "Drevnik"}, {"TolmaroAd", "Tolmaro"}, {"VintrelAd", "Vintrel"}};
+    for (int i = 0; i < 3; ++i)
+        ui::button(s, promo, std::string(apps[i][0]) + "Button", apps[i][1],
+                   {{0.5f, 0}, {-180.f + 180.f * i, 170}, {160, 90}}, &g, apps[i][0]);
     ui::button(s, promo, "ClosePromoButton", "关闭", {{0.5f, 1}, {0, -50}, {200, 50}}, &g, "OnClosePromo");
+    // The pause panel opens it; its close button comes back to the pause.
+    Object* pause = p.pause ? p.pause->child("PausePanelWindow") : nullptr;
+    if (!pause) return;
+    auto& more = ui::button(s, *pause, "PauseMoreGamesButton", "更多游戏", {{1, 1}, {-75, -32}, {130, 44}});
+    more.addListener([cover = engine::Ref<Object>(p.crossPromo)] {
+        if (cover) cover->setActive(true);
+    });
 }
 
 void buildFader(Scene& s, Object& c, Panels& p) {
@@ -727,14 +738,30 @@ void buildWorld(Scene& s) {
 
 // --- the refusal ---------------------------------------------------------------------------------------
 
+// Why a mission is not played: the full detail for the error log, and what
+// the page tells the player in the game's own words, led by the file and
+// line where the data goes wrong (what a bug report needs).
+struct Refusal {
+    std::string log;
+    std::string shown;
+};
+
+// "file:line: what" from the mission parser: the place is kept, the English
+// reason stays in the log.
+std::string placeOf(const std::string& parserError, const std::string& file) {
+    if (parserError.rfind(file + ":", 0) != 0) return file;
+    size_t end = parserError.find(':', file.size() + 1);
+    return end == std::string::npos ? file : parserError.substr(0, end + 1);
+}
+
 // A mission that cannot be built is not played: say what is wrong, offer the way back.
-void buildRefusal(Scene& s, const std::string& error) {
-    engine::logError(error);
+void buildRefusal(Scene& s, const Refusal& why) {
+    engine::logError(why.log);
     game::EnergyManager::refundRefusedMission();
     Object& c = ui::canvas(s, "Canvas");
     ui::page(s, c, "Background").add<engine::Image>().color = ui::kDark;
     ui::text(s, c, "MissionDataError", "任务数据有误，无法开始任务", {{0.5f, 0.35f}, {0, 0}, {900, 60}}, 34);
-    ui::text(s, c, "MissionDataErrorDetail", error, {{0.5f, 0.5f}, {0, 0}, {1100, 120}}, 20);
+    ui::text(s, c, "MissionDataErrorDetail", why.shown, {{0.5f, 0.5f}, {0, 0}, {1100, 120}}, 20);
     auto& back = ui::button(s, c, "BackToMenuButton", "返回主菜单", {{0.5f, 0.7f}, {0, 0}, {260, 60}});
     back.addListener([] {
         game::MainMenuScript::leveltoload = 2;
@@ -742,24 +769,35 @@ void buildRefusal(Scene& s, const std::string& error) {
     });
 }
 
-std::optional<MissionSpec> loadCurrentMission(std::string& error) {
+std::optional<MissionSpec> loadCurrentMission(Refusal& why) {
     int n = engine::Prefs::getInt("currentmission");
+    const std::string number = std::to_string(n);
     if (n < 1 || n > game::General::kMissions) {
-        error = "currentmission is " + std::to_string(n) + "; missions are 1 to 30";
+        why.log = "currentmission is " + number + "; missions are 1 to 30";
+        why.shown = "没有第 " + number + " 号任务：任务编号只有 1 到 30";
         return std::nullopt;
     }
     std::string shown = "data/missions/" + twoDigits(n) + ".toml";
     std::ifstream in(missionFilePath(n), std::ios::binary);
     if (!in) {
-        error = shown + ":0: there is no data file for mission " + std::to_string(n);
+        why.log = shown + ":0: there is no data file for mission " + number;
+        why.shown = shown + ":0: 找不到第 " + number + " 号任务的数据文件";
         return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
+    std::string error;
     auto m = parseMission(text.str(), shown, error);
-    if (m && m->number != n) {
-        error = shown + ":1: the file says number = " + std::to_string(m->number) + "; it must be " +
-                std::to_string(n);
+    if (!m) {
+        why.log = error;
+        why.shown = placeOf(error, shown) + " 任务数据的这一行写错了，详情已写入错误日志";
+        return std::nullopt;
+    }
+    if (m->number != n) {
+        why.log =
+            shown + ":1: the file says number = " + std::to_string(m->number) + "; it must be " + number;
+        why.shown =
+            shown + ":1: 文件里写的是第 " + std::to_string(m->number) + " 号任务，应为第 " + number + " 号";
         return std::nullopt;
     }
     return m;
@@ -773,9 +811,9 @@ void buildMissionScene(Scene& s) {
     s.create("KeyboardShortcuts").add<game::KeyboardShortcuts>();  // Escape: pause and back
     registerLevelTemplates();
     registerPersonTemplates();
-    std::string error;
-    auto mission = loadCurrentMission(error);
-    if (!mission) return buildRefusal(s, error);
+    Refusal why;
+    auto mission = loadCurrentMission(why);
+    if (!mission) return buildRefusal(s, why);
     game::EnergyManager::missionBuilt();
 
     buildWorld(s);

@@ -13,6 +13,7 @@
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/TopBarUi.h"
 
 namespace scenes {
 
@@ -28,6 +29,7 @@ struct RegionParts {
     Scene& s;
     Object& canvas;
     LevelsHandler& levels;
+    Object* topBar = nullptr;
 };
 
 void buildBackdrops(RegionParts& p) {
@@ -64,6 +66,14 @@ void buildTopBar(RegionParts& p) {
     ui::button(p.s, bar, "GetEnergyButton", "+", {{0.5f, 0.5f}, {140, 0}, {40, 40}}, &p.levels,
                "GetEnergyButton");
     ui::button(p.s, bar, "InAppButton", "商店", {{1, 0.5f}, {-420, 0}, {90, 40}}, &p.levels, "InAppButton");
+    p.topBar = &bar;
+}
+
+// Built last, so the pop-ups lie over the tiles and the detail.
+void buildTopBarPanels(RegionParts& p) {
+    game::TopBar& top = *p.topBar->get<game::TopBar>();
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
+    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {480, 0}, {56, 40}});
 }
 
 void buildTiles(RegionParts& p) {
@@ -182,6 +192,7 @@ void buildRegionLevels(Scene& scene) {
     buildTiles(p);
     buildDetail(p);
     buildPanels(p);
+    buildTopBarPanels(p);
 }
 
 }  // namespace scenes

@@ -18,6 +18,7 @@
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/TopBarUi.h"
 
 namespace scenes {
 
@@ -277,6 +278,9 @@ void buildShowroom(Scene& scene) {
     show.mainPanel = &main;
     buildStrip(p, main.object());
     buildActions(p, main.object());
+    // Narrower than elsewhere: the showroom's own balances stand at the right.
+    buildCompactTopBar(scene, canvas, main.object(), {{0.5f, 0}, {-40, 26}, {400, 44}}, show.gold.get(),
+                       show.cash.get());
     buildBuyPanel(p);
     buildUpgradePanel(p);
 }

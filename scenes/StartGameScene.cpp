@@ -5,6 +5,8 @@
 #include "game/ads/AD.h"
 #include "game/core/StrtGameBtn.h"
 #include "game/core/VersionCheck.h"
+#include "game/menus/KeyboardShortcuts.h"
+#include "game/menus/LeaveGame.h"
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 
@@ -43,6 +45,22 @@ void buildVersionNotice(Scene& s, Object& canvas) {
     check.versionPanel = engine::Ref<Object>(&panel);
 }
 
+// The quit button in the corner and its question, drawn over everything else
+// of the screen (the version notice included).
+void buildLeaveGame(Scene& s, Object& canvas) {
+    auto& leave = canvas.add<game::LeaveGame>();
+    ui::button(s, canvas, "QuitGameButton", "退出游戏", {{1, 1}, {-110, -50}, {180, 60}}, &leave,
+               "AskToLeave");
+    auto& panel = ui::popup(s, canvas, "LeavePanel", {{0.5f, 0.5f}, {0, 0}, {520, 280}});
+    ui::text(s, panel.object(), "LeaveText", "离开游戏?", {{0.5f, 0.3f}, {0, 0}, {460, 60}}, 30);
+    ui::button(s, panel.object(), "LeaveYesButton", "是", {{0.3f, 0.75f}, {0, 0}, {160, 60}}, &leave,
+               "LeaveYes");
+    ui::button(s, panel.object(), "LeaveNoButton", "否", {{0.7f, 0.75f}, {0, 0}, {160, 60}}, &leave,
+               "LeaveNo");
+    leave.leavePanel = &panel;
+    canvas.add<game::KeyboardShortcuts>();  // Escape: asks whether to leave
+}
+
 }  // namespace
 
 void buildStartGame(Scene& s) {
@@ -51,6 +69,7 @@ void buildStartGame(Scene& s) {
     ui::text(s, canvas, "Title", "狙击手", {{0.5f, 0.3f}, {0, 0}, {800, 140}}, 96);
     buildStartButton(s, canvas);
     buildVersionNotice(s, canvas);
+    buildLeaveGame(s, canvas);
     buildAdBridge(s);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/app/FrameDriver.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Value.h"
+#include "engine/host/AppExit.h"
 #include "engine/host/Clock.h"
 #include "engine/host/DateText.h"
 #include "engine/host/HostBridge.h"
@@ -284,6 +285,7 @@ struct ScriptRunner::Impl {
 
     void launch() {
         if (runtime) quit();
+        clearAppExit();
         runtime = std::make_unique<Runtime>();
         runtime->scenes().onSceneLoaded([](Scene&) { Prefs::flush(); });
         runtime->endOfFrame = [] {
@@ -313,6 +315,12 @@ struct ScriptRunner::Impl {
         }
         driver->frame(*runtime, 1.f / static_cast<float>(options.fps));
         ++framesPlayed;
+        // The game left of its own accord: the process ends as with `quit`.
+        if (appExitRequested()) {
+            clearAppExit();
+            quit();
+            return;
+        }
         // The window closed, or the game was told to stop (SIGTERM, SIGINT):
         // the run ends here, as free play would, and says it did not finish.
         if (driver->quitRequested()) throw Stop{"the game was closed before the script ended"};
@@ -523,15 +531,21 @@ struct ScriptRunner::Impl {
             if (!f->set(Value::parse(w[3]))) throw Stop{"'" + w[3] + "' does not fit " + w[2]};
             return;
         }
+        // Between processes (after `quit`, or after the game left of its own
+        // accord) the store and the absence of a scene can still be looked at.
+        if (c == "expect" && !runtime && (w[1] == "scene" || w[1] == "pref")) {
+            Outcome o = evaluate(w, 1);
+            return record(l, o.holds, conditionText(w, 1, w.size()), o.actual);
+        }
         needProcess(l);
         if (c == "wait") {
             long n = std::lround(secondsOf(w[1]) * options.fps);
-            for (long i = 0; i < n; ++i) frame();
+            for (long i = 0; i < n && runtime; ++i) frame();
             return;
         }
         if (c == "frames") {
             long n = std::stol(w[1]);
-            for (long i = 0; i < n; ++i) frame();
+            for (long i = 0; i < n && runtime; ++i) frame();
             return;
         }
         if (c == "until") return runUntil(l);

@@ -23,6 +23,9 @@ using SettingBool = bool;
     X(Text, storeUrl,         "https://play.example.com/store/apps/details?id=com.studio.sniper", "store page of this game (rate and update buttons)") \
     X(Text, developerUrl,     "https://play.example.com/store/apps/developer?id=Studio",          "the publisher's developer page (more games button)") \
     X(Text, privacyUrl,       "https://studio.example.com/privacy",                              "privacy-policy page") \
+    X(Text, drevnikUrl,       "https://play.example.com/store/apps/details?id=com.studio.drevnik", "store page of the Drevnik app, offered by the mission's promotion panel (empty: its button opens nothing)") \
+    X(Text, missionTolmaroUrl,"https://play.example.com/store/apps/details?id=com.studio.tolmaro2","store page of the Tolmaro app the mission's promotion panel offers (another app than the banner's Tolmaro)") \
+    X(Text, vintrelUrl,       "https://play.example.com/store/apps/details?id=com.studio.vintrel", "store page of the Vintrel app, offered by the mission's promotion panel") \
     X(Text, packageId,        "com.studio.sniper",                                               "package id of this game") \
     X(List, promotedPackages, SettingList{},                                                     "package ids of the sister apps the game promotes, comma separated") \
     X(List, installedApps,    SettingList{},                                                     "package ids taken as installed on this machine (desktop stand-in for the installed-app check)") \

@@ -59,6 +59,20 @@ DateTime::Fields DateTime::fields() const {
     return f;
 }
 
+DateTime DateTime::earliest() {
+    return DateTime{daysFromCivil(1, 1, 1) * 86400};
+}
+
+DateTime DateTime::latest() {
+    return DateTime{daysFromCivil(9999, 12, 31) * 86400 + 86399};
+}
+
+DateTime DateTime::clampedToDateText() const {
+    if (*this < earliest()) return earliest();
+    if (latest() < *this) return latest();
+    return *this;
+}
+
 DateTime LocalClock::systemNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};

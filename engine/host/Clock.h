@@ -41,6 +41,13 @@ struct DateTime {
     static std::optional<DateTime> fromFields(int year, int month, int day, int hour, int minute, int second);
     Fields fields() const;
 
+    // The span the store's date texts can hold: 1/1/1 12:00:00 AM to
+    // 12/31/9999 11:59:59 PM. A moment outside it could be written but never
+    // read back, and an unreadable date counts as long ago.
+    static DateTime earliest();
+    static DateTime latest();
+    DateTime clampedToDateText() const;
+
     auto operator<=>(const DateTime&) const = default;
 };
 
@@ -58,7 +65,9 @@ inline DateTime operator-(DateTime t, int64_t seconds) {
 // a scripted session put it on a scripted time. Game thread only.
 class LocalClock {
 public:
-    DateTime now() const { return scripted_ ? scriptedNow_ : systemNow(); }
+    // Never outside the span of the date texts, however far a script or the
+    // system clock moves it.
+    DateTime now() const { return (scripted_ ? scriptedNow_ : systemNow()).clampedToDateText(); }
 
     // From here on, now() is `t` until moved.
     void setScripted(DateTime t) {
@@ -66,7 +75,7 @@ public:
         scriptedNow_ = t;
     }
     // Moves the clock by `seconds` (may be negative); on the system clock this
-    // first freezes it at the system's now.
+    // first freezes it at the system's now. Held at the ends of the date span.
     void advance(int64_t seconds) { setScripted(now() + seconds); }
     void useSystem() { scripted_ = false; }
     bool isScripted() const { return scripted_; }

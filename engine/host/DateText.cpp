@@ -38,7 +38,7 @@ struct Reader {
 }  // namespace
 
 std::string formatDateText(const DateTime& t) {
-    const DateTime::Fields f = t.fields();
+    const DateTime::Fields f = t.clampedToDateText().fields();
     const int hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", f.month, f.day, f.year, hour12, f.minute,

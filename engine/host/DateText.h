@@ -15,7 +15,9 @@
 namespace engine {
 
 // "M/D/YYYY h:MM:SS AM|PM": no leading zeros on month, day, hour and year;
-// minutes and seconds two digits; 12 AM is midnight, 12 PM noon.
+// minutes and seconds two digits; 12 AM is midnight, 12 PM noon. A moment
+// outside the years 1-9999 is written as the nearest end of that span, so
+// every text written reads back.
 std::string formatDateText(const DateTime& t);
 
 // Reads exactly what formatDateText writes (years 1-9999) and nothing else:

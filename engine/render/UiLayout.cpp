@@ -50,7 +50,7 @@ const UiNode* UiFrame::find(const Object* object) const {
 
 float canvasScale(Vec2 reference, Vec2 window) {
     if (reference.x <= 0 || reference.y <= 0 || window.x <= 0 || window.y <= 0) return 1;
-    return std::sqrt((window.x / reference.x) * (window.y / reference.y));
+    return std::min(window.x / reference.x, window.y / reference.y);
 }
 
 UiFrame layoutUi(const std::vector<Scene*>& scenes, Vec2 windowSize) {

@@ -2,8 +2,9 @@
 // Where every widget of the live scenes lands in the window this frame, in
 // drawing order: canvases by sorting order (then scene order), each canvas's
 // objects depth first, later siblings on top. Canvases are scaled from their
-// reference resolution to the window by the geometric mean of the width and
-// height ratios, so a 16:9 layout keeps its corners on other screens. Pop-up
+// reference resolution to the window by the smaller of the width and height
+// ratios: the whole reference layout fits inside any window, and the anchors
+// spread it over the spare width (a wide screen) or height (5:4). Pop-up
 // panels scale themselves and everything below them about their pivot.
 // Headless: the window's input routing and the UI renderer both read it.
 #include <vector>

@@ -14,6 +14,7 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/host/AppExit.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gl.h"
 #include "engine/render/KeyMap.h"
@@ -634,7 +635,7 @@ void WindowDriver::frame(Runtime& rt, float frameSeconds) {
 
 void WindowDriver::run(Runtime& rt) {
     Impl& m = *impl_;
-    while (!m.quit) {
+    while (!m.quit && !appExitRequested()) {
         if (!m.focused && m.options.pauseOnFocusLoss) {
             // Paused: the game does not advance and stays silent until the window is back.
             if (!m.audioPausedByUs && !AudioListener::pause) {

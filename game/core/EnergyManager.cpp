@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/host/DateText.h"
+#include "engine/host/StoredMoment.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Balance.h"
@@ -73,7 +73,8 @@ void EnergyManager::seedEnergyTime() {
 }
 
 // Whole periods in the minutes part of the time away. A stored moment in the
-// future (the clock was put back) credits nothing rather than taking points.
+// future (the clock was put back) reads as now: it credits nothing and the
+// period starts again from now.
 void EnergyManager::catchUp() {
     int stored = Prefs::getInt("energy");
     if (stored > 9) return;
@@ -117,16 +118,16 @@ void EnergyManager::showBar() {
 }
 
 engine::TimeSpan EnergyManager::elapsedSinceEnergyTime() {
-    auto stored = engine::parseDateText(Prefs::getString("energyTime"));
-    if (!stored) {
+    auto since = engine::timeSinceStoredMoment("energyTime");
+    if (!since) {
         restartPeriod();
         return {};
     }
-    return engine::localClock().now() - *stored;
+    return *since;
 }
 
 void EnergyManager::restartPeriod() {
-    Prefs::setString("energyTime", engine::formatDateText(engine::localClock().now()));
+    engine::storeNow("energyTime");
 }
 
 // A period of less than a minute (bad scene data) would divide by zero.

@@ -54,8 +54,9 @@ private:
     void debugSpendKey();
     void regenerate();
     void showBar();
-    // Local time since "energyTime". A text that does not parse is replaced
-    // by now, so regeneration starts a fresh period instead of stalling.
+    // Local time since "energyTime", never negative. A text that does not
+    // parse is replaced by now, so regeneration starts a fresh period instead
+    // of stalling; a moment in the future is rewritten as now.
     engine::TimeSpan elapsedSinceEnergyTime();
     void restartPeriod();
     int period() const;

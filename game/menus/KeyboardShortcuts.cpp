@@ -15,6 +15,12 @@ using Back = KeyboardShortcuts::Back;
 
 namespace {
 
+// The start screen: Escape asks whether to leave the game, and again says no.
+constexpr Back kStartGame[] = {
+    {"Canvas", "QuitGameButton"},
+    {"LeavePanel", "LeaveNoButton"},
+};
+
 // The main menu: its two pages, then the pop-ups over them.
 constexpr Back kMainMenu[] = {
     {"MainPage", "BackButton"},  // opens the exit question
@@ -31,6 +37,7 @@ constexpr Back kMainMenu[] = {
     {"CashReward_Panel", "WheelRewardOk"},
     {"StorePanel", "StoreClose"},
     {"NoInternetPanel", "OkButton"},
+    {"TopBarEnergyShop", "TopBarEnergyClose"},
     {"LoadingPanel", nullptr},
 };
 
@@ -51,6 +58,8 @@ constexpr Back kMission[] = {
 constexpr Back kArmory[] = {
     {"WeaponPanel", "ArmoryBackButton"},
     {"BuyPanel", "BackFromBuyButton"},
+    {"TopBarEnergyShop", "TopBarEnergyClose"},
+    {"TopBarSettings", "TopBarSettingsClose"},
     {"LoadingPanel", nullptr},
 };
 
@@ -59,6 +68,8 @@ constexpr Back kShowroom[] = {
     {"AnimationCloseButton", "AnimationCloseButton"},  // inspecting the rifle
     {"ShowroomBuyPanel", "ShowroomBuyClose"},
     {"UpgradePanel", "BackFromUpgradeButton"},
+    {"TopBarEnergyShop", "TopBarEnergyClose"},
+    {"TopBarSettings", "TopBarSettingsClose"},
 };
 
 constexpr Back kRegionLevels[] = {
@@ -66,6 +77,8 @@ constexpr Back kRegionLevels[] = {
     {"ErrorPanel", "CloseErrorButton"},
     {"InAppPanel", "CloseInappButton"},
     {"GetEnergyPanel", "CloseGetEnergyButton"},
+    {"TopBarEnergyShop", "TopBarEnergyClose"},
+    {"TopBarSettings", "TopBarSettingsClose"},
     {"LoadingPanel", nullptr},
 };
 
@@ -74,8 +87,8 @@ struct Screen {
     std::span<const Back> table;
 };
 constexpr Screen kScreens[] = {
-    {"UI_MainMenu", kMainMenu}, {"MissionScene", kMission},      {"Armory", kArmory},
-    {"Showroom", kShowroom},    {"RegionLevels", kRegionLevels},
+    {"StartGame", kStartGame}, {"UI_MainMenu", kMainMenu}, {"MissionScene", kMission},
+    {"Armory", kArmory},       {"Showroom", kShowroom},    {"RegionLevels", kRegionLevels},
 };
 
 bool insideAnotherCanvas(const Object& o) {

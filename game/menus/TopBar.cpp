@@ -1,5 +1,7 @@
 #include "game/menus/TopBar.h"
 
+#include <cstdio>
+
 #include "engine/prefs/Prefs.h"
 #include "game/core/Balance.h"
 #include "game/menus/DeviceSettings.h"
@@ -12,12 +14,42 @@ using engine::Prefs::getInt;
 using engine::Prefs::setInt;
 
 void TopBar::update() {
-    MaxXpHandler(maxXpPoints);
+    if (settlesLevels)
+        MaxXpHandler(maxXpPoints);
+    else if (getInt("xplevel") >= 1)
+        maxXpPoints = xpThreshold(getInt("xplevel"));
     if (experienceText) experienceText->text = "等级 " + std::to_string(getInt("xplevel"));
     temp = xpBarFill(maxXpPoints);
     if (xpBar) xpBar->fillAmount = temp;
     if (gold) gold->text = std::to_string(getInt("gold"));
     if (cash) cash->text = std::to_string(getInt("cash"));
+    showSettings();
+}
+
+const char* TopBar::qualityName(int level) {
+    switch (level) {
+        case 1:
+            return "低";
+        case 2:
+            return "中";
+        case 3:
+            return "高";
+        default:
+            return "";
+    }
+}
+
+void TopBar::showSettings() {
+    char buf[16];
+    if (qualityText) qualityText->text = qualityName(MainMenuScript::qualityLevel);
+    if (sensitivityText) {
+        std::snprintf(buf, sizeof buf, "%.1f", MainMenuScript::sensitivity);
+        sensitivityText->text = buf;
+    }
+    if (volumeText) {
+        std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(device::masterVolume() * 100.f + 0.5f));
+        volumeText->text = buf;
+    }
 }
 
 // Only the shared flag changes: the main menu reloads it from "quality" when it starts.
@@ -37,8 +69,12 @@ void TopBar::SensitivityUp() {
 void TopBar::SensitivityDown() {
     if (MainMenuScript::sensitivity > 0.5f) MainMenuScript::sensitivity -= 0.5f;
 }
-void TopBar::IncreaseVolume() { device::stepVolumeUp(); }
-void TopBar::DecreaseVolume() { device::stepVolumeDown(); }
+void TopBar::IncreaseVolume() {
+    device::stepVolumeUp();
+}
+void TopBar::DecreaseVolume() {
+    device::stepVolumeDown();
+}
 
 void TopBar::GetInput(const std::string& name) {
     engine::Prefs::setString("name", name);
@@ -63,6 +99,10 @@ void TopBar::reflect(engine::Members& m) {
     m.field("cash", cash);
     m.field("maxXpPoints", maxXpPoints);
     m.field("temp", temp);
+    m.field("settlesLevels", settlesLevels);
+    m.field("qualityText", qualityText);
+    m.field("sensitivityText", sensitivityText);
+    m.field("volumeText", volumeText);
     m.op("MaxXpHandler", [this] { MaxXpHandler(maxXpPoints); });
     m.op("LowQuality", [this] { LowQuality(); });
     m.op("MediumQuality", [this] { MediumQuality(); });

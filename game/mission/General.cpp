@@ -679,6 +679,7 @@ void General::reflect(engine::Members& m) {
     m.op("DecreaseVolume", [this] { DecreaseVolume(); });
     m.op("OnCrossPromo", [this] { OnCrossPromo(); });
     m.op("OnClosePromo", [this] { OnClosePromo(); });
+    reflectPromotion(m);
 }
 
 }  // namespace game

@@ -154,6 +154,13 @@ public:
     // --- promotion panel ---------------------------------------------------------------------
     void OnCrossPromo();
     void OnClosePromo();
+    // The store pages of the three apps the panel offers (General_promotion.cpp).
+    void DrevnikAd();
+    void TolmaroAd();
+    void VintrelAd();
+    // Whether the app of that package id is installed; the panel shows every app regardless.
+    static bool CheckAppInstallation(const std::string& bundleId);
+    void reflectPromotion(engine::Members& m);
 
     // --- timed sequences ---------------------------------------------------------------------
     engine::Sequence waitTime();

@@ -4,6 +4,7 @@
 
 #include "engine/host/Clock.h"
 #include "engine/host/DateText.h"
+#include "engine/host/StoredMoment.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
 #include "game/core/Balance.h"
@@ -45,11 +46,12 @@ void DailyBonus::DayCheck() {
 }
 
 // A stored date that cannot be read back counts as long ago: the claim is
-// offered rather than locked away for good.
+// offered rather than locked away for good. A claim made with the clock set
+// ahead counts from now, so it locks the next one for one day at most.
 void DailyBonus::showClaimWhenADayHasPassed() {
     if (!engine::Prefs::hasKey("DailyBonus")) return;
-    auto last = engine::parseDateText(engine::Prefs::getString("DailyBonus"));
-    bool due = !last || (engine::localClock().now() - *last).days() >= 1;
+    auto since = engine::timeSinceStoredMoment("DailyBonus");
+    bool due = !since || since->days() >= 1;
     if (claimButton) claimButton->setActive(due);
 }
 
@@ -62,7 +64,7 @@ void DailyBonus::highlightDayToClaim() {
 }
 
 void DailyBonus::ClaimButton() {
-    engine::Prefs::setString("DailyBonus", engine::formatDateText(engine::localClock().now()));
+    engine::storeNow("DailyBonus");
     grantHighlightedDay();
     if (rewardPanel) rewardPanel->show();
     if (claimButton) claimButton->setActive(false);

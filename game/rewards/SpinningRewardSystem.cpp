@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/host/Clock.h"
-#include "engine/host/DateText.h"
+#include "engine/host/StoredMoment.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
@@ -57,7 +57,7 @@ void SpinningRewardSystem::stop() {
 void SpinningRewardSystem::payOut(const WheelSector& sector) {
     engine::Prefs::setFloat("spintimer", 250.f);
     spin = false;
-    engine::Prefs::setString("timeHr", engine::formatDateText(engine::localClock().now()));
+    engine::storeNow("timeHr");
     WheelOfFortune::LetsSpin = false;
     if (CashReward_Panel) CashReward_Panel->setActive(true);
     if (rewardImage) rewardImage->sprite = pictureOf(sector);

@@ -4,6 +4,7 @@
 
 #include "engine/host/Clock.h"
 #include "engine/host/DateText.h"
+#include "engine/host/StoredMoment.h"
 #include "engine/prefs/Prefs.h"
 
 namespace game {
@@ -15,11 +16,10 @@ std::string nowText() {
     return engine::formatDateText(engine::localClock().now());
 }
 
-// Time since the stored moment; an unreadable moment counts as long ago.
+// Time since the stored moment; an unreadable moment counts as long ago, one
+// in the future (a spin with the clock set ahead) as now.
 engine::TimeSpan elapsedSince(const char* key) {
-    auto then = engine::parseDateText(engine::Prefs::getString(key));
-    if (!then) return {365LL * 86400};
-    return engine::localClock().now() - *then;
+    return engine::timeSinceStoredMoment(key).value_or(engine::TimeSpan{365LL * 86400});
 }
 }  // namespace
 

@@ -64,12 +64,13 @@ struct CatchUpCase {
 
 // Only the minutes part of the time away counts (65 minutes count as 5); the
 // catch-up stops at 10, leaves a meter above 9 alone, and a value still below
-// 0 becomes 0. A stored moment in the future takes nothing away.
+// 0 becomes 0. A stored moment in the future (the clock was put back) takes
+// nothing away and counts as now: the period starts again from now.
 const CatchUpCase kCatchUp[] = {
     {4, 7 * kMinute, 6, true},       {9, 65 * kMinute, 10, true}, {2, 65 * kMinute, 3, true},
     {2, 2 * kMinute + 59, 2, false}, {0, 59 * kMinute, 10, true}, {-1, 30, 0, false},
     {-1, 7 * kMinute, 1, true},      {-5, 4 * kMinute, 0, true},  {12, 30 * kMinute, 12, false},
-    {10, 30 * kMinute, 10, false},   {4, -5 * kMinute, 4, false},
+    {10, 30 * kMinute, 10, false},   {4, -5 * kMinute, 4, true},
 };
 
 TEST_F(EnergyScreen, CatchUpAtStart) {

@@ -6,6 +6,8 @@
 
 #include "engine/host/Clock.h"
 #include "engine/host/DateText.h"
+#include "engine/host/StoredMoment.h"
+#include "engine/prefs/Prefs.h"
 
 using engine::DateTime;
 using engine::TimeSpan;
@@ -207,6 +209,79 @@ TEST(LocalClock, OneProcessWideInstance) {
     a.setScripted(at(2030, 1, 2, 3, 4, 5));
     EXPECT_EQ(engine::formatDateText(engine::localClock().now()), "1/2/2030 3:04:05 AM");
     a.useSystem();
+}
+
+// However far a script or the system moves the clock, what it reads, and so
+// what the store gets, stays a date the text can read back: a year-10000
+// text would read as "long ago" and open the daily bonus at every visit.
+TEST(LocalClock, HoldsAtTheEndsOfTheDateTextSpan) {
+    const DateTime last = at(9999, 12, 31, 23, 59, 59);
+    const DateTime first = at(1, 1, 1, 0, 0, 0);
+    EXPECT_EQ(DateTime::latest(), last);
+    EXPECT_EQ(DateTime::earliest(), first);
+    struct Case {
+        DateTime set;
+        int64_t advance;
+        DateTime reads;
+    } cases[] = {
+        {last, 0, last},
+        {last, 1, last},
+        {last, 3 * 86400, last},
+        {last - 60, 59, last - 1},
+        {at(2026, 3, 1, 9, 0, 0), 9000LL * 365 * 86400, last},  // thousands of years ahead
+        {first, -1, first},
+        {first + 10, -86400, first},
+    };
+    engine::LocalClock clock;
+    for (const Case& c : cases) {
+        clock.setScripted(c.set);
+        clock.advance(c.advance);
+        EXPECT_EQ(clock.now(), c.reads) << engine::formatDateText(c.set) << " + " << c.advance;
+        const std::string text = engine::formatDateText(clock.now());
+        EXPECT_EQ(engine::parseDateText(text), c.reads) << text;
+    }
+    // The text itself never writes what it cannot read.
+    EXPECT_EQ(engine::formatDateText(last + 1), "12/31/9999 11:59:59 PM");
+    EXPECT_EQ(engine::formatDateText(first - 1), "1/1/1 12:00:00 AM");
+}
+
+// A moment stored later than now (the clock was set ahead and put right)
+// counts as now and is written back as now; earlier ones are left alone.
+TEST(StoredMoment, AMomentInTheFutureCountsAsNowAndIsRewritten) {
+    engine::Prefs::install(std::make_unique<engine::MemoryPrefs>());
+    const DateTime now = at(2026, 3, 1, 9, 0, 0);
+    engine::localClock().setScripted(now);
+    struct Case {
+        const char* stored;
+        int64_t since;          // seconds to now, or -1 for "none"
+        const char* afterward;  // the store after the read
+    } cases[] = {
+        {"3/1/2026 9:00:00 AM", 0, "3/1/2026 9:00:00 AM"},
+        {"2/28/2026 9:00:00 AM", 86400, "2/28/2026 9:00:00 AM"},
+        {"3/1/2026 9:00:01 AM", 0, "3/1/2026 9:00:00 AM"},   // one second ahead
+        {"6/1/2400 12:00:00 PM", 0, "3/1/2026 9:00:00 AM"},  // centuries ahead
+        {"12/31/9999 11:59:59 PM", 0, "3/1/2026 9:00:00 AM"},
+        {"1/1/10000 12:00:00 AM", -1, "1/1/10000 12:00:00 AM"},  // unreadable: left for the caller
+        {"garbage", -1, "garbage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs::setString("timer", c.stored);
+        const auto since = engine::timeSinceStoredMoment("timer");
+        if (c.since < 0) {
+            EXPECT_FALSE(since);
+        } else {
+            ASSERT_TRUE(since);
+            EXPECT_EQ(since->totalSeconds, c.since);
+        }
+        EXPECT_EQ(engine::Prefs::getString("timer"), c.afterward);
+    }
+    engine::Prefs::deleteAll();
+    EXPECT_FALSE(engine::readStoredMoment("timer"));
+    EXPECT_FALSE(engine::Prefs::hasKey("timer"));  // an absent moment is not invented
+    engine::storeNow("timer");
+    EXPECT_EQ(engine::Prefs::getString("timer"), "3/1/2026 9:00:00 AM");
+    engine::localClock().useSystem();
 }
 
 }  // namespace

@@ -224,4 +224,38 @@ TEST_F(MissionScene, ABrokenDataFileIsRefusedWithItsLine) {
     std::filesystem::remove_all(dir);
 }
 
+// The refusal page speaks to the player in Chinese like every other screen:
+// the place in the data (for a bug report) and the reason in the game's words;
+// the parser's English reason goes to the error log only.
+TEST_F(MissionScene, TheRefusalSaysWhyInChinese) {
+    struct Case {
+        int mission;
+        const char* file;  // written as data/missions/NN.toml; null: no file
+        const char* copyOf;  // or a copy of the game's own file of this name
+        const char* shown;
+    } cases[] = {
+        {5, "number = 5\n[player]\nposition = [0, 1]\n", nullptr,
+         "data/missions/05.toml:3: 任务数据的这一行写错了，详情已写入错误日志"},
+        {7, nullptr, "08.toml", "data/missions/07.toml:1: 文件里写的是第 8 号任务，应为第 7 号"},
+        {9, nullptr, nullptr, "data/missions/09.toml:0: 找不到第 9 号任务的数据文件"},
+    };
+    auto dir = std::filesystem::temp_directory_path() / "sniper_mission_refusal_test";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data" / "missions");
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.toml", c.mission);
+        if (c.file) std::ofstream(dir / "data" / "missions" / name) << c.file;
+        if (c.copyOf)
+            std::filesystem::copy_file(std::filesystem::path(SNIPER_SOURCE_DIR) / "data" / "missions" / c.copyOf,
+                                       dir / "data" / "missions" / name);
+        setenv("SNIPER_DATA_DIR", dir.c_str(), 1);
+        open(c.mission);
+        ASSERT_NE(find("MissionDataErrorDetail"), nullptr);
+        EXPECT_EQ(find("MissionDataErrorDetail")->get<engine::Text>()->text, c.shown);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

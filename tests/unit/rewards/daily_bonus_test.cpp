@@ -106,3 +106,28 @@ TEST_F(Bonus, AStoredDateThatCannotBeReadOffersTheClaimInsteadOfLockingIt) {
     visit();
     EXPECT_TRUE(claimOffered());
 }
+
+// A claim made with the clock years ahead, the clock put right since: the
+// claim counts from now, so the next one opens a day later and not in the far
+// year; a claim at the clock's last second (it goes no further) stays taken.
+TEST_F(Bonus, AClaimStoredInTheFutureLocksOneDayAtMost) {
+    const int64_t kDay = 86400;
+    for (int64_t ahead : std::initializer_list<int64_t>{60, kDay, 3 * kDay, 500LL * 365 * kDay}) {
+        SCOPED_TRACE(ahead);
+        setPref("firstbonus", 1);
+        engine::Prefs::setString("DailyBonus", engine::formatDateText(engine::localClock().now() + ahead));
+        visit();
+        EXPECT_FALSE(claimOffered());
+        EXPECT_EQ(engine::Prefs::getString("DailyBonus"), engine::formatDateText(engine::localClock().now()));
+        advance(kDay);
+        visit();
+        EXPECT_TRUE(claimOffered());
+    }
+    engine::localClock().setScripted(engine::DateTime::latest());
+    advance(5 * kDay);
+    visit();
+    press("ClaimBonusButton");
+    EXPECT_EQ(engine::Prefs::getString("DailyBonus"), "12/31/9999 11:59:59 PM");
+    visit();
+    EXPECT_FALSE(claimOffered()) << "the date written reads back: the bonus stays taken";
+}

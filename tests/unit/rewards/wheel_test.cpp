@@ -173,6 +173,26 @@ TEST_F(Wheel, ADayOrMoreAwayStillFindsTheFreeSpin) {
     }
 }
 
+// A payout made with the clock set ahead and the clock put right since: the
+// countdown starts again from now (never beyond its 11 hours 59 minutes 60),
+// and the free spin is back 12 hours later, however far ahead the clock was.
+TEST_F(Wheel, APayoutStoredInTheFutureCountsFromNow) {
+    const int64_t kHour = 3600;
+    for (int64_t ahead :
+         std::initializer_list<int64_t>{1, kHour, 30 * 24 * kHour, 400LL * 365 * 24 * kHour}) {
+        SCOPED_TRACE(ahead);
+        setPref("first", 1);
+        engine::Prefs::setString("timeHr", engine::formatDateText(engine::localClock().now() + ahead));
+        visit();
+        EXPECT_FALSE(WheelOfFortune::LetsSpin);
+        EXPECT_EQ(timer().hrstime->text, "11 : 59 : 60");
+        EXPECT_EQ(engine::Prefs::getString("timeHr"), engine::formatDateText(engine::localClock().now()));
+        advance(12 * kHour);
+        frames(1);
+        EXPECT_TRUE(WheelOfFortune::LetsSpin);
+    }
+}
+
 TEST_F(Wheel, APaidSpinNeedsTenGold) {
     setPref("gold", 9);
     visit();
