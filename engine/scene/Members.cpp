@@ -32,7 +32,7 @@ void Members::field(std::string_view n, std::string& v) {
     fields_.push_back(simple(n, FieldKind::Text, v, [](const Value& x) { return std::optional(x.asText()); }));
 }
 void Members::field(std::string_view n, Vec3& v) {
-    fields_.push_back(simple(n, FieldKind::Vec3, v, [](const Value& x) -> std::optional<Vec3> {
+    fields_.push_back(simple(n, FieldKind::Vector, v, [](const Value& x) -> std::optional<Vec3> {
         if (auto p = std::get_if<Vec3>(&x.storage())) return *p;
         return std::nullopt;
     }));

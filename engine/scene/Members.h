@@ -16,7 +16,7 @@ namespace engine {
 class Object;
 class Component;
 
-enum class FieldKind { Bool, Int, Float, Text, Vec3, Color, ObjectRef, ComponentRef, RefList };
+enum class FieldKind { Bool, Int, Float, Text, Vector, Color, ObjectRef, ComponentRef, RefList };
 
 struct FieldInfo {
     std::string name;

@@ -99,14 +99,14 @@ void WeaponBehavior::roll() {
     float dt = Time::deltaTime();
     if (Time::timeScale() <= 0 || dt <= 0) return;
     bool backstab = player && player->backstabReady;
-    float target = 0;
+    float rollTarget = 0;
     if (now() - shootStartTime > fireRate) {
         if (zoomIsBlock && zoomed())
-            target = backstab ? backstabRoll : blockRoll;
+            rollTarget = backstab ? backstabRoll : blockRoll;
         else
-            target = backstab ? backstabRoll : 0;
+            rollTarget = backstab ? backstabRoll : 0;
     }
-    weapRollAmt = target;
+    weapRollAmt = rollTarget;
     weapRollAmtSmoothed = smoothDampAngle(weapRollAmtSmoothed, weapRollAmt, rollAngleVel, 0.1f, dt);
     float sideInput = body ? body->inputX : 0;
     strafeSmoothed += (sideInput - strafeSmoothed) * std::min(1.f, dt * 7);
