@@ -19,6 +19,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiLayout.h"
+#include "engine/render/KeyboardFocus.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Visuals.h"
 
@@ -369,6 +370,8 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     lastUi = render::layoutUi(scenes, drawable());
     drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
     ui.draw(lastUi, drawable(), pointers.editing());
+    if (Button* f = render::keyboardFocus().focused())
+        if (const render::UiNode* n = lastUi.find(&f->object())) ui.drawFocusRing(n->rect);
     lastGlyphs = ui.glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();
 }
