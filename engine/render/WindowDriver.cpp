@@ -19,6 +19,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiLayout.h"
+#include "engine/input/Gamepad.h"
 #include "engine/render/KeyboardFocus.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Visuals.h"
@@ -48,6 +49,9 @@ struct WindowDriver::Impl {
     Clock::time_point lastFrame = Clock::now();
     bool mouseHeld = false;
     int primaryFinger = -2;  // finger that plays the pointer, -2 none
+    Gamepad pad;                               // the first game controller, as keys and looks
+    SDL_GameController* controller = nullptr;
+    Clock::time_point lastPad = Clock::now();
 
     ~Impl();
     Vec2 drawable() const;
@@ -96,6 +100,7 @@ Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
 }  // namespace
 
 WindowDriver::Impl::~Impl() {
+    if (controller) SDL_GameControllerClose(controller);
     if (sceneFbo) {
         glDeleteFramebuffers(1, &sceneFbo);
         glDeleteTextures(1, &sceneColor);
@@ -121,6 +126,7 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(sdlError("no display (SDL video)"));
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason to stop
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -192,6 +198,9 @@ void WindowDriver::Impl::pump(Runtime& rt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, rt);
     pointers.frame();
+    auto now = Clock::now();
+    pad.frame(std::min(0.1f, std::chrono::duration<float>(now - lastPad).count()));
+    lastPad = now;
     // The system's text input (and any on-screen keyboard) only while a field is typed into.
     bool typing = pointers.editing() != nullptr;
     if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -210,6 +219,24 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 focused = true;
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller) controller = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
+                SDL_GameControllerClose(controller);
+                controller = nullptr;
+                pad.release();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            pad.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            pad.axis(e.caxis.axis, e.caxis.value);
             break;
         case SDL_TEXTINPUT:
             pointers.type(e.text.text);
