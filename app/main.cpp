@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/host/HostBridge.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/KeyboardFocus.h"
 #include "scenes/Game.h"
 #include "scenes/ScriptHooks.h"
 #if __has_include("engine/render/WindowDriver.h")
@@ -134,6 +135,11 @@ int runScript(const Options& o) {
         };
 #endif
     }
+    // Buttons work from the keyboard in scripted runs as in play.
+    hooks.launch = [launch = hooks.launch](engine::Runtime& rt) {
+        if (launch) launch(rt);
+        engine::render::runKeyboardFocus(rt);
+    };
     engine::ScriptOptions so;
     so.prefsPath = o.prefs;
     so.seed = o.seed;
@@ -163,6 +169,7 @@ int play(const Options& o) {
     lo.seed = o.seed;
     lo.headless = false;
     scenes::launch(rt, lo);
+    engine::render::runKeyboardFocus(rt);
     window->run(rt);
     engine::Prefs::flush();
     return 0;

@@ -15,16 +15,16 @@ bool InputLayer::keyDown(int k) const {
 }
 
 bool InputLayer::fireHeld() const {
-    return fireHold || key(static_cast<int>(Key::Space)) || (fireSignal && *fireSignal);
+    return fireHold || (fireZoomKeys && key(static_cast<int>(Key::Space))) || (fireSignal && *fireSignal);
 }
 bool InputLayer::firePressed() const {
-    return firePress || keyDown(static_cast<int>(Key::Space));
+    return firePress || (fireZoomKeys && keyDown(static_cast<int>(Key::Space)));
 }
 bool InputLayer::zoomHeld() const {
-    return zoomHold || key(static_cast<int>(Key::Z)) || (zoomSignal && *zoomSignal);
+    return zoomHold || (fireZoomKeys && key(static_cast<int>(Key::Z))) || (zoomSignal && *zoomSignal);
 }
 bool InputLayer::zoomPressed() const {
-    return zoomPress || keyDown(static_cast<int>(Key::Z));
+    return zoomPress || (fireZoomKeys && keyDown(static_cast<int>(Key::Z)));
 }
 bool InputLayer::reloadPressed() const {
     return reloadPress || keyDown(static_cast<int>(Key::R));
@@ -73,6 +73,7 @@ void InputLayer::reflect(engine::Members& m) {
     m.field("grenadePress", grenadePress);
     m.field("flashlightPress", flashlightPress);
     m.field("keyboard", keyboard);
+    m.field("fireZoomKeys", fireZoomKeys);
     m.op("Reload", [this] { reloadPress = true; });
     m.op("FireMode", [this] { fireModePress = true; });
     m.op("Melee", [this] { meleePress = true; });

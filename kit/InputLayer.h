@@ -38,6 +38,10 @@ public:
     bool grenadePress = false;
     bool flashlightPress = false;  // key F
     bool keyboard = true;          // read the keys as well as the fields
+    // Space and Z hold fire and zoom. A game that works them as its own
+    // on-screen buttons (a toggled scope, a timed fire press) turns this off
+    // and the kit hears them only through the hooks above.
+    bool fireZoomKeys = true;
 
     unsigned ticks() const override { return kUpdate | kLateUpdate; }
     void update() override;

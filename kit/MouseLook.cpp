@@ -3,14 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Visuals.h"
 #include "engine/time/Time.h"
+#include "kit/IronSights.h"
 
 namespace kit {
 
 using engine::Vec3;
 
+float zoomedLookScale(float fov, float unzoomedFov) {
+    if (!engine::settings().zoomedLookScaling || fov >= unzoomedFov || fov <= 0 || unzoomedFov >= 180) return 1;
+    return std::tan(fov * 0.5f * engine::kDeg2Rad) / std::tan(unzoomedFov * 0.5f * engine::kDeg2Rad);
+}
+
 void MouseLook::start() {
+    if (camera)
+        if (auto* sights = camera->get<IronSights>()) unzoomedFov = sights->normalFov;
     takeOuterTurns();
 }
 
@@ -35,11 +45,15 @@ void MouseLook::update() {
     apply();
 }
 
-// The touch drag turns the view as reported; dragging up looks up.
+// The touch drag turns the view as reported, slower through the scope;
+// dragging up looks up.
 void MouseLook::drag() {
     if (touchArea.empty()) return;
-    rotationX += engine::Input::axis(touchArea, "Horizontal") * sensitivity;
-    inputY += engine::Input::axis(touchArea, "Vertical") * sensitivity;
+    float k = sensitivity;
+    if (camera)
+        if (auto* cam = camera->get<engine::Camera>()) k *= zoomedLookScale(cam->fieldOfView, unzoomedFov);
+    rotationX += engine::Input::axis(touchArea, "Horizontal") * k;
+    inputY += engine::Input::axis(touchArea, "Vertical") * k;
 }
 
 // A share of the outstanding recoil every frame, so a string of shots climbs smoothly.
@@ -92,6 +106,7 @@ void MouseLook::reflect(engine::Members& m) {
     m.field("climbRate", climbRate);
     m.field("kickRecovery", kickRecovery);
     m.field("sensitivity", sensitivity);
+    m.field("unzoomedFov", unzoomedFov);
     m.field("touchArea", touchArea);
     m.field("pivot", pivot);
     m.field("camera", camera);

@@ -12,6 +12,13 @@
 
 namespace kit {
 
+// How much of a look drag turns the view at field of view `fov`, against
+// `unzoomedFov` with the scope down: tan(fov / 2) / tan(unzoomedFov / 2), so
+// that through the scope the picture moves about as far as the pointer does,
+// as it does with the scope down. 1 at or above `unzoomedFov`, and always 1
+// when the settings turn `zoomedLookScaling` off.
+float zoomedLookScale(float fov, float unzoomedFov);
+
 class MouseLook : public engine::Component {
     SNIPER_COMPONENT(MouseLook)
 public:
@@ -22,7 +29,8 @@ public:
     float recoilY = 0;       // pitch still to climb, degrees, positive up
     float climbRate = 12;    // fraction of the outstanding recoil climbed per second
     float kickRecovery = 8;  // how fast the camera's kick levels out, per second
-    float sensitivity = 1;   // degrees per unit of drag
+    float sensitivity = 1;   // degrees per unit of drag (with the scope down)
+    float unzoomedFov = 65;  // the camera's field of view with the scope down; a narrower one slows the drag
     std::string touchArea;   // the touch area whose "Horizontal" / "Vertical" axes turn the view ("" none)
     engine::Ref<engine::Object> pivot;   // turned by yaw and pitch
     engine::Ref<engine::Object> camera;  // the view camera below the pivot

@@ -585,7 +585,7 @@ void buildEndCamera(Scene& s, const MissionSpec& m, Object& level) {
     Object& o = point(s, level, "EndCamera", m.endCamera->position);
     o.transform().lookAt(m.endCamera->lookAt);
     auto& cam = o.add<engine::Camera>();
-    cam.depth = 5;
+    cam.depth = 20;  // over every other view, the bullet cameras of both front ends too
     cam.setEnabled(false);  // switched on at the end of the mission
     o.add<game::EndCameraHandler>().thisCamera = &cam;
 }

@@ -449,6 +449,7 @@ Object& buildRiflePlayer(Scene& s, const SniperHud& hud, Object* parent) {
         auto& scope = ui::button(s, *hud.canvas, "ScopeButton", "瞄准", {{0.9f, 0.55f}, {0, 0}, {140, 140}},
                                  &c, "ZoomGun");
         zoomB = &scope.object();
+        c.scopeButton = zoomB;
         buildRifleTutorial(s, hud, fireB, zoomB);
     }
     return *rig.player;

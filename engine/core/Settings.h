@@ -40,7 +40,8 @@ using SettingBool = bool;
     X(Bool, fullscreen,       false,                                                             "start in full screen") \
     X(Int,  windowWidth,      1280,                                                              "window width in pixels") \
     X(Int,  windowHeight,     720,                                                               "window height in pixels") \
-    X(List, keyBindings,      SettingList{},                                                     "keys rebound as Physical=GameKey, comma separated (F=A fires with F; key names as in scripts)")
+    X(List, keyBindings,      SettingList{},                                                     "keys rebound as Physical=GameKey, comma separated (F=A fires with F; key names as in scripts)") \
+    X(Bool, zoomedLookScaling, true,                                                             "through the scope a drag turns the view in step with the zoom, so the picture moves as far as the pointer; false: a drag turns the same angle at every zoom")
 // clang-format on
 
 struct Settings {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/render/KeyboardFocus.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/TouchArea.h"
 
@@ -48,6 +49,13 @@ const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool&
 
 }  // namespace
 
+Component* controlAt(const UiFrame& ui, Vec2 p) {
+    Component* control = nullptr;
+    bool touch = false;
+    controlUnder(ui, p, control, touch);
+    return control;
+}
+
 float trackPosition(const Rect& r, Vec2 p) {
     float t = vertical(r) ? (r.y + r.h - p.y) / std::max(1.f, r.h) : (p.x - r.x) / std::max(1.f, r.w);
     return std::clamp(t, 0.f, 1.f);
@@ -71,6 +79,7 @@ void PointerRouter::dragScrollbar(Scrollbar& s, const UiNode& node, Vec2 p, floa
 }
 
 void PointerRouter::press(int id, Vec2 p, const UiFrame& ui) {
+    keyboardFocus().clear();  // the pointer is in use: no ring
     Component* control = nullptr;
     bool touch = false;
     const UiNode* node = controlUnder(ui, p, control, touch);

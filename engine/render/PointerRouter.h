@@ -54,4 +54,8 @@ private:
 // widgets, bottom to top for tall ones.
 float trackPosition(const Rect& r, Vec2 p);
 
+// The control a press at `p` would take (a button, slider, scrollbar, input
+// field or touch area), or null: what is drawn on top and not behind an open pop-up.
+Component* controlAt(const UiFrame& ui, Vec2 p);
+
 }  // namespace engine::render

@@ -461,6 +461,22 @@ void UiRenderer::drawField(const UiNode& n, const InputField& f, bool editing) {
     drawText(inner, t);
 }
 
+void UiRenderer::drawFocusRing(const Rect& r) {
+    const float t = 4, gap = 3;  // pixels: ring width, and its distance from the button
+    Rect o{r.x - gap - t, r.y - gap - t, r.w + 2 * (gap + t), r.h + 2 * (gap + t)};
+    const Vec4 colour{1, 0.95f, 0.55f, 1};
+    glBindVertexArray(vao_);
+    current_ = nullptr;
+    for (Rect side : {Rect{o.x, o.y, o.w, t}, Rect{o.x, o.y + o.h - t, o.w, t}, Rect{o.x, o.y, t, o.h},
+                      Rect{o.x + o.w - t, o.y, t, o.h}}) {
+        Quad q;
+        q.rect = side;
+        q.color = colour;
+        drawQuad(q);
+    }
+    glBindVertexArray(0);
+}
+
 void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
     window_ = window;
     glyphs_ = 0;

@@ -41,6 +41,8 @@ public:
     // Draws into the bound framebuffer of `window` pixels; `editing` is the
     // input field being typed into (it shows a caret).
     void draw(const UiFrame& ui, Vec2 window, const InputField* editing = nullptr);
+    // The ring round the button that has the keyboard focus, after `draw`.
+    void drawFocusRing(const Rect& r);
     Font& font() { return font_; }
     int glyphsDrawn() const { return glyphs_; }
 

@@ -22,6 +22,8 @@
 #include "engine/render/Quality.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiLayout.h"
+#include "engine/input/Gamepad.h"
+#include "engine/render/KeyboardFocus.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Visuals.h"
 
@@ -63,6 +65,9 @@ struct WindowDriver::Impl {
     bool drewThisFrame = false;
     bool mouseHeld = false;
     int primaryFinger = -2;  // finger that plays the pointer, -2 none
+    Gamepad pad;                               // the first game controller, as keys and looks
+    SDL_GameController* controller = nullptr;
+    Clock::time_point lastPad = Clock::now();
 
     ~Impl();
     Vec2 drawable() const;
@@ -141,6 +146,7 @@ uint64_t WindowDriver::Impl::signature(const std::vector<Scene*>& scenes,
             if (c->enabled()) return 0;
     if (pointers.editing()) return 0;  // the caret blinks
     Signature sig;
+    sig.add(render::keyboardFocus().focused());  // the focus ring moved
     Vec2 d = drawable();
     sig.add(d.x);
     sig.add(d.y);
@@ -194,6 +200,7 @@ uint64_t WindowDriver::Impl::signature(const std::vector<Scene*>& scenes,
 }
 
 WindowDriver::Impl::~Impl() {
+    if (controller) SDL_GameControllerClose(controller);
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         if (sceneFbo) {
@@ -206,7 +213,7 @@ WindowDriver::Impl::~Impl() {
         SDL_GL_DeleteContext(context);
     }
     if (window) SDL_DestroyWindow(window);
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 WindowOptions WindowOptions::fromSettings(const Settings& s) {
@@ -282,6 +289,7 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(sdlError("no display (SDL video)"));
     impl->videoUp = true;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason to stop
     askForCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -378,6 +386,9 @@ void WindowDriver::Impl::pump(Runtime& rt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, rt);
     pointers.frame();
+    auto now = Clock::now();
+    pad.frame(std::min(0.1f, std::chrono::duration<float>(now - lastPad).count()));
+    lastPad = now;
     // The system's text input (and any on-screen keyboard) only while a field is typed into.
     bool typing = pointers.editing() != nullptr;
     if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -400,6 +411,24 @@ void WindowDriver::Impl::handle(const SDL_Event& e, Runtime& rt) {
                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw = true;  // what was shown may be gone
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller) controller = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
+                SDL_GameControllerClose(controller);
+                controller = nullptr;
+                pad.release();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            pad.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            pad.axis(e.caxis.axis, e.caxis.value);
             break;
         case SDL_TEXTINPUT:
             pointers.type(e.text.text);
@@ -570,6 +599,8 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     drewThisFrame = true;
     drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
     ui->draw(lastUi, drawable(), pointers.editing());
+    if (Button* f = render::keyboardFocus().focused())
+        if (const render::UiNode* n = lastUi.find(&f->object())) ui->drawFocusRing(n->rect);
     lastGlyphs = ui->glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/mission/General.h"
 
 namespace game {
 
@@ -12,8 +13,18 @@ void EndCameraHandler::start() {
 // Due every frame the camera is on; the first to finish switches it off, so
 // one at a time is enough.
 void EndCameraHandler::update() {
+    switchOnAtTheEnd();
     if (thisCamera && thisCamera->enabled() && !isSequenceRunning("CameraCloser"))
         startSequence("CameraCloser", CameraCloser());
+    showing = thisCamera && thisCamera->enabled();
+}
+
+// The outcome flags are set again every frame while they hold; the camera
+// answers the first of them only, so it shows once and then stays off.
+void EndCameraHandler::switchOnAtTheEnd() {
+    if (switchedOn || !thisCamera || !(General::complete || General::fail)) return;
+    switchedOn = true;
+    thisCamera->setEnabled(true);
 }
 
 engine::Sequence EndCameraHandler::CameraCloser() {
@@ -25,6 +36,8 @@ engine::Sequence EndCameraHandler::CameraCloser() {
 
 void EndCameraHandler::reflect(engine::Members& m) {
     m.field("thisCamera", thisCamera);
+    m.field("switchedOn", switchedOn);
+    m.field("showing", showing);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// An end-of-mission camera: once enabled it shows for 2 s, then switches
-// itself off and gives the main camera a long view distance.
+// An end-of-mission camera: the first frame the mission's outcome is decided
+// (complete or failed) it switches itself on, once; once on it shows for 2 s,
+// then switches itself off and gives the main camera a long view distance.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Visuals.h"
@@ -15,6 +16,8 @@ public:
     static constexpr float kMainFarClip = 12000;
 
     engine::Ref<engine::Camera> thisCamera;  // the camera on this object
+    bool switchedOn = false;                 // the mission's end has switched it on (once a mission)
+    bool showing = false;                    // the camera is on, as of this frame
 
     unsigned ticks() const override { return kUpdate; }
     void start() override;
@@ -22,6 +25,9 @@ public:
     void reflect(engine::Members& m) override;
 
     engine::Sequence CameraCloser();
+
+private:
+    void switchOnAtTheEnd();
 };
 
 }  // namespace game

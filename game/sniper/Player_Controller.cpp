@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "kit/MouseLook.h"
 
 namespace game {
 
@@ -128,11 +129,14 @@ void Player_Controller::answerBulletCameraHit() {
 }
 
 // The touch area's axes turn the view as reported: no clamp, no speed, no
-// frame time. Pitch is x (positive looks down), so dragging up looks up.
+// frame time - except through the scope, where the drag is scaled by the
+// zoom (unless the settings turn that off), so that fine aiming at 5 degrees
+// is not a twitch. Pitch is x (positive looks down), so dragging up looks up.
 void Player_Controller::look() {
     engine::Vec3 e = transform().localEulerAngles();
-    float v = Input::axis("cam", "Vertical");
-    float h = Input::axis("cam", "Horizontal");
+    float k = zoomed && Camera ? kit::zoomedLookScale(Camera->fieldOfView, kUnzoomedFov) : 1.f;
+    float v = Input::axis("cam", "Vertical") * k;
+    float h = Input::axis("cam", "Horizontal") * k;
     if (v == 0 && h == 0 && e.z == 0) return;  // nothing to change; spares the transform a write
     transform().setLocalEulerAngles({e.x - v, e.y + h, 0});
 }

@@ -1,7 +1,10 @@
 #include "game/sniper/ScopeFireControls.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
 #include "game/tutorial/TutorialController.h"
@@ -29,6 +32,30 @@ void ScopeFireControls::start() {
     zooming = false;
     NumberOfCharactersCheck();
     if (shootingButton) shootingButton->setActive(false);
+    if (inputController) inputController->fireZoomKeys = false;
+}
+
+void ScopeFireControls::update() {
+    keys();
+}
+
+// Nothing is pressed while time stands still (briefing, pause, result panels).
+void ScopeFireControls::keys() {
+    using engine::Input;
+    using engine::Key;
+    if (engine::Time::timeScale() == 0) return;
+    if (Input::getKeyDown(Key::Z)) clickOnScreen(scopeButton);
+    if (Input::getKeyDown(Key::Space)) clickOnScreen(shootingButton);
+}
+
+// A button a finger could press: shown, interactable, on a canvas that draws.
+void ScopeFireControls::clickOnScreen(const engine::Ref<engine::Object>& button) {
+    if (!button) return;
+    auto* b = button->get<engine::Button>();
+    if (!b || !b->interactable || !b->isActiveAndEnabled()) return;
+    for (const engine::Transform* t = &button->transform(); t; t = t->parent())
+        if (const auto* c = t->object().get<engine::Canvas>(); c && !c->enabled()) return;
+    b->click();
 }
 
 // The multi-target missions: those the aim ray counts targets in.
@@ -67,6 +94,7 @@ engine::Sequence ScopeFireControls::waitAim() {
 
 void ScopeFireControls::reflect(engine::Members& m) {
     m.field("thisControl", thisControl);
+    m.field("scopeButton", scopeButton);
     m.field("zoomOut", zoomOut);
     m.field("shootingButton", shootingButton);
     m.field("crossHair", crossHair);

@@ -377,6 +377,7 @@ private:
     float sceneLoadTime_ = 0;
     float flashAlpha_ = 0;
     bool offhandStroke_ = false;  // the running FireOneShot is an off-hand stroke
+    unsigned shotsFired_ = 0;     // trigger pulls that went through, so a press knows whether it fired
 };
 
 }  // namespace game

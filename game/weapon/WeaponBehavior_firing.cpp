@@ -157,9 +157,14 @@ void WeaponBehavior::trigger() {
         return;
     }
     if (semiAuto) {
+        // One shot a press - but a press that meets the rifle not yet ready
+        // (still coming up after the draw, recovering, switching) is kept
+        // while it is held, so the shot leaves as soon as the rifle can fire
+        // instead of the press being spent on nothing.
         if (!semiState) {
+            unsigned before = shotsFired_;
             Fire();
-            semiState = true;
+            semiState = shotsFired_ != before;
         }
     } else if (burstFire) {
         if (!burstState && !burstHold) {
@@ -244,6 +249,7 @@ void WeaponBehavior::Fire() {
     if (Time::timeScale() < 1 && now() < shootStartTime + fireRate) return;
     if (!(time > nextFireTime - schedulingTime)) return;
     // the shot
+    ++shotsFired_;
     firePitch = engine::Random::range(0.96f, 1.f);
     bool meleePull = meleeSwingDelay != 0 || meleeActive;
     if (meleePull) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include "kit/InputLayer.h"
 #include "kit/IronSights.h"
 #include "kit/KitWeapon.h"
+#include "kit/MouseLook.h"
 #include "kit/ObjectPool.h"
 #include "kit/ScreenFader.h"
 #include "kit/ShooterPlayer.h"
@@ -38,7 +40,10 @@ struct ShooterKit : ::testing::Test {
         kit::InputLayer::fireRequest = kit::InputLayer::aimRequest = nullptr;
         kit::InputLayer::fireReport = kit::InputLayer::aimReport = nullptr;
     }
-    void TearDown() override { SetUp(); }
+    void TearDown() override {
+        SetUp();
+        engine::setSettings(engine::Settings{});
+    }
     void open() {
         rt.scenes().clearSceneList();
         rt.scenes().addScene(6, "Kit", [this](Scene& s) { build(s); });
@@ -133,6 +138,46 @@ TEST_F(ShooterKit, ZoomEasesTheFieldOfViewAndLeavesItAloneAfter) {
     cam->fieldOfView = 1;  // another view takes the camera over
     frames(5);
     EXPECT_FLOAT_EQ(cam->fieldOfView, 1);
+}
+
+// The drag on the view turns it less through the scope: by the ratio of the
+// tangents of the half fields of view, so the picture follows the pointer at
+// every zoom. Off in the settings, every zoom turns alike.
+TEST_F(ShooterKit, ALookDragTurnsInStepWithTheZoom) {
+    kit::MouseLook* look = nullptr;
+    engine::Camera* cam = nullptr;
+    build = [&](Scene& s) {
+        Object& pivot = s.create("Look");
+        Object& c = s.create("Cam", &pivot);
+        cam = &c.add<engine::Camera>();
+        cam->fieldOfView = 65;
+        c.add<kit::IronSights>().normalFov = 65;
+        look = &c.add<kit::MouseLook>();
+        look->pivot = &pivot;
+        look->camera = &c;
+        look->touchArea = "cam";
+        look->sensitivity = 0.5f;
+    };
+    open();
+    struct Case {
+        float fov;
+        bool scaling;
+        float turn;  // degrees for a drag of 20 units
+    } cases[] = {
+        {65, true, 10},
+        {80, true, 10},  // wider than the scope-down view: never faster
+        {14, true, 10 * 0.192733f},
+        {32.5f, true, 10 * 0.457522f},
+        {14, false, 10},
+    };
+    for (auto c : cases) {
+        engine::settings().zoomedLookScaling = c.scaling;
+        cam->fieldOfView = c.fov;
+        float before = look->rotationX;
+        engine::Input::queueAxis("cam", "Horizontal", 20);
+        frames(1);
+        EXPECT_NEAR(look->rotationX - before, c.turn, 1e-3f) << "fov " << c.fov << ", scaling " << c.scaling;
+    }
 }
 
 TEST_F(ShooterKit, FaderRunsOnRealTime) {

@@ -2,6 +2,7 @@
 // back to the main camera with a long view distance.
 #include "MissionFixture.h"
 #include "game/mission/EndCameraHandler.h"
+#include "game/mission/General.h"
 
 namespace missiontest {
 namespace {
@@ -21,6 +22,33 @@ TEST_F(MissionFixture, EndCameraShowsForTwoSecondsThenTheMainCameraSeesFar) {
     seconds(0.2f);
     EXPECT_FALSE(cam.enabled());
     EXPECT_FLOAT_EQ(general().pauserCamera->farClipPlane, 12000);
+}
+
+// The mission's end switches it on by itself: the first frame either outcome
+// is decided. The flags stay set, yet it shows once only.
+TEST_F(MissionFixture, TheMissionsEndSwitchesTheEndCameraOnOnce) {
+    for (bool* outcome : {&game::General::complete, &game::General::fail}) {
+        openMission(30);
+        startPlay();
+        engine::Object& o = scene().create("EndCamera");
+        auto& cam = o.add<engine::Camera>();
+        cam.setEnabled(false);
+        auto& end = o.add<game::EndCameraHandler>();
+        seconds(1);
+        EXPECT_FALSE(cam.enabled()) << "nothing before the end";
+        *outcome = true;
+        frames(1);
+        EXPECT_TRUE(cam.enabled());
+        EXPECT_TRUE(end.showing);
+        seconds(1.9f);
+        EXPECT_TRUE(cam.enabled());
+        seconds(0.2f);
+        EXPECT_FALSE(cam.enabled());
+        EXPECT_FLOAT_EQ(general().pauserCamera->farClipPlane, 12000);
+        seconds(1);  // (the result panel, which stops time, is 4.5 s after the outcome)
+        EXPECT_FALSE(cam.enabled()) << "shown once, though the outcome still holds";
+        *outcome = false;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // first mission's hints for the sniper view.
 #include <glm/geometric.hpp>
 
+#include <vector>
+
+#include "engine/audio/SoundBank.h"
 #include "game/mission/General.h"
 #include "game/sniper/ScopeController.h"
 #include "game/sniper/SmoothFollowCamera.h"
@@ -29,25 +32,55 @@ TEST_F(ScopeTest, TheStoredScopeStyleIsShown) {
     }
 }
 
-// Zooming in over ten frames clicks ten times. Closing the scope clicks out
-// twice: the slider's 30 reaches the zoomed camera for one frame, then 57.
-TEST_F(ScopeTest, TheZoomClicksOncePerFrameOfChange) {
+// One click for every whole step the zoom slider moves, whatever the camera
+// does meanwhile: from 30 (scope down) the view only narrows once the scope
+// is up, in one jump, yet a drag to 20 is ten steps. A move of several steps
+// in one frame plays its clicks one a frame; a turn back drops the rest.
+TEST_F(ScopeTest, TheZoomClicksOnceForEveryWholeStepOfTheSlider) {
     open(2);
-    slider(28);
-    seconds(0.5f);
-    const int in = starts("zoomIn");
-    EXPECT_EQ(in, 1) << "the view narrows from 57 to 28";
-    for (int v = 27; v >= 18; --v) {
-        slider(static_cast<float>(v));
+    struct Move {
+        const char* what;
+        std::vector<float> values;  // one a frame
+        int in, out;                // clicks after it
+    } moves[] = {
+        {"drag 30 to 20 over ten frames", {29, 28, 27, 26, 25, 24, 23, 22, 21, 20}, 10, 0},
+        {"the scope comes up and the view jumps to 20", {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 0, 0},
+        {"back out to 25", {21, 22, 23, 24, 25}, 0, 5},
+        {"a wheel step of two in one frame", {23, 23, 23}, 2, 0},
+        {"eight in one frame, turned back at once", {15, 15, 16}, 2, 1},
+        {"the scope closes at once", {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}, 0, 14},
+    };
+    for (const Move& m : moves) {
+        int in = starts("zoomIn"), out = starts("zoomOut");
+        for (float v : m.values) {
+            slider(v);
+            frames(1);
+        }
+        EXPECT_EQ(starts("zoomIn") - in, m.in) << m.what;
+        EXPECT_EQ(starts("zoomOut") - out, m.out) << m.what;
+    }
+}
+
+// A scene with no zoom slider: the camera's field of view is watched, one
+// click in every frame it changes.
+TEST_F(ScopeTest, WithoutASliderEveryFrameTheViewChangesClicks) {
+    open(2);
+    Object& o = scene().create("OtherScope");
+    auto& cam = o.add<engine::Camera>();
+    cam.fieldOfView = 60;
+    auto& z = o.add<game::ZoomSoundHandler>();
+    z.zoomCamera = &cam;
+    z.zoomSound = &o.add<engine::AudioSource>();
+    z.zoomIn = engine::SoundBank::get("zoomIn");
+    z.zoomOut = engine::SoundBank::get("zoomOut");
+    frames(1);
+    int in = starts("zoomIn"), out = starts("zoomOut");
+    for (float f : {50.f, 40.f, 40.f, 45.f}) {
+        cam.fieldOfView = f;
         frames(1);
     }
-    EXPECT_EQ(starts("zoomIn"), in + 10);
-    EXPECT_EQ(starts("zoomOut"), 0);
-    frames(5);
-    EXPECT_EQ(starts("zoomIn"), in + 10) << "no change, no click";
-    slider(30);
-    seconds(0.2f);
-    EXPECT_EQ(starts("zoomOut"), 2);
+    EXPECT_EQ(starts("zoomIn") - in, 2);
+    EXPECT_EQ(starts("zoomOut") - out, 1);
 }
 
 TEST_F(ScopeTest, TheFollowCameraWaitsForTheMissionAndTrailsThePlayer) {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/core/Settings.h"
 #include "tests/unit/sniper/SniperFixture.h"
 
 namespace snipertest {
@@ -174,6 +175,34 @@ TEST_F(ViewTest, LookTurnsByTheTouchAxes) {
     EXPECT_NEAR(e.y, 14, 1e-3f);
     frames(3);
     EXPECT_NEAR(player->transform().localEulerAngles().y, 14, 1e-3f) << "no input, no turn";
+}
+
+// Through the scope the same drag turns less, in step with the zoom (the
+// tangents of the half fields of view against the 57 degrees of the open
+// view); with the scope down, or with the setting off, exactly as reported.
+TEST_F(ViewTest, ThroughTheScopeTheLookIsScaledByTheZoom) {
+    struct Case {
+        float slider;
+        bool scaling;
+        float turn;  // degrees for a drag of 10
+    } cases[] = {
+        {30, true, 10},
+        {28, true, 10 * 0.459205f},
+        {5, true, 10 * 0.080413f},
+        {5, false, 10},
+    };
+    for (auto c : cases) {
+        open(2);
+        engine::settings().zoomedLookScaling = c.scaling;
+        slider(c.slider);
+        seconds(0.5f);
+        ASSERT_EQ(view().zoomed, c.slider < 29) << c.slider;
+        float before = player->transform().localEulerAngles().y;
+        engine::Input::queueAxis("cam", "Horizontal", 10);
+        frames(1);
+        EXPECT_NEAR(player->transform().localEulerAngles().y - before, c.turn, 1e-3f)
+            << "slider " << c.slider << ", scaling " << c.scaling;
+    }
 }
 
 // --- the shot ---------------------------------------------------------------------------------------

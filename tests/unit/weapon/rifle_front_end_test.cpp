@@ -1,6 +1,7 @@
 // The whole rifle front end as the mission scene builds it: scope button,
 // fire button, instant kills while two or more targets are left, and the
 // kill shot on the last one.
+#include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
 #include "game/sniper/KillShotBullet.h"
 #include "game/sniper/Player_Controller.h"
@@ -106,6 +107,43 @@ TEST_F(RifleFrontEnd, MissionOneHintsFollowTheControls) {
     EXPECT_TRUE(WeaponBehavior::lastBullet) << "mission 1 has one target: the kill shot";
     for (int i = 0; i < 3000 && !enemy.dead; ++i) frames(1);
     EXPECT_TRUE(enemy.dead);
+}
+
+// The keyboard works the on-screen buttons: a tap of Z raises or lowers the
+// scope, a tap of Space is a press of the fire button (held briefly, alarm
+// a second later), and each key does only what its button could do then.
+TEST_F(RifleFrontEnd, ZAndSpaceAreTheScopeAndFireButtons) {
+    openMission(3, 3);
+    scene().findComponent<kit::InputLayer>()->keyboard = true;
+    auto& a = person("t1", 40, -6);
+    seconds(2.5f);
+    look().lookAt(scene().find("t1_body")->transform().position());
+    auto tap = [&](engine::Key k) {
+        engine::Input::queueKeyTap(k);
+        frames(2);
+    };
+    int before = rifle->bulletsLeft;
+    tap(engine::Key::Space);
+    seconds(0.5f);
+    EXPECT_EQ(rifle->bulletsLeft, before) << "no fire button while the scope is down";
+    tap(engine::Key::Z);
+    EXPECT_TRUE(ScopeFireControls::zooming) << "a tap keeps the scope up";
+    seconds(0.5f);
+    EXPECT_TRUE(scene().findComponent<kit::ShooterPlayer>()->zoomed);
+    tap(engine::Key::Space);
+    seconds(0.4f);
+    EXPECT_EQ(rifle->bulletsLeft, before - 1);
+    EXPECT_TRUE(a.dead);
+    seconds(1);
+    EXPECT_TRUE(game::Player_Controller::chaosNow) << "a keyboard shot raises the alarm like the button";
+    tap(engine::Key::Z);
+    EXPECT_FALSE(ScopeFireControls::zooming);
+    // Time stopped (the pause panel): the keys press nothing.
+    seconds(0.6f);
+    engine::Time::setTimeScale(0);
+    tap(engine::Key::Z);
+    EXPECT_FALSE(ScopeFireControls::zooming);
+    engine::Time::setTimeScale(1);
 }
 
 }  // namespace

@@ -234,6 +234,27 @@ TEST_F(WeaponFireModeTest, NoShotDuringTheDrawOrWhileTheViewRotates) {
     EXPECT_EQ(shotsWhileHeld(0.1f), 1);
 }
 
+// A press that comes while the rifle is still coming up is not spent on
+// nothing: held on, it fires once the rifle is ready, and only once.
+TEST_F(WeaponFireModeTest, SingleShotPressHeldIntoTheDrawFiresWhenTheRifleIsUp) {
+    loaded([](WeaponBehavior& w) { w.semiAuto = true; });
+    rig.weaponManager->weapons = {&w->object()};
+    struct Case {
+        float intoTheDraw, held;
+        int shots;
+    } cases[] = {
+        {0.5f, 0.25f, 1},  // the fire button's hold outlasts the draw's last 0.1 s
+        {0.1f, 1.5f, 1},   // held through the whole draw and long after
+        {0.1f, 0.25f, 0},  // let go while the rifle is still coming up
+    };
+    for (auto c : cases) {
+        rig.weaponManager->selectWeapon(0);  // a draw of readyTime 0.6 s
+        seconds(c.intoTheDraw);
+        EXPECT_EQ(shotsWhileHeld(c.held), c.shots) << c.intoTheDraw << " s into the draw, held " << c.held;
+        seconds(1.5f);
+    }
+}
+
 struct WeaponHitTest : WeaponFixture {};
 
 TEST_F(WeaponHitTest, InstantKillsWhileTwoOrMoreAreLeftThenTheKillShot) {
