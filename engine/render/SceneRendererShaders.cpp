@@ -1,0 +1,161 @@
+// The GLSL sources of the world's meshes, the shadow pass and the sky.
+#include "engine/render/SceneRenderer_local.h"
+
+namespace engine::render::detail {
+
+const char* const kLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel, uNormalMat, uViewProj, uLightViewProj;
+out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMat) * aNormal;
+    vColor = aColor;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+})";
+
+// Built three times, with SHADOWS 0 (none), 1 (one filtered tap) or 2 (four
+// taps). A software rasteriser runs both sides of every branch, so the
+// choices that hold for a whole frame are made when the shader is compiled.
+const char* const kLitFs = R"(
+in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor;
+uniform float uFogDensity, uShadowTexel;
+uniform int uUnlit;
+uniform sampler2DShadow uShadowMap;
+out vec4 frag;
+float sunShadow(float facing) {
+#if SHADOWS == 0
+    return 1.0;
+#else
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    float bias = mix(0.0025, 0.0008, facing);
+#if SHADOWS == 1
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
+    // Four bilinear comparisons half a texel apart: a soft edge for 16 texels' worth.
+    float h = 0.5 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z - bias)));
+#endif
+    // Outside the map is lit.
+    bool outside = any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0))) || p.z > 1.0;
+    return outside ? 1.0 : lit;
+#endif
+}
+void main() {
+    vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float d = max(dot(n, uSunDir), 0.0);
+    float sh = sunShadow(d);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 col = uUnlit == 0 ? base * (ambient + uSunColor * d * sh) : base;
+    float dist = length(vWorld - uCamPos) * uFogDensity;
+    col = mix(uFogColor, col, exp(-dist * dist));
+    frag = vec4(col, uColor.a);
+})";
+
+// Low quality: sun and ambient light worked out at the vertices (the boxes
+// are flat-shaded, so a face's corners agree), and only the fog, which
+// changes across a wide ground quad, per pixel. No shadows at this level.
+const char* const kVertexLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel, uNormalMat, uViewProj;
+uniform vec4 uColor;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos;
+uniform int uUnlit;
+out vec3 vColor; out vec3 vFromCam;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 base = aColor.rgb * mix(vec3(1.0), uColor.rgb, aColor.a);
+    vec3 n = normalize(mat3(uNormalMat) * aNormal);
+    float d = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vColor = uUnlit == 0 ? base * (ambient + uSunColor * d) : base;
+    vFromCam = w.xyz - uCamPos;
+    gl_Position = uViewProj * w;
+})";
+
+const char* const kVertexLitFs = R"(
+in vec3 vColor; in vec3 vFromCam;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 frag;
+void main() {
+    float dist2 = dot(vFromCam, vFromCam) * (uFogDensity * uFogDensity);
+    frag = vec4(mix(uFogColor, vColor, exp(-dist2)), uColor.a);
+})";
+
+const char* const kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel, uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
+
+const char* const kDepthFs = R"(
+void main() {})";
+
+// The sky is smooth, so its colour is worked out at the corners of a coarse
+// screen grid and blended across; only the sun's disc, a small quad, is
+// shaded per pixel. A software rasteriser spends most of a frame in fragment
+// shaders, and the sky is half the screen.
+
+const char* const kSkyVs = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor, uFogColor;
+uniform int uColumns, uRows, uSunPass;
+uniform vec4 uSunRect;  // the sun quad in NDC: centre, half size
+out vec3 vColor; out vec3 vFar;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+vec3 towards(vec2 ndc) {
+    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    return far.xyz / far.w - uCamPos;
+}
+void main() {
+    vec2 p;
+    if (uSunPass == 1) {
+        vec2 c = vec2(kCorner[gl_VertexID % 6]) * 2.0 - 1.0;
+        p = uSunRect.xy + c * uSunRect.zw;
+    } else {
+        int cell = gl_VertexID / 6;
+        ivec2 corner = ivec2(cell % uColumns, cell / uColumns) + kCorner[gl_VertexID % 6];
+        p = vec2(corner) / vec2(uColumns, uRows) * 2.0 - 1.0;
+    }
+    vFar = towards(p);
+    vec3 dir = normalize(vFar);
+    // Near the horizon the sky meets the fogged distance, so the edge of the
+    // world fades into it instead of showing a seam.
+    vec3 col = dir.y > 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
+                           : mix(uFogColor, uGround, min(1.0, -dir.y * 1.5) * 0.6);
+    if (dir.y > 0.0) col = mix(uFogColor, col, smoothstep(0.0, 0.12, dir.y));
+    float s = max(dot(dir, uSunDir), 0.0);
+    col += uSunColor * (pow(s, 24.0) * 0.25);
+    vColor = col;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
+})";
+
+const char* const kSkyFs = R"(
+in vec3 vColor; in vec3 vFar;
+uniform vec3 uSunDir, uSunColor;
+uniform int uSunPass;
+out vec4 frag;
+void main() {
+    if (uSunPass == 0) {
+        frag = vec4(vColor, 1.0);
+        return;
+    }
+    float s = max(dot(normalize(vFar), uSunDir), 0.0);
+    frag = vec4(uSunColor * (pow(s, 900.0) * 2.0), 1.0);  // added over the grid
+})";
+
+}  // namespace engine::render::detail
