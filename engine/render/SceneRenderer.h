@@ -71,6 +71,7 @@ private:
         const GpuMesh* mesh = nullptr;
         int layer = 0;
         bool unlit = false, castShadows = true;
+        Surface surface = Surface::Plain;
         uint64_t seen = 0;    // frame it was last drawn in
         int order = 0;        // its place in that frame's walk through the scenes
         int settled = 0;      // frames in a row it has not changed
@@ -90,6 +91,7 @@ private:
         Vec4 color{1};
         int layer = 0;
         bool unlit = false, castShadows = true;
+        Surface surface = Surface::Plain;  // a batch has its surfaces in its vertices
         int members = 1;
         bool placed = false;  // a batch: already in the world, no model matrix
         Vec3 center{0};
@@ -136,6 +138,7 @@ private:
                     const std::function<void()>& beforeTransparent = {});
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
+    void uploadSurfaces();  // the town's surface atlas, once per renderer
 
     ShaderProgram lit_[3], depth_, sky_, sprite_;  // lit: no shadows, hard, soft
     ShaderProgram vertexLit_;                      // lit at the vertices, at low
@@ -149,6 +152,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
     Mat4 shadowLight_{1};         // the light's view the map was drawn with

@@ -26,6 +26,9 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, surface)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     m.serial = ++uploads_;
@@ -82,7 +85,8 @@ SceneRenderer::Track& SceneRenderer::observe(const MeshRenderer& r, const GpuMes
     int layer = r.object().layer;
     Track& t = tracks_[&r];
     bool same = t.seen + 1 == frame_ && t.mesh == mesh && t.model == model && t.color == color &&
-                t.layer == layer && t.unlit == r.unlit && t.castShadows == r.castShadows;
+                t.layer == layer && t.unlit == r.unlit && t.castShadows == r.castShadows &&
+                t.surface == r.surface;
     if (same) {
         t.settled++;
     } else {
@@ -94,6 +98,7 @@ SceneRenderer::Track& SceneRenderer::observe(const MeshRenderer& r, const GpuMes
         t.layer = layer;
         t.unlit = r.unlit;
         t.castShadows = r.castShadows;
+        t.surface = r.surface;
     }
     t.seen = frame_;
     t.order = order;
@@ -124,6 +129,7 @@ void SceneRenderer::listSingle(const Track& t) {
     it.layer = t.layer;
     it.unlit = t.unlit;
     it.castShadows = t.castShadows;
+    it.surface = t.surface;
     it.center = Vec3(t.model * Vec4(t.mesh->center, 1));
     float scale = std::max(
         {glm::length(Vec3(t.model[0])), glm::length(Vec3(t.model[1])), glm::length(Vec3(t.model[2]))});
@@ -192,7 +198,7 @@ void SceneRenderer::rebuild(Batch& b) {
     MeshData merged;
     for (const MeshRenderer* r : b.members) {
         const Track& t = tracks_.at(r);
-        appendPlaced(merged, *t.mesh->data, t.model, Vec3(t.color));
+        appendPlaced(merged, *t.mesh->data, t.model, Vec3(t.color), t.surface);
     }
     drop(b.gpu);
     b.gpu = upload(merged);

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/render/SurfaceTextures.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::render {
@@ -162,6 +164,12 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
         p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
         p.set("uShadowMap", 0);
+        p.set("uSurfaces", 1);
+        p.set("uTexScale", 1.f / kSurfaceTileMetres);
+        p.set("uZenith", Vec3(toVec4(env.skyZenith)));
+        p.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
     }
@@ -185,6 +193,8 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
             p.set("uColor", it.color);
             p.set("uUnlit", it.unlit ? 1 : 0);
         }
+        if (!shadowPass && (!last || last->surface != it.surface))
+            p.set("uSurface", static_cast<float>(surfaceLayer(it.surface)));
         glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);

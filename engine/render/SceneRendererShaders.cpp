@@ -7,14 +7,17 @@ const char* const kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSurface;
 uniform mat4 uModel, uNormalMat, uViewProj, uLightViewProj;
-out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec4 vLight;
+uniform float uSurface;
+out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec4 vLight; out float vSurface;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uNormalMat) * aNormal;
     vColor = aColor;
     vLight = uLightViewProj * w;
+    vSurface = aSurface > 0.5 ? aSurface : uSurface;
     gl_Position = uViewProj * w;
 })";
 
@@ -22,12 +25,13 @@ void main() {
 // taps). A software rasteriser runs both sides of every branch, so the
 // choices that hold for a whole frame are made when the shader is compiled.
 const char* const kLitFs = R"(
-in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight;
+in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight; in float vSurface;
 uniform vec4 uColor;
-uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor;
-uniform float uFogDensity, uShadowTexel;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor, uZenith, uHorizon;
+uniform float uFogDensity, uShadowTexel, uTexScale;
 uniform int uUnlit;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DArray uSurfaces;
 out vec4 frag;
 float sunShadow(float facing) {
 #if SHADOWS == 0
@@ -50,31 +54,43 @@ float sunShadow(float facing) {
     return outside ? 1.0 : lit;
 #endif
 }
+SURFACE_UV
 void main() {
-    vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    vec4 tex = texture(uSurfaces, vec3(surfaceUv(vWorld, n) * uTexScale, vSurface));
+    vec3 base = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a) * (tex.rgb * 2.0);
     float d = max(dot(n, uSunDir), 0.0);
     float sh = sunShadow(d);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 col = uUnlit == 0 ? base * (ambient + uSunColor * d * sh) : base;
+    // Panes of glass mirror the sky, more so at a glancing look.
+    vec3 toCam = normalize(uCamPos - vWorld);
+    vec3 r = reflect(-toCam, n);
+    vec3 mirrored = mix(uHorizon, uZenith, clamp(r.y * 1.5, 0.0, 1.0)) * (0.6 + 0.4 * sh);
+    float fresnel = 0.5 + 0.5 * pow(1.0 - abs(dot(toCam, n)), 2.0);
+    col = mix(col, mirrored, tex.a * fresnel);
     float dist = length(vWorld - uCamPos) * uFogDensity;
     col = mix(uFogColor, col, exp(-dist * dist));
     frag = vec4(col, uColor.a);
 })";
 
 // Low quality: sun and ambient light worked out at the vertices (the boxes
-// are flat-shaded, so a face's corners agree), and only the fog, which
-// changes across a wide ground quad, per pixel. No shadows at this level.
+// are flat-shaded, so a face's corners agree), and only the surface texture
+// and the fog, which change across a wide ground quad, per pixel. No shadows
+// at this level.
 const char* const kVertexLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSurface;
 uniform mat4 uModel, uNormalMat, uViewProj;
 uniform vec4 uColor;
-uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uZenith, uHorizon;
+uniform float uSurface, uTexScale;
 uniform int uUnlit;
-out vec3 vColor; out vec3 vFromCam;
+out vec3 vColor; out vec3 vFromCam; out vec3 vUv; out vec3 vMirrored;
+SURFACE_UV
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vec3 base = aColor.rgb * mix(vec3(1.0), uColor.rgb, aColor.a);
@@ -83,18 +99,33 @@ void main() {
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vColor = uUnlit == 0 ? base * (ambient + uSunColor * d) : base;
     vFromCam = w.xyz - uCamPos;
+    vUv = vec3(surfaceUv(w.xyz, n) * uTexScale, aSurface > 0.5 ? aSurface : uSurface);
+    vec3 r = reflect(normalize(vFromCam), n);
+    vMirrored = mix(uHorizon, uZenith, clamp(r.y * 1.5, 0.0, 1.0)) * 0.8;
     gl_Position = uViewProj * w;
 })";
 
 const char* const kVertexLitFs = R"(
-in vec3 vColor; in vec3 vFromCam;
+in vec3 vColor; in vec3 vFromCam; in vec3 vUv; in vec3 vMirrored;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform sampler2DArray uSurfaces;
 out vec4 frag;
 void main() {
+    vec4 tex = texture(uSurfaces, vUv);
+    vec3 col = mix(vColor * (tex.rgb * 2.0), vMirrored, tex.a * 0.7);
     float dist2 = dot(vFromCam, vFromCam) * (uFogDensity * uFogDensity);
-    frag = vec4(mix(uFogColor, vColor, exp(-dist2)), uColor.a);
+    frag = vec4(mix(uFogColor, col, exp(-dist2)), uColor.a);
+})";
+
+// Where a point of a surface falls on its texture: walls take the pattern
+// upright (v up the wall), grounds and roofs from above with v across the
+// world's x, so the courses of a roof whose ridge runs along z lie along it.
+const char* const kSurfaceUv = R"(
+vec2 surfaceUv(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    return a.y > max(a.x, a.z) ? p.zx : (a.x > a.z ? p.zy : p.xy);
 })";
 
 const char* const kDepthVs = R"(

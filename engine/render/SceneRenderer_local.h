@@ -23,6 +23,8 @@ extern const char* const kDepthVs;
 extern const char* const kDepthFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
+// `surfaceUv(point, normal)`, put in the lit shaders where they say SURFACE_UV.
+extern const char* const kSurfaceUv;
 
 // The sky is smooth, so its colour is worked out at the corners of a coarse
 // screen grid and blended across; only the sun's disc, a small quad, is
