@@ -244,6 +244,72 @@ void ground(Scene& s, Object& root, const PropSpec& p) {
 
 }  // namespace
 
+void applyWeather(Scene& s, Weather weather) {
+    struct Look {
+        Vec3 sunEuler;
+        Color sun;
+        float intensity;
+        Color zenith, horizon, ambient, fog;
+        float fogDensity, clouds;
+    };
+    // Morning: a low warm sun through a thick haze. Noon: high and clear.
+    // Overcast: a dim sun, grey sky, soft light all round. Dusk: a low orange
+    // sun from the other side under a darkening sky.
+    static const Look kLooks[] = {
+        {{20, -65, 0},
+         {1, 0.86f, 0.68f, 1},
+         1.0f,
+         {0.46f, 0.6f, 0.82f, 1},
+         {0.93f, 0.86f, 0.76f, 1},
+         {0.44f, 0.43f, 0.45f, 1},
+         {0.88f, 0.84f, 0.78f, 1},
+         0.0075f,
+         0.2f},
+        {{58, -30, 0},
+         {1, 0.97f, 0.9f, 1},
+         1.0f,
+         {0.3f, 0.5f, 0.86f, 1},
+         {0.78f, 0.85f, 0.93f, 1},
+         {0.42f, 0.45f, 0.5f, 1},
+         {0.74f, 0.8f, 0.88f, 1},
+         0.004f,
+         0.3f},
+        {{55, -30, 0},
+         {0.8f, 0.82f, 0.85f, 1},
+         0.55f,
+         {0.56f, 0.59f, 0.63f, 1},
+         {0.74f, 0.76f, 0.78f, 1},
+         {0.6f, 0.62f, 0.65f, 1},
+         {0.72f, 0.74f, 0.76f, 1},
+         0.006f,
+         0.85f},
+        {{12, 35, 0},
+         {1, 0.62f, 0.36f, 1},
+         0.95f,
+         {0.2f, 0.25f, 0.48f, 1},
+         {0.96f, 0.62f, 0.42f, 1},
+         {0.36f, 0.33f, 0.42f, 1},
+         {0.66f, 0.55f, 0.52f, 1},
+         0.005f,
+         0.4f},
+    };
+    const Look& look = kLooks[static_cast<int>(weather)];
+    auto& env = s.system<engine::Environment>();
+    env.skyZenith = look.zenith;
+    env.skyHorizon = look.horizon;
+    env.ambient = look.ambient;
+    env.fogColor = look.fog;
+    env.fogDensity = look.fogDensity;
+    env.clouds = look.clouds;
+    if (Object* sun = s.find("Sun")) {
+        sun->transform().setEulerAngles(look.sunEuler);
+        if (auto* light = sun->get<engine::Light>()) {
+            light->color = look.sun;
+            light->intensity = look.intensity;
+        }
+    }
+}
+
 void buildCarBody(Scene& s, Object& car, Color paint, Vec3 size) {
     Vec3 k = size / Vec3(1.8f, 1.5f, 4.2f);  // scale from the standard car
     box(s, car, "Body", Vec3(0, 0.55f, 0) * k, Vec3(1.8f, 0.7f, 4.2f) * k, paint);

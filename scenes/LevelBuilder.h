@@ -14,6 +14,10 @@ namespace scenes {
 // with its parts below it. Named after `data.name`, or after its kind.
 engine::Object& buildProp(engine::Scene& scene, const PropSpec& data, engine::Object& parent);
 
+// The mission's light: the sun's height, colour and strength, the sky, the
+// clouds and the haze of its weather. Needs the world's "Sun" object.
+void applyWeather(engine::Scene& scene, Weather weather);
+
 // A car body (used by parked cars and the boss car): 4.2 x 1.5 x 1.8 m at
 // scale 1, facing +Z, standing on its object's origin.
 void buildCarBody(engine::Scene& scene, engine::Object& car, engine::Color paint, engine::Vec3 size);

@@ -763,6 +763,7 @@ void buildMissionScene(Scene& s) {
     if (!mission) return buildRefusal(s, error);
 
     buildWorld(s);
+    applyWeather(s, mission->weather);
     Sounds snd = buildSounds(s);
     Hud hud = buildHud(s, mission->number);
     Object& manager = s.create("GameManager");

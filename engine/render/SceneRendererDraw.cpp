@@ -107,6 +107,7 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
     sky_.set("uSunDir", v.sunDir);
     sky_.set("uSunColor", v.sunColor);
     sky_.set("uFogColor", env.fog ? Vec3(toVec4(env.fogColor)) : Vec3(toVec4(env.skyHorizon)));
+    sky_.set("uClouds", std::clamp(env.clouds, 0.f, 1.f));
     sky_.set("uColumns", kSkyColumns);
     sky_.set("uRows", kSkyRows);
     sky_.set("uSunPass", 0);

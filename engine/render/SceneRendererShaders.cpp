@@ -145,8 +145,23 @@ const char* const kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor, uFogColor;
 uniform int uColumns, uRows, uSunPass;
+uniform float uClouds;  // cover, 0 to 1
 uniform vec4 uSunRect;  // the sun quad in NDC: centre, half size
 out vec3 vColor; out vec3 vFar;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float valueNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+// Clouds on a flat layer overhead, seen in perspective: thin towards the
+// horizon, where the layer is far off and the haze takes it.
+float cloudAt(vec3 dir) {
+    vec2 p = dir.xz / (dir.y + 0.06) * 0.9;
+    float n = valueNoise(p) * 0.55 + valueNoise(p * 2.3 + 5.1) * 0.3 + valueNoise(p * 5.1 + 9.7) * 0.15;
+    float edge = 1.0 - uClouds;
+    return smoothstep(edge - 0.12, edge + 0.18, n) * smoothstep(0.02, 0.2, dir.y);
+}
 const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 vec3 towards(vec2 ndc) {
     vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
@@ -170,6 +185,11 @@ void main() {
                            : mix(uFogColor, uGround, min(1.0, -dir.y * 1.5) * 0.6);
     if (dir.y > 0.0) col = mix(uFogColor, col, smoothstep(0.0, 0.12, dir.y));
     float s = max(dot(dir, uSunDir), 0.0);
+    if (dir.y > 0.0) {
+        // Lit from the sun's side, greyer in a heavy sky.
+        vec3 cloud = mix(uHorizon, vec3(1.0), 0.6 - 0.3 * uClouds) * (0.82 + 0.18 * s) + uSunColor * (pow(s, 6.0) * 0.25);
+        col = mix(col, cloud, cloudAt(dir) * 0.9);
+    }
     col += uSunColor * (pow(s, 24.0) * 0.25);
     vColor = col;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn

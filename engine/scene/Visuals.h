@@ -100,6 +100,7 @@ public:
     bool fog = true;
     Color fogColor{0.74f, 0.8f, 0.88f, 1};
     float fogDensity = 0.006f;  // exponential-squared fog, per world unit
+    float clouds = 0.35f;       // how much of the sky is cloud, 0 to 1
 };
 
 // The window as the game sees it. Headless it is a 1280 x 720 screen; the
