@@ -9,12 +9,20 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aSurface;
 uniform mat4 uModel, uNormalMat, uViewProj, uLightViewProj;
+uniform vec3 uCamPos, uZenith, uHorizon;
 uniform float uSurface;
 out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec4 vLight; out float vSurface;
+out vec4 vMirrored;  // the sky a pane would mirror here, and how strongly
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uNormalMat) * aNormal;
+    // Panes are flat, so what they mirror is worked out at their corners;
+    // more of the sky at a glancing look.
+    vec3 n = normalize(vNormal), toCam = normalize(uCamPos - w.xyz);
+    vec3 r = reflect(-toCam, n);
+    vMirrored = vec4(mix(uHorizon, uZenith, clamp(r.y * 1.5, 0.0, 1.0)),
+                     0.5 + 0.5 * pow(1.0 - abs(dot(toCam, n)), 2.0));
     vColor = aColor;
     vLight = uLightViewProj * w;
     vSurface = aSurface > 0.5 ? aSurface : uSurface;
@@ -25,9 +33,9 @@ void main() {
 // taps). A software rasteriser runs both sides of every branch, so the
 // choices that hold for a whole frame are made when the shader is compiled.
 const char* const kLitFs = R"(
-in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight; in float vSurface;
+in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight; in float vSurface; in vec4 vMirrored;
 uniform vec4 uColor;
-uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor, uZenith, uHorizon;
+uniform vec3 uSunDir, uSunColor, uAmbient, uCamPos, uFogColor;
 uniform float uFogDensity, uShadowTexel, uTexScale;
 uniform int uUnlit;
 uniform sampler2DShadow uShadowMap;
@@ -64,12 +72,8 @@ void main() {
     float sh = sunShadow(d);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 col = uUnlit == 0 ? base * (ambient + uSunColor * d * sh) : base;
-    // Panes of glass mirror the sky, more so at a glancing look.
-    vec3 toCam = normalize(uCamPos - vWorld);
-    vec3 r = reflect(-toCam, n);
-    vec3 mirrored = mix(uHorizon, uZenith, clamp(r.y * 1.5, 0.0, 1.0)) * (0.6 + 0.4 * sh);
-    float fresnel = 0.5 + 0.5 * pow(1.0 - abs(dot(toCam, n)), 2.0);
-    col = mix(col, mirrored, tex.a * fresnel);
+    // Panes of glass mirror the sky (dimmer in shade).
+    col = mix(col, vMirrored.rgb * (0.6 + 0.4 * sh), tex.a * vMirrored.a);
     float dist = length(vWorld - uCamPos) * uFogDensity;
     col = mix(uFogColor, col, exp(-dist * dist));
     frag = vec4(col, uColor.a);
