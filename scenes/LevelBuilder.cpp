@@ -118,7 +118,39 @@ void house(Scene& s, Object& root, const PropSpec& p) {
         trim(s, root, "LedgeBack", {0, y - 0.62f, sz.z / 2 + 0.1f}, {sz.x * 0.84f, 0.12f, 0.2f}, sill,
              Surface::Concrete);
     }
-    // Ground-floor door on the front, and a parapet and a chimney stack on the roof.
+    // The side that faces the street (the streets run along z through x = 0)
+    // gets a shop front on some blocks and balconies on others; which, the
+    // block's place decides, so a set always looks the same.
+    const float street = p.position.x < 0 ? 1.f : -1.f;
+    const float face = street * (sz.x / 2);
+    const int pick = static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13));
+    if (sz.y >= 6 && pick % 2 == 0) {
+        const Color awnings[] = {{0.62f, 0.16f, 0.14f, 1},
+                                 {0.16f, 0.36f, 0.22f, 1},
+                                 {0.18f, 0.26f, 0.5f, 1},
+                                 {0.7f, 0.52f, 0.14f, 1}};
+        made(box(s, root, "ShopWindow", {face + street * 0.07f, 1.45f, 0}, {0.06f, 2.3f, sz.z * 0.7f},
+                 kWindow, false),
+             Surface::Glass);
+        trim(s, root, "Fascia", {face + street * 0.09f, 2.85f, 0}, {0.1f, 0.4f, sz.z * 0.74f},
+             shade(p.color, 0.5f), Surface::Plain);
+        trim(s, root, "Awning", {face + street * 0.55f, 2.7f, 0}, {1.0f, 0.06f, sz.z * 0.7f},
+             awnings[(pick / 2) % 4], Surface::Plain)
+            .transform()
+            .setLocalEulerAngles({0, 0, -street * 14});
+    } else if (floors > 1 && pick % 3 == 0) {
+        for (int f = 1; f < floors; f++) {
+            float y = f * floorHeight + 0.05f;
+            if (y + 2 > sz.y) break;
+            for (float z : {-sz.z * 0.25f, sz.z * 0.25f}) {
+                trim(s, root, "Balcony", {face + street * 0.4f, y, z}, {0.8f, 0.12f, 2.4f},
+                     shade(p.color, 0.9f), Surface::Concrete);
+                trim(s, root, "Railing", {face + street * 0.78f, y + 0.5f, z}, {0.05f, 0.9f, 2.4f}, kMetal,
+                     Surface::Metal);
+            }
+        }
+    }
+    // A door on the front and a chimney stack on the roof.
     trim(s, root, "Door", {sz.x * 0.3f, 1.1f, -sz.z / 2 - 0.04f}, {1.1f, 2.2f, 0.08f}, shade(p.color, 0.45f),
          Surface::Plain);
     made(box(s, root, "RoofSlab", {0, sz.y + 0.15f, 0}, {sz.x + 0.4f, 0.3f, sz.z + 0.4f},
