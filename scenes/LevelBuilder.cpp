@@ -24,6 +24,7 @@ using engine::Color;
 using engine::MeshRenderer;
 using engine::Object;
 using engine::Scene;
+using engine::Surface;
 using engine::Vec3;
 
 Color shade(Color c, float f) {
@@ -63,24 +64,100 @@ Object& box(Scene& s, Object& parent, const char* name, Vec3 center, Vec3 size, 
     return part(s, parent, name, MeshRenderer::Shape::Box, center, size, c, solid, euler);
 }
 
+// What a part looks made of; the pattern is drawn over its colour.
+Object& made(Object& o, Surface surface) {
+    o.get<MeshRenderer>()->surface = surface;
+    return o;
+}
+
+// Decoration: seen, never hit or walked on.
+Object& trim(Scene& s, Object& parent, const char* name, Vec3 center, Vec3 size, Color c, Surface surface) {
+    return made(box(s, parent, name, center, size, c, false), surface);
+}
+
+// Red and brown walls read as brick, pale ones as rendered plaster, tall
+// blocks as cast concrete.
+Surface wallSurface(const PropSpec& p) {
+    if (p.size.y > 15) return Surface::Concrete;
+    return p.color.r > p.color.g * 1.18f ? Surface::Brick : Surface::Plaster;
+}
+
+bool named(const PropSpec& p, const char* word) {
+    return p.name.find(word) != std::string::npos;
+}
+
 // --- the props by kind -------------------------------------------------------------------------
 
 // A block of flats: the walls, a dark window strip per floor on each side,
 // and a roof slab that overhangs a little.
 void house(Scene& s, Object& root, const PropSpec& p) {
     Vec3 sz = p.size;
-    box(s, root, "Walls", {0, sz.y / 2, 0}, sz, p.color);
+    made(box(s, root, "Walls", {0, sz.y / 2, 0}, sz, p.color), wallSurface(p));
     const float floorHeight = 3;
     int floors = std::max(1, static_cast<int>(sz.y / floorHeight));
     for (int f = 0; f < floors; f++) {
         float y = f * floorHeight + floorHeight * 0.55f;
         if (y + 0.6f > sz.y) break;
-        box(s, root, "WindowsFront", {0, y, -sz.z / 2 - 0.03f}, {sz.x * 0.8f, 1.1f, 0.06f}, kWindow, false);
-        box(s, root, "WindowsBack", {0, y, sz.z / 2 + 0.03f}, {sz.x * 0.8f, 1.1f, 0.06f}, kWindow, false);
-        box(s, root, "WindowsLeft", {-sz.x / 2 - 0.03f, y, 0}, {0.06f, 1.1f, sz.z * 0.8f}, kWindow, false);
-        box(s, root, "WindowsRight", {sz.x / 2 + 0.03f, y, 0}, {0.06f, 1.1f, sz.z * 0.8f}, kWindow, false);
+        // Framed panes (the glass texture draws the frames) over a sill that
+        // stands out of the wall.
+        made(box(s, root, "WindowsFront", {0, y, -sz.z / 2 - 0.03f}, {sz.x * 0.8f, 1.1f, 0.06f}, kWindow,
+                 false),
+             Surface::Glass);
+        made(
+            box(s, root, "WindowsBack", {0, y, sz.z / 2 + 0.03f}, {sz.x * 0.8f, 1.1f, 0.06f}, kWindow, false),
+            Surface::Glass);
+        made(box(s, root, "WindowsLeft", {-sz.x / 2 - 0.03f, y, 0}, {0.06f, 1.1f, sz.z * 0.8f}, kWindow,
+                 false),
+             Surface::Glass);
+        made(box(s, root, "WindowsRight", {sz.x / 2 + 0.03f, y, 0}, {0.06f, 1.1f, sz.z * 0.8f}, kWindow,
+                 false),
+             Surface::Glass);
+        Color sill = shade(p.color, 1.15f);
+        trim(s, root, "LedgeFront", {0, y - 0.62f, -sz.z / 2 - 0.1f}, {sz.x * 0.84f, 0.12f, 0.2f}, sill,
+             Surface::Concrete);
+        trim(s, root, "LedgeBack", {0, y - 0.62f, sz.z / 2 + 0.1f}, {sz.x * 0.84f, 0.12f, 0.2f}, sill,
+             Surface::Concrete);
     }
-    box(s, root, "RoofSlab", {0, sz.y + 0.15f, 0}, {sz.x + 0.4f, 0.3f, sz.z + 0.4f}, shade(p.color, 0.6f));
+    // The side that faces the street (the streets run along z through x = 0)
+    // gets a shop front on some blocks and balconies on others; which, the
+    // block's place decides, so a set always looks the same.
+    const float street = p.position.x < 0 ? 1.f : -1.f;
+    const float face = street * (sz.x / 2);
+    const int pick = static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13));
+    if (sz.y >= 6 && pick % 2 == 0) {
+        const Color awnings[] = {{0.62f, 0.16f, 0.14f, 1},
+                                 {0.16f, 0.36f, 0.22f, 1},
+                                 {0.18f, 0.26f, 0.5f, 1},
+                                 {0.7f, 0.52f, 0.14f, 1}};
+        made(box(s, root, "ShopWindow", {face + street * 0.07f, 1.45f, 0}, {0.06f, 2.3f, sz.z * 0.7f},
+                 kWindow, false),
+             Surface::Glass);
+        trim(s, root, "Fascia", {face + street * 0.09f, 2.85f, 0}, {0.1f, 0.4f, sz.z * 0.74f},
+             shade(p.color, 0.5f), Surface::Plain);
+        trim(s, root, "Awning", {face + street * 0.55f, 2.7f, 0}, {1.0f, 0.06f, sz.z * 0.7f},
+             awnings[(pick / 2) % 4], Surface::Plain)
+            .transform()
+            .setLocalEulerAngles({0, 0, -street * 14});
+    } else if (floors > 1 && pick % 3 == 0) {
+        for (int f = 1; f < floors; f++) {
+            float y = f * floorHeight + 0.05f;
+            if (y + 2 > sz.y) break;
+            for (float z : {-sz.z * 0.25f, sz.z * 0.25f}) {
+                trim(s, root, "Balcony", {face + street * 0.4f, y, z}, {0.8f, 0.12f, 2.4f},
+                     shade(p.color, 0.9f), Surface::Concrete);
+                trim(s, root, "Railing", {face + street * 0.78f, y + 0.5f, z}, {0.05f, 0.9f, 2.4f}, kMetal,
+                     Surface::Metal);
+            }
+        }
+    }
+    // A door on the front and a chimney stack on the roof.
+    trim(s, root, "Door", {sz.x * 0.3f, 1.1f, -sz.z / 2 - 0.04f}, {1.1f, 2.2f, 0.08f}, shade(p.color, 0.45f),
+         Surface::Plain);
+    made(box(s, root, "RoofSlab", {0, sz.y + 0.15f, 0}, {sz.x + 0.4f, 0.3f, sz.z + 0.4f},
+             shade(p.color, 0.6f)),
+         Surface::Concrete);
+    trim(s, root, "Chimney", {-sz.x * 0.3f, sz.y + 0.9f, sz.z * 0.2f}, {0.8f, 1.2f, 0.8f},
+         shade(p.color, 0.7f), Surface::Brick);
 }
 
 // A pitched roof: two slopes meeting along the prop's depth (z), standing on y.
@@ -89,16 +166,21 @@ void roof(Scene& s, Object& root, const PropSpec& p) {
     float half = sz.x / 2;
     float angle = std::atan2(sz.y, half) * engine::kRad2Deg;
     float slope = std::sqrt(half * half + sz.y * sz.y);
-    box(s, root, "SlopeLeft", {-half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true, {0, 0, angle});
-    box(s, root, "SlopeRight", {half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true, {0, 0, -angle});
+    made(box(s, root, "SlopeLeft", {-half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true,
+             {0, 0, angle}),
+         Surface::RoofTiles);
+    made(box(s, root, "SlopeRight", {half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true,
+             {0, 0, -angle}),
+         Surface::RoofTiles);
 }
 
 // An upright tank on four legs with a pipe and a valve wheel.
 void boiler(Scene& s, Object& root, const PropSpec& p) {
     Vec3 sz = p.size;
     float legs = std::min(1.0f, sz.y * 0.15f);
-    part(s, root, "Tank", MeshRenderer::Shape::Cylinder, {0, legs + (sz.y - legs) / 2, 0},
-         {sz.x, sz.y - legs, sz.z}, p.color, true);
+    made(part(s, root, "Tank", MeshRenderer::Shape::Cylinder, {0, legs + (sz.y - legs) / 2, 0},
+              {sz.x, sz.y - legs, sz.z}, p.color, true),
+         Surface::Metal);
     for (int i = 0; i < 4; i++) {
         float x = (i % 2 ? 1 : -1) * sz.x * 0.3f, z = (i / 2 ? 1 : -1) * sz.z * 0.3f;
         box(s, root, "Leg", {x, legs / 2, z}, {0.15f, legs, 0.15f}, kMetal, false);
@@ -112,7 +194,7 @@ void boiler(Scene& s, Object& root, const PropSpec& p) {
 // A shipping container with ribs down its long sides.
 void container(Scene& s, Object& root, const PropSpec& p) {
     Vec3 sz = p.size;
-    box(s, root, "Body", {0, sz.y / 2, 0}, sz, p.color);
+    made(box(s, root, "Body", {0, sz.y / 2, 0}, sz, p.color), Surface::Metal);
     int ribs = std::max(2, static_cast<int>(sz.z / 0.8f));
     for (int i = 0; i < ribs; i++) {
         float z = -sz.z / 2 + (i + 0.5f) * sz.z / ribs;
@@ -138,22 +220,127 @@ void barricade(Scene& s, Object& root, const PropSpec& p) {
 }
 
 // A road: dark asphalt a few centimetres high with dashes down the middle (along z).
+// Kerbs, edge lines and a manhole every few dozen metres are decoration only:
+// people cross the kerb as if it were not there, and no shot stops on it.
 void street(Scene& s, Object& root, const PropSpec& p) {
     Vec3 sz = p.size;
-    box(s, root, "Asphalt", {0, sz.y / 2, 0}, sz, p.color);
+    made(box(s, root, "Asphalt", {0, sz.y / 2, 0}, sz, p.color), Surface::Asphalt);
+    const Color paint{0.9f, 0.9f, 0.8f, 1};
     int dashes = static_cast<int>(sz.z / 6);
     for (int i = 0; i < dashes; i++) {
         float z = -sz.z / 2 + (i + 0.5f) * sz.z / dashes;
-        box(s, root, "Dash", {0, sz.y + 0.005f, z}, {0.15f, 0.01f, 2.5f}, Color{0.9f, 0.9f, 0.8f, 1}, false);
+        box(s, root, "Dash", {0, sz.y + 0.005f, z}, {0.15f, 0.01f, 2.5f}, paint, false);
+    }
+    if (sz.x < 4) return;  // a lane, not a road
+    for (float side : {-1.f, 1.f}) {
+        trim(s, root, "Kerb", {side * (sz.x / 2 - 0.12f), sz.y + 0.06f, 0}, {0.24f, 0.12f, sz.z},
+             Color{0.62f, 0.62f, 0.6f, 1}, Surface::Concrete);
+        trim(s, root, "EdgeLine", {side * (sz.x / 2 - 0.5f), sz.y + 0.005f, 0}, {0.12f, 0.01f, sz.z}, paint,
+             Surface::Plain);
+    }
+    int manholes = static_cast<int>(sz.z / 30);
+    for (int i = 0; i < manholes; i++) {
+        float z = -sz.z / 2 + (i + 0.5f) * sz.z / manholes;
+        Object& lid =
+            part(s, root, "Manhole", MeshRenderer::Shape::Cylinder, {sz.x * 0.22f, sz.y + 0.006f, z},
+                 {0.7f, 0.012f, 0.7f}, Color{0.2f, 0.2f, 0.21f, 1}, false);
+        made(lid, Surface::Metal).get<MeshRenderer>()->castShadows = false;
+    }
+}
+
+// A tree's crown: the hit volume stays the prop's cylinder (unseen), and what
+// the eye sees is a cluster of leafy balls around it.
+void crown(Scene& s, Object& root, const PropSpec& p) {
+    Vec3 sz = p.size;
+    Object& volume =
+        part(s, root, "Crown", MeshRenderer::Shape::Cylinder, {0, sz.y / 2, 0}, sz, p.color, true);
+    volume.get<MeshRenderer>()->setEnabled(false);
+    const Vec3 clumps[] = {{0, 0.55f, 0},       {0.28f, 0.42f, 0.1f},   {-0.26f, 0.45f, -0.12f},
+                           {0.05f, 0.4f, 0.3f}, {-0.08f, 0.46f, -0.3f}, {0.02f, 0.78f, 0.02f}};
+    const float sizes[] = {0.95f, 0.62f, 0.66f, 0.6f, 0.58f, 0.55f};
+    for (int i = 0; i < 6; i++) {
+        Color c = shade(p.color, 0.85f + 0.08f * static_cast<float>(i % 3));
+        made(part(s, root, "Leaves", MeshRenderer::Shape::Sphere, clumps[i] * sz, Vec3(sizes[i]) * sz, c,
+                  false),
+             Surface::Leaves);
     }
 }
 
 // The ground: a slab whose top is at y (the collider lets the navigation mesh and the aim ray see it).
+// Grey grounds are paved squares, coloured ones bare earth and grass.
 void ground(Scene& s, Object& root, const PropSpec& p) {
-    box(s, root, "Ground", {0, -0.25f, 0}, {p.size.x, 0.5f, p.size.z}, p.color);
+    float hi = std::max({p.color.r, p.color.g, p.color.b}), lo = std::min({p.color.r, p.color.g, p.color.b});
+    made(box(s, root, "Ground", {0, -0.25f, 0}, {p.size.x, 0.5f, p.size.z}, p.color),
+         hi - lo < 0.08f ? Surface::Paving : Surface::Concrete);
 }
 
 }  // namespace
+
+void applyWeather(Scene& s, Weather weather) {
+    struct Look {
+        Vec3 sunEuler;
+        Color sun;
+        float intensity;
+        Color zenith, horizon, ambient, fog;
+        float fogDensity, clouds;
+    };
+    // Morning: a low warm sun through a thick haze. Noon: high and clear.
+    // Overcast: a dim sun, grey sky, soft light all round. Dusk: a low orange
+    // sun from the other side under a darkening sky.
+    static const Look kLooks[] = {
+        {{20, -65, 0},
+         {1, 0.86f, 0.68f, 1},
+         1.0f,
+         {0.46f, 0.6f, 0.82f, 1},
+         {0.93f, 0.86f, 0.76f, 1},
+         {0.44f, 0.43f, 0.45f, 1},
+         {0.88f, 0.84f, 0.78f, 1},
+         0.0075f,
+         0.2f},
+        {{58, -30, 0},
+         {1, 0.97f, 0.9f, 1},
+         1.0f,
+         {0.3f, 0.5f, 0.86f, 1},
+         {0.78f, 0.85f, 0.93f, 1},
+         {0.42f, 0.45f, 0.5f, 1},
+         {0.74f, 0.8f, 0.88f, 1},
+         0.004f,
+         0.3f},
+        {{55, -30, 0},
+         {0.8f, 0.82f, 0.85f, 1},
+         0.55f,
+         {0.56f, 0.59f, 0.63f, 1},
+         {0.74f, 0.76f, 0.78f, 1},
+         {0.6f, 0.62f, 0.65f, 1},
+         {0.72f, 0.74f, 0.76f, 1},
+         0.006f,
+         0.85f},
+        {{12, 35, 0},
+         {1, 0.62f, 0.36f, 1},
+         0.95f,
+         {0.2f, 0.25f, 0.48f, 1},
+         {0.96f, 0.62f, 0.42f, 1},
+         {0.44f, 0.4f, 0.48f, 1},
+         {0.66f, 0.55f, 0.52f, 1},
+         0.005f,
+         0.4f},
+    };
+    const Look& look = kLooks[static_cast<int>(weather)];
+    auto& env = s.system<engine::Environment>();
+    env.skyZenith = look.zenith;
+    env.skyHorizon = look.horizon;
+    env.ambient = look.ambient;
+    env.fogColor = look.fog;
+    env.fogDensity = look.fogDensity;
+    env.clouds = look.clouds;
+    if (Object* sun = s.find("Sun")) {
+        sun->transform().setEulerAngles(look.sunEuler);
+        if (auto* light = sun->get<engine::Light>()) {
+            light->color = look.sun;
+            light->intensity = look.intensity;
+        }
+    }
+}
 
 void buildCarBody(Scene& s, Object& car, Color paint, Vec3 size) {
     Vec3 k = size / Vec3(1.8f, 1.5f, 4.2f);  // scale from the standard car
@@ -176,11 +363,18 @@ Object& buildProp(Scene& s, const PropSpec& p, Object& parent) {
     else if (p.kind == "roof")
         roof(s, root, p);
     else if (p.kind == "box")
-        box(s, root, "Box", {0, p.size.y / 2, 0}, p.size, p.color);
+        made(box(s, root, "Box", {0, p.size.y / 2, 0}, p.size, p.color), named(p, "Hedge")  ? Surface::Leaves
+                                                                         : named(p, "Wall") ? Surface::Brick
+                                                                                            : Surface::Plain);
     else if (p.kind == "boiler")
         boiler(s, root, p);
+    else if (p.kind == "cylinder" && named(p, "Crown"))
+        crown(s, root, p);
     else if (p.kind == "cylinder")
-        part(s, root, "Cylinder", MeshRenderer::Shape::Cylinder, {0, p.size.y / 2, 0}, p.size, p.color, true);
+        made(part(s, root, "Cylinder", MeshRenderer::Shape::Cylinder, {0, p.size.y / 2, 0}, p.size, p.color,
+                  true),
+             named(p, "Barrel") || named(p, "Drum") || named(p, "Pole") || named(p, "Leg") ? Surface::Metal
+                                                                                           : Surface::Plain);
     else if (p.kind == "container")
         container(s, root, p);
     else if (p.kind == "barricade")

@@ -493,14 +493,19 @@ void checkDestinations(const MissionSpec& m) {
 
 MissionSpec readMission(const toml::table& root, const std::string& fileName) {
     Reader r(root, "the mission file");
-    r.allow({"number", "title", "player", "cinematic", "prop", "person", "civilian", "wanderer", "bomb",
-             "bossCar", "wtf", "endCamera"});
+    r.allow({"number", "title", "weather", "player", "cinematic", "prop", "person", "civilian", "wanderer",
+             "bomb", "bossCar", "wtf", "endCamera"});
     MissionSpec m;
     m.file = fileName;
     m.number = r.integer("number", 0);
     if (!r.has("number")) throw Problem{1, "the mission needs 'number = N' (1 to 30)"};
     if (m.number < 1 || m.number > 30) throw Problem{r.lineOfKey("number"), "'number' must be 1 to 30"};
     m.title = r.text("title", "");
+    const std::string weather = r.choice("weather", "noon", {"morning", "noon", "overcast", "dusk"});
+    m.weather = weather == "morning"    ? Weather::Morning
+                : weather == "overcast" ? Weather::Overcast
+                : weather == "dusk"     ? Weather::Dusk
+                                        : Weather::Noon;
     m.player = readPlayer(root);
     m.cinematic = readCinematic(root);
     eachTable(root, "prop", [&](const toml::table& t) { m.props.push_back(readProp(t)); });

@@ -129,7 +129,7 @@ struct BombSpec {
     bool carried = false;   // on the carrier's back: no crate or explosion point of its own
     engine::Vec3 crate{0};  // position of the bomb crate (bottom centre)
     engine::Vec3 crateSize{0.6f, 0.4f, 0.6f};  // a carried bag: width, height, depth
-    engine::Vec3 explosion{0};  // where the explosion is spawned
+    engine::Vec3 explosion{0};                 // where the explosion is spawned
     int line = 0;
 };
 
@@ -181,10 +181,14 @@ struct EndCameraSpec {
 
 // --- the mission ---------------------------------------------------------------------------
 
+// The light a mission is played in: where the sun stands, the sky, the haze.
+enum class Weather { Morning, Noon, Overcast, Dusk };
+
 struct MissionSpec {
-    int number = 0;     // 1 to 30
-    std::string title;  // a note for whoever edits the file; the briefing texts are the game's
-    std::string file;   // path it was read from
+    int number = 0;                   // 1 to 30
+    Weather weather = Weather::Noon;  // `weather = "morning" | "noon" | "overcast" | "dusk"`
+    std::string title;                // a note for whoever edits the file; the briefing texts are the game's
+    std::string file;                 // path it was read from
     PlayerPoseSpec player;
     CinematicSpec cinematic;
     std::vector<PropSpec> props;

@@ -817,6 +817,7 @@ void buildMissionScene(Scene& s) {
     game::EnergyManager::missionBuilt();
 
     buildWorld(s);
+    applyWeather(s, mission->weather);
     Sounds snd = buildSounds(s);
     Hud hud = buildHud(s, mission->number);
     Object& manager = s.create("GameManager");

@@ -38,6 +38,11 @@ MeshBuilder& MeshBuilder::tinted() {
     return color(Color{1, 1, 1, 1}, 1);
 }
 
+MeshBuilder& MeshBuilder::surface(Surface s) {
+    surface_ = static_cast<float>(s);
+    return *this;
+}
+
 Mat4 MeshBuilder::at(Vec3 position, Vec3 scale, Vec3 eulerDegrees) {
     Mat4 m = glm::translate(Mat4(1), position);
     m = m * glm::mat4_cast(quatFromEuler(eulerDegrees));
@@ -45,7 +50,7 @@ Mat4 MeshBuilder::at(Vec3 position, Vec3 scale, Vec3 eulerDegrees) {
 }
 
 uint32_t MeshBuilder::vertex(const Mat4& m, Vec3 p, Vec3 normal) {
-    mesh_.vertices.push_back({Vec3(m * Vec4(p, 1)), transformNormal(m, normal), color_});
+    mesh_.vertices.push_back({Vec3(m * Vec4(p, 1)), transformNormal(m, normal), color_, surface_});
     return base() - 1;
 }
 
@@ -179,7 +184,7 @@ MeshBuilder& MeshBuilder::wedge(const Mat4& m) {
     return *this;
 }
 
-void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint) {
+void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint, Surface surface) {
     if (part.vertices.empty()) return;
     const uint32_t base = static_cast<uint32_t>(into.vertices.size());
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -193,6 +198,7 @@ void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 
         float len = glm::length(n);
         w.normal = len > 1e-12f ? n / len : v.normal;
         w.color = Vec4(Vec3(v.color) * glm::mix(Vec3(1), tint, v.color.a), 0);
+        w.surface = v.surface > 0.5f ? v.surface : static_cast<float>(surface);
         if (first) {
             into.boundsMin = into.boundsMax = w.position;
             first = false;

@@ -23,6 +23,9 @@ struct Vertex {
     // rgb: the part's own colour; a: how much the material colour tints it
     // (1 for the painted body of a car, 0 for its black tyres).
     Vec4 color{1, 1, 1, 1};
+    // Atlas layer of the part's surface (see SurfaceTextures.h); 0 takes the
+    // surface of the renderer that draws it.
+    float surface = 0;
 };
 
 struct MeshData {
@@ -38,6 +41,8 @@ public:
     // Colour of the parts added next; `tint` says how much the material colour shows.
     MeshBuilder& color(Color c, float tint = 0);
     MeshBuilder& tinted();  // white parts that take the material colour fully
+    // Surface of the parts added next; Plain takes the renderer's.
+    MeshBuilder& surface(Surface s);
 
     MeshBuilder& box(const Mat4& m);
     MeshBuilder& sphere(const Mat4& m, int slices = 16, int stacks = 10);
@@ -63,6 +68,7 @@ private:
 
     MeshData mesh_;
     Vec4 color_{1, 1, 1, 1};
+    float surface_ = 0;
 };
 
 // Appends `part` to `into`, placed in the world by `model`, with the material
@@ -70,7 +76,9 @@ private:
 // 0, so the merged mesh needs no material of its own). Normals follow the
 // placement; a mirroring placement has its triangles rewound so they still
 // face outward. This is how settled meshes are merged into few draws.
-void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint);
+// Parts that take the renderer's surface get `surface` baked in the same way.
+void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint,
+                  Surface surface = Surface::Plain);
 
 // The mesh of a basic shape.
 MeshData shapeMesh(MeshRenderer::Shape shape);

@@ -26,12 +26,12 @@ namespace engine::render {
 // What the last frame drew, summed over cameras (meshes count the shadow pass too).
 struct DrawStats {
     int cameras = 0;
-    int meshes = 0;       // mesh renderers drawn, each one inside a merged batch too
-    int drawCalls = 0;    // mesh draw calls: a merged batch is one
-    int culled = 0;       // single meshes and batches outside a view, skipped
-    int batches = 0;      // merged batches of settled meshes that exist
+    int meshes = 0;             // mesh renderers drawn, each one inside a merged batch too
+    int drawCalls = 0;          // mesh draw calls: a merged batch is one
+    int culled = 0;             // single meshes and batches outside a view, skipped
+    int batches = 0;            // merged batches of settled meshes that exist
     bool shadowReused = false;  // the sun's shadow map of an earlier frame served
-    int effectQuads = 0;  // sprites, trail segments and particles
+    int effectQuads = 0;        // sprites, trail segments and particles
 };
 
 class SceneRenderer {
@@ -43,7 +43,8 @@ public:
     // (x, y from the bottom left, width, height in those pixels) is the part
     // that is not covered by opaque UI afterwards; nothing is shaded outside
     // it. Zero size: all of it.
-    void draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& quality, Vec4 shown = Vec4(0));
+    void draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& quality,
+              Vec4 shown = Vec4(0));
     const DrawStats& stats() const { return stats_; }
 
 private:
@@ -70,6 +71,7 @@ private:
         const GpuMesh* mesh = nullptr;
         int layer = 0;
         bool unlit = false, castShadows = true;
+        Surface surface = Surface::Plain;
         uint64_t seen = 0;    // frame it was last drawn in
         int order = 0;        // its place in that frame's walk through the scenes
         int settled = 0;      // frames in a row it has not changed
@@ -89,6 +91,7 @@ private:
         Vec4 color{1};
         int layer = 0;
         bool unlit = false, castShadows = true;
+        Surface surface = Surface::Plain;  // a batch has its surfaces in its vertices
         int members = 1;
         bool placed = false;  // a batch: already in the world, no model matrix
         Vec3 center{0};
@@ -117,6 +120,13 @@ private:
     void drop(GpuMesh& m);
     // This frame's meshes: settled ones merged by cell, the rest one by one.
     void gather(const std::vector<Scene*>& scenes);
+    // The steps of `gather`, in order.
+    Track& observe(const MeshRenderer& r, const GpuMesh& mesh, int order);  // what changed since last frame
+    void settle(Track& t, bool unchanged);  // into or out of its square's batch
+    void listSingle(const Track& t);        // drawn on its own this frame
+    void forgetVanished();                  // renderers no longer drawn leave their batches
+    void rebuildDirtyBatches();
+    void listBatches();
     void rebuild(Batch& batch);
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
                     const RenderQuality& q, Vec4 shown);
@@ -128,6 +138,7 @@ private:
                     const std::function<void()>& beforeTransparent = {});
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
+    void uploadSurfaces();  // the town's surface atlas, once per renderer
 
     ShaderProgram lit_[3], depth_, sky_, sprite_;  // lit: no shadows, hard, soft
     ShaderProgram vertexLit_;                      // lit at the vertices, at low
@@ -141,10 +152,11 @@ private:
     GLuint emptyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
-    Mat4 shadowLight_{1};          // the light's view the map was drawn with
-    uint64_t shadowCasters_ = 0;   // and a digest of its casters then
+    Mat4 shadowLight_{1};         // the light's view the map was drawn with
+    uint64_t shadowCasters_ = 0;  // and a digest of its casters then
     bool shadowKnown_ = false, shadowDrawnLast_ = false;
     bool shadowsOn_ = false;
     bool softShadows_ = true;

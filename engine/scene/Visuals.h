@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws, as plain data on scene objects. The game sets
 // these; only engine/render reads them to draw, so every rule stays headless.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ namespace engine {
 // (along Y) and 1 across, Plane 10 x 10 facing up, Quad 1 x 1 facing -Z.
 // Named props come in real-world metres (a car is 4.2 long); see
 // engine/render/MeshBuilder.h for the names.
+// What a mesh is made of, for its texture: the renderer draws the pattern of
+// the surface over the mesh's colour. Plain shows the colour alone.
+enum class Surface : uint8_t {
+    Plain, Brick, Plaster, Concrete, Asphalt, Paving, RoofTiles, Metal, Leaves, Glass,
+};
+constexpr int kSurfaceCount = 10;
+
 class MeshRenderer : public Component {
     SNIPER_COMPONENT(MeshRenderer)
     enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Named };
@@ -27,6 +35,7 @@ class MeshRenderer : public Component {
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool castShadows = true;
     bool unlit = false;
+    Surface surface = Surface::Plain;
     // Material properties the game sets by name ("_Color", "_TintColor").
     std::map<std::string, Color, std::less<>> colorProperties;
     void setColor(std::string_view property, const Color& c);
@@ -91,6 +100,7 @@ public:
     bool fog = true;
     Color fogColor{0.74f, 0.8f, 0.88f, 1};
     float fogDensity = 0.006f;  // exponential-squared fog, per world unit
+    float clouds = 0.35f;       // how much of the sky is cloud, 0 to 1
 };
 
 // The window as the game sees it. Headless it is a 1280 x 720 screen; the

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,33 @@ TEST(MissionData, ReadsDefaultsAndOptionalPoints) {
     EXPECT_EQ(p.path.waypoints.size(), 2u);
     EXPECT_FLOAT_EQ(p.path.tangentLengths, 1);
     EXPECT_FLOAT_EQ(m->cinematic.panelEvent, 2.5f);
+    EXPECT_EQ(m->weather, scenes::Weather::Noon);  // a file that names none is played at noon
+}
+
+TEST(MissionData, EveryShippedMissionNamesItsWeather) {
+    // The key is read from each file (not left to the default), and the four
+    // kinds of light are all in the campaign.
+    const std::pair<const char*, scenes::Weather> kinds[] = {{"morning", scenes::Weather::Morning},
+                                                             {"noon", scenes::Weather::Noon},
+                                                             {"overcast", scenes::Weather::Overcast},
+                                                             {"dusk", scenes::Weather::Dusk}};
+    std::set<scenes::Weather> seen;
+    for (int n = 1; n <= 30; n++) {
+        std::string error;
+        auto m = scenes::loadMission(scenes::missionFilePath(n), error);
+        ASSERT_TRUE(m) << error;
+        std::ifstream in(scenes::missionFilePath(n));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bool named = false;
+        for (auto& [word, kind] : kinds)
+            if (text.find("weather = \"" + std::string(word) + "\"") != std::string::npos) {
+                EXPECT_EQ(m->weather, kind) << "mission " << n;
+                named = true;
+            }
+        EXPECT_TRUE(named) << "mission " << n << " names no weather";
+        seen.insert(m->weather);
+    }
+    EXPECT_EQ(seen.size(), 4u);
 }
 
 // Each case replaces one line of the minimal file (or adds one) and names
@@ -124,6 +154,8 @@ TEST(MissionData, BadFilesNameTheFileTheLineAndTheFault) {
         {"destination off the path", replace(base, "destination = [2, 0, 44]", "destination = [3.5, 0, 44]"),
          4, "comes 1.5 m near it, the rule needs 1 m"},
         {"number out of range", replace(base, "number = 5", "number = 31"), 1, "1 to 30"},
+        {"unknown weather", replace(base, "number = 5", "number = 5\nweather = \"fog\""), 2, "\"overcast\""},
+        {"weather not a text", replace(base, "number = 5", "number = 5\nweather = 3"), 2, "text in quotes"},
         {"number far out of range", replace(base, "number = 5", "number = 4294967301"), 1, "whole number"},
         {"objective target missing", replace(base, "name = \"mission5Char\"", "name = \"thief\""), 1,
          "mission5Char"},

@@ -1,0 +1,247 @@
+// One frame: every camera by depth, its meshes near to far, the sky behind
+// them and the see-through meshes over it.
+#include "engine/render/SceneRenderer_local.h"
+
+#include <functional>
+
+#include "engine/render/SurfaceTextures.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::render {
+using namespace detail;
+
+void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q, Vec4 shown) {
+    if (shown.z <= 0 || shown.w <= 0) shown = Vec4(0, 0, size.x, size.y);
+    stats_ = {};
+    gather(scenes);
+    std::vector<std::pair<Scene*, Camera*>> cams;
+    for (Scene* s : scenes)
+        for (Camera* c : s->findComponents<Camera>())
+            if (c->enabled()) cams.push_back({s, c});
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glClearColor(0.05f, 0.05f, 0.06f, 1);  // nothing renders where no camera looks
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q, shown);
+}
+
+void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
+                               const RenderQuality& q, Vec4 shown) {
+    stats_.cameras++;
+    View v;
+    v.scenes = &scenes;
+    const Transform& t = cam.transform();
+    Quat rot = t.rotation();
+    v.position = t.position();
+    v.forward = rot * Vec3(0, 0, 1);
+    v.right = rot * Vec3(1, 0, 0);
+    v.up = rot * Vec3(0, 1, 0);
+    v.view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(Mat4(1), -v.position);
+    Vec4 vp = glm::clamp(cam.viewport, Vec4(0), Vec4(1));
+    int px = static_cast<int>(vp.x * size.x), py = static_cast<int>(vp.y * size.y);
+    int pw = std::max(1, static_cast<int>(vp.z * size.x)), ph = std::max(1, static_cast<int>(vp.w * size.y));
+    float nearClip = std::max(0.01f, cam.nearClipPlane),
+          farClip = std::max(nearClip + 0.01f, cam.farClipPlane);
+    v.proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 0.1f, 179.f)),
+                                   static_cast<float>(pw) / static_cast<float>(ph), nearClip, farClip);
+    v.viewProj = v.proj * v.view;
+    v.planes = frustumPlanes(v.viewProj);
+    v.mask = cam.cullingMask;
+    if (Light* sun = sunOf(scenes)) {
+        v.sunDir = -sun->transform().forward();
+        v.sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        shadowsOn_ = sun->shadows && q.shadowMapSize > 0;
+        softShadows_ = q.softShadows;
+    } else {
+        v.sunDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+        v.sunColor = Vec3(0.9f);
+        shadowsOn_ = false;
+    }
+
+    vertexLighting_ = q.vertexLighting && !shadowsOn_;
+    if (shadowsOn_) drawShadows(scene, v, q);
+
+    glViewport(px, py, pw, ph);
+    // A scissored clear is slow on a software rasteriser: only cameras that
+    // cover part of the screen use one.
+    bool partial = px > 0 || py > 0 || pw < static_cast<int>(size.x) || ph < static_cast<int>(size.y);
+    glScissor(px, py, pw, ph);
+    if (partial) glEnable(GL_SCISSOR_TEST);
+    if (cam.clearDepthOnly || cam.sky) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The sky goes behind the opaque meshes, so only its uncovered pixels are
+    // shaded, and before the see-through ones, which blend over it.
+    bool sky = !cam.clearDepthOnly && cam.sky;
+    // Only where the picture will be seen (the lens of a scope, say): clip
+    // the drawing, after the whole-view clear, to that part of the view.
+    int sx = std::max(px, static_cast<int>(shown.x)), sy = std::max(py, static_cast<int>(shown.y));
+    int sx1 = std::min(px + pw, static_cast<int>(std::ceil(shown.x + shown.z))),
+        sy1 = std::min(py + ph, static_cast<int>(std::ceil(shown.y + shown.w)));
+    if (sx > px || sy > py || sx1 < px + pw || sy1 < py + ph) {
+        glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
+        glEnable(GL_SCISSOR_TEST);
+    }
+    drawMeshes(scene, v, false, [&] {
+        if (sky) drawSky(scene, v);
+    });
+    drawEffects(scene, v, q);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawSky(Scene& scene, const View& v) {
+    const Environment& env = environmentOf(scene);
+    sky_.use();
+    sky_.set("uInvViewProj", glm::inverse(v.viewProj));
+    sky_.set("uCamPos", v.position);
+    sky_.set("uZenith", Vec3(toVec4(env.skyZenith)));
+    sky_.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
+    sky_.set("uGround", Vec3(toVec4(env.ground)));
+    sky_.set("uSunDir", v.sunDir);
+    sky_.set("uSunColor", v.sunColor);
+    sky_.set("uFogColor", env.fog ? Vec3(toVec4(env.fogColor)) : Vec3(toVec4(env.skyHorizon)));
+    sky_.set("uClouds", std::clamp(env.clouds, 0.f, 1.f));
+    sky_.set("uColumns", kSkyColumns);
+    sky_.set("uRows", kSkyRows);
+    sky_.set("uSunPass", 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    // The sun's disc: where pow(cos, 900) still shows, about 6 degrees across.
+    Vec4 c = v.viewProj * Vec4(v.position + v.sunDir * 100.f, 1);
+    if (c.w > 0) {
+        constexpr float kDiscRadians = 0.105f;
+        float tanHalfY = 1.f / v.proj[1][1], tanHalfX = 1.f / v.proj[0][0];
+        float half = std::tan(kDiscRadians);
+        Vec2 centre = Vec2(c) / c.w, size(half / tanHalfX, half / tanHalfY);
+        if (std::abs(centre.x) < 1 + size.x && std::abs(centre.y) < 1 + size.y) {
+            sky_.set("uSunPass", 1);
+            sky_.set("uSunRect", Vec4(centre, size));
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
+                               const std::function<void()>& beforeTransparent) {
+    ShaderProgram& p = shadowPass        ? depth_
+                       : vertexLighting_ ? vertexLit_
+                                         : lit_[!shadowsOn_    ? 0
+                                                : softShadows_ ? 2
+                                                               : 1];
+    p.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Back faces are culled in the shadow pass too: closed meshes cast the
+    // same shadow from their sunlit side, at half the fill.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (shadowPass) {
+        p.set("uLightViewProj", lightViewProj_);
+    } else {
+        const Environment& env = environmentOf(scene);
+        p.set("uViewProj", v.viewProj);
+        p.set("uLightViewProj", lightViewProj_);
+        p.set("uSunDir", v.sunDir);
+        p.set("uSunColor", v.sunColor);
+        p.set("uAmbient", Vec3(toVec4(env.ambient)));
+        p.set("uCamPos", v.position);
+        p.set("uFogColor", Vec3(toVec4(env.fogColor)));
+        p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
+        p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
+        p.set("uShadowMap", 0);
+        p.set("uSurfaces", 1);
+        p.set("uTexScale", 1.f / kSurfaceTileMetres);
+        p.set("uZenith", Vec3(toVec4(env.skyZenith)));
+        p.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+    }
+    struct Pending {
+        const Item* item;
+        float distance;
+    };
+    std::vector<Pending> opaque, transparent;
+    opaque.reserve(items_.size());
+    // Uniforms only change between draws that need it: merged batches share
+    // one identity placement and a white material.
+    const Item* last = nullptr;
+    auto submit = [&](const Item& it) {
+        bool sameModel = last && last->placed && it.placed;
+        if (!sameModel) {
+            p.set("uModel", it.model);
+            if (!shadowPass)
+                p.set("uNormalMat", it.placed ? Mat4(1) : glm::transpose(glm::inverse(it.model)));
+        }
+        if (!shadowPass && (!last || last->color != it.color || last->unlit != it.unlit)) {
+            p.set("uColor", it.color);
+            p.set("uUnlit", it.unlit ? 1 : 0);
+        }
+        if (!shadowPass && (!last || last->surface != it.surface))
+            p.set("uSurface", static_cast<float>(surfaceLayer(it.surface)));
+        glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        stats_.meshes += it.members;
+        stats_.drawCalls++;
+        last = &it;
+    };
+    for (const Item& it : items_) {
+        if (!layerVisible(v.mask, it.layer)) continue;
+        if (shadowPass && (!it.castShadows || it.unlit)) continue;
+        if (outsideOf(v.planes, it.center, it.radius)) {
+            stats_.culled++;
+            continue;
+        }
+        float alpha = it.color.a;
+        if (alpha <= 0.001f) continue;
+        if (alpha < 0.999f && !shadowPass) {
+            transparent.push_back({&it, glm::length(it.center - v.position)});
+            continue;
+        }
+        // Seen from the sun in the shadow pass, from the camera otherwise.
+        float near = shadowPass ? -glm::dot(it.center, v.sunDir) : glm::length(it.center - v.position);
+        opaque.push_back({&it, near - it.radius});
+    }
+    // Near to far, so that the software rasteriser skips hidden fragments early.
+    std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    for (auto& o : opaque) submit(*o.item);
+    if (beforeTransparent) {
+        beforeTransparent();
+        p.use();
+        glEnable(GL_CULL_FACE);
+        last = nullptr;
+    }
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(),
+                  [](auto& a, auto& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto& t : transparent) submit(*t.item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::render

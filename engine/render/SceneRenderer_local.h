@@ -1,0 +1,86 @@
+#pragma once
+// The scene renderer's insides: shader sources, the constants that tune
+// batching, shadows and the sky, and the small helpers its files share. Only
+// engine/render/SceneRenderer*.cpp include this file.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
+
+namespace engine::render::detail {
+
+// Shader sources (SceneRendererShaders.cpp). The lit fragment shader is
+// built with SHADOWS defined as 0 (none), 1 (one filtered tap) or 2 (four).
+extern const char* const kLitVs;
+extern const char* const kLitFs;
+extern const char* const kVertexLitVs;
+extern const char* const kVertexLitFs;
+extern const char* const kDepthVs;
+extern const char* const kDepthFs;
+extern const char* const kSkyVs;
+extern const char* const kSkyFs;
+// `surfaceUv(point, normal)`, put in the lit shaders where they say SURFACE_UV.
+extern const char* const kSurfaceUv;
+
+// The sky is smooth, so its colour is worked out at the corners of a coarse
+// screen grid and blended across; only the sun's disc, a small quad, is
+// shaded per pixel. A software rasteriser spends most of a frame in fragment
+// shaders, and the sky is half the screen.
+constexpr int kSkyColumns = 40, kSkyRows = 24;
+
+// A mesh that has not changed for this many drawn frames is merged with the
+// settled meshes around it; squares of this many metres make one batch.
+constexpr int kSettleFrames = 30;
+constexpr float kShadowStep = 4;  // metres the shadowed square moves by
+constexpr float kCellSize = 48;
+
+using Plane = SceneRenderer::Plane;
+
+inline std::array<Plane, 6> frustumPlanes(const Mat4& m) {
+    std::array<Plane, 6> out;
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    Vec4 planes[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                      row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vec3(planes[i]));
+        out[i] = Plane{Vec3(planes[i]) / len, planes[i].w / len};
+    }
+    return out;
+}
+
+inline bool outsideOf(const std::array<Plane, 6>& planes, Vec3 center, float radius) {
+    for (const Plane& pl : planes)
+        if (glm::dot(pl.n, center) + pl.d < -radius) return true;
+    return false;
+}
+
+inline bool layerVisible(unsigned mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
+
+inline Vec4 materialColor(const MeshRenderer& r) {
+    Vec4 c = toVec4(r.color);
+    // The particle-style tint doubles: a grey tint of 0.5 leaves the colour as it is.
+    auto it = r.colorProperties.find("_TintColor");
+    if (it != r.colorProperties.end()) c = glm::min(c * toVec4(it->second) * 2.f, Vec4(1));
+    return c;
+}
+
+inline Light* sunOf(const std::vector<Scene*>& scenes) {
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+        for (Light* l : (*it)->findComponents<Light>())
+            if (l->enabled() && l->kind == Light::Kind::Directional) return l;
+    return nullptr;
+}
+
+inline const Environment& environmentOf(const Scene& s) {
+    static const Environment kDefault;
+    const Environment* e = s.findSystem<Environment>();
+    return e ? *e : kDefault;
+}
+
+}  // namespace engine::render::detail
