@@ -40,7 +40,9 @@ TEST(SurfaceTextures, EveryLayerRepeatsWithoutASeamAndKeepsTheSetsColour) {
             inside += std::abs(lum(img, layer, x, n / 2 - 1) - lum(img, layer, x, n / 2));
         }
         double mean = sum / (static_cast<double>(n) * n);
-        if (static_cast<Surface>(layer) != Surface::Glass) EXPECT_NEAR(mean, 0.5, 0.08);
+        if (static_cast<Surface>(layer) != Surface::Glass) {
+            EXPECT_NEAR(mean, 0.5, 0.08);
+        }
         EXPECT_LE(seam, inside * 2.5 + 2.0);
     }
 }
