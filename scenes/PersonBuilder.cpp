@@ -93,8 +93,11 @@ engine::HumanoidLook humanoidLook(const PersonLook& look, bool rifle, const std:
         h.shoes = Color{0.85f, 0.85f, 0.82f, 1};  // trainers
         break;
     case Outfit::Suit:
-    case Outfit::Boss:
+        h.phone = true;  // the mission's man in a suit is always on the phone
         h.shoes = Color{0.05f, 0.04f, 0.04f, 1};  // polished black
+        break;
+    case Outfit::Boss:
+        h.shoes = Color{0.05f, 0.04f, 0.04f, 1};
         break;
     }
     return h;

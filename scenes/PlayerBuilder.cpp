@@ -29,6 +29,7 @@
 #include "game/misc/AutoDestroy.h"
 #include "game/misc/Effect_AutoDestruct.h"
 #include "game/misc/NewEffectCamera.h"
+#include "game/misc/SetAmbience.h"
 #include "game/misc/ShotEffects.h"
 #include "game/sniper/Action_Bullet.h"
 #include "game/sniper/Action_BulletCamera.h"
@@ -462,6 +463,7 @@ engine::Object& buildPlayer(engine::Scene& scene, const SniperHud& hud, engine::
     auto& gunSounds = sound(scene, player, "GunSounds");
     wireController(player, view, hud, gunSounds);
     wireShotEffects(player, view);
+    player.add<game::SetAmbience>().source = &sound(scene, player, "Ambience");
     wireScopes(player, hud);
     wireZoomClicks(scene, player, view);
     scene.create("Target").tag = "target";

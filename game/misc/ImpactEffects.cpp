@@ -115,7 +115,20 @@ bool sceneryAlong(Scene& s, Vec3 from, Vec3 dir, float range, Vec3& point, Vec3&
     return false;
 }
 
+namespace {
+
+// Effects are put together inside a build, so that each particle system
+// wakes with its seed and its settings in place.
+struct Build {
+    explicit Build(Scene& s) : scene(s) { scene.beginBuild(); }
+    ~Build() { scene.endBuild(); }
+    Scene& scene;
+};
+
+}  // namespace
+
 void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Color tint) {
+    Build build(s);
     Vec3 back = glm::length(normal) > 1e-4f ? normal : -shotDir;
     switch (surface) {
     case Surface::Flesh: {
@@ -210,6 +223,7 @@ void stainBehind(Scene& s, Vec3 point, Vec3 shotDir) {
 }
 
 void muzzleSmoke(Scene& s, Vec3 at, Vec3 dir, int layer) {
+    Build build(s);
     auto& smoke = burst(s, "MuzzleSmoke", at, dir, 2.0f, 1.2f);
     smoke.object().layer = layer;
     rate(smoke, 8);
