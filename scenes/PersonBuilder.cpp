@@ -112,6 +112,7 @@ Object& decoration(Scene& s, Object& joint, const char* name, Vec3 at, Vec3 size
     auto& m = o.add<engine::MeshRenderer>();
     m.shape = Shape::Box;
     m.color = color;
+    m.castShadows = false;  // worn on the body, inside its shadow
     return o;
 }
 
