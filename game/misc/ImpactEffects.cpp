@@ -184,12 +184,12 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
     case Surface::Wall: {
         // Dust in the colour of what was hit, thrown back out of the hole, and the chips that fall.
         Color dust = lighter(tint, 0.35f);
-        auto& puff = burst(s, "Dust", point, back, 2.2f, 1.2f);
+        auto& puff = burst(s, "Dust", point, back, 3.5f, 1.5f);
         rate(puff, 16);
         puff.sprite = "dust";
         puff.angle = 30;
         puff.startSpeed = engine::MinMax(0.8f, 3.5f);
-        puff.startLifetime = engine::MinMax(0.6f, 1.6f);
+        puff.startLifetime = engine::MinMax(1.2f, 2.8f);  // it hangs in the air a while
         puff.startSize = engine::MinMax(0.15f, 0.35f);
         puff.sizeOverLifetime = 4;
         puff.gravityModifier = 0.05f;
@@ -206,7 +206,7 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
         chips.startColor = lighter(tint, 0.1f);
         chips.endColor = Color{tint.r, tint.g, tint.b, 0.6f};
         sound(puff.object(), "impact");
-        mark(s, "hole", point, normal, surface == Surface::Ground ? 0.3f : 0.22f, lighter(tint, 0.25f), 40);
+        mark(s, "hole", point, normal, surface == Surface::Ground ? 0.35f : 0.28f, lighter(tint, 0.3f), 40);
         break;
     }
     }
@@ -240,11 +240,11 @@ void muzzleSmoke(Scene& s, Vec3 at, Vec3 dir, int layer) {
 void trace(Scene& s, Vec3 from, Vec3 to) {
     Object& o = s.create("ShotTrace");
     auto& line = o.add<engine::LineRenderer>();
-    // From the far end back to the muzzle: the ribbon fades toward its first
-    // point, so the trace is brightest near the rifle and thins out downrange.
-    line.points = {to, from};
-    line.width = 0.04f;
-    line.color = Color{1, 0.96f, 0.85f, 0.45f};
+    // The ribbon fades toward its first point: faint near the rifle (never a
+    // bar across the lens) and brightest where the bullet struck.
+    line.points = {from, to};
+    line.width = 0.03f;
+    line.color = Color{1, 0.96f, 0.85f, 0.55f};
     auto& f = o.add<FadeOut>();
     f.lifetime = 0.45f;
     f.fade = 0.4f;

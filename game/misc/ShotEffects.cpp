@@ -46,13 +46,14 @@ void ShotEffects::shotFired() {
     const engine::Transform& eye = view->transform();
     Vec3 dir = eye.forward();
     if (muzzlePoint) impact::muzzleSmoke(scene(), from, dir, smokeLayer);
-    // Through the scope the muzzle is a hand's breadth from the eye: a trace
-    // from there would fill the lens, so it starts out in the street.
-    if (view->fieldOfView < kScopedFov) from = eye.position() + dir * kTraceFromEye;
     auto hit = scene().system<engine::PhysicsWorld>().raycast(eye.position(), dir, kRange);
     if (hit && hit->object && bulletCameraTakesOver(*hit->object)) return;
     Vec3 end = hit ? hit->point : eye.position() + dir * kRange;
-    impact::trace(scene(), from, end);
+    // The trace runs from a little way out along the muzzle's line: seen from
+    // just beside it, it leads the eye from the rifle to where the bullet went.
+    Vec3 path = end - from;
+    float length = glm::length(path);
+    if (length > kTraceStart * 2) impact::trace(scene(), from + path * (kTraceStart / length), end);
     if (!hit || !hit->object) return;
     auto surface = impact::surfaceOf(*hit->object, hit->normal);
     engine::Color tint{0.6f, 0.58f, 0.55f, 1};

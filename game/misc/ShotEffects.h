@@ -22,8 +22,7 @@ public:
     static constexpr float kRange = 1000;      // metres a shot's effects reach
     static constexpr float kKickShare = 0.06f;  // the kick, as a share of the field of view
     static constexpr float kKickSettle = 9;     // how fast the view settles, per real second
-    static constexpr float kScopedFov = 30;     // narrower than this the view is through the scope
-    static constexpr float kTraceFromEye = 12;  // metres: through the scope the trace starts this far out
+    static constexpr float kTraceStart = 2;     // metres from the muzzle where the trace begins
 
     engine::Ref<engine::Object> muzzle;       // the rifle's flash, shown for a moment at each shot
     engine::Ref<engine::Object> muzzlePoint;  // the barrel's end, where the smoke and the trace start

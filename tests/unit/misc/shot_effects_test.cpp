@@ -149,7 +149,8 @@ TEST_F(ShotEffectsTest, AMissIntoAWallLeavesDustAHoleAndATraceThatFades) {
     ASSERT_EQ(named("ShotTrace").size(), 1u);
     auto* line = named("ShotTrace")[0]->get<engine::LineRenderer>();
     ASSERT_EQ(line->points.size(), 2u);
-    EXPECT_NEAR(line->points.front().z, 39.5f, 0.05f) << "the trace ends where the bullet struck";
+    EXPECT_NEAR(line->points.back().z, 39.5f, 0.05f) << "the trace ends where the bullet struck";
+    EXPECT_NEAR(line->points.front().z, 0.8f + 2, 0.1f) << "and starts a little way out from the muzzle";
     ASSERT_EQ(named("Dust").size(), 1u);
     frames(2);
     EXPECT_GT(named("Dust")[0]->get<engine::ParticleSystem>()->particleCount(), 0);
