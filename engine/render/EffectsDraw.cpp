@@ -54,12 +54,15 @@ void main() {
         a = smoothstep(1.0, 0.0, abs(p.y)) * smoothstep(1.0, 0.6, abs(p.x));
     } else if (vShape == 5) {                // trail: soft across, fading towards the tail
         a = smoothstep(1.0, 0.0, abs(p.y)) * vUv.x;
-    } else if (vShape == 6) {                // bullet hole: black core, a ring of chipped, paler surface
+    } else if (vShape == 6) {                // bullet hole: black core, a ragged ring of pale chips, soot round it
         float ang = atan(p.y, p.x);
-        float chip = 0.55 + 0.25 * sin(ang * 7.0 + 0.7) * sin(ang * 3.0);
-        float core = smoothstep(0.3, 0.2, r);
-        a = max(core, smoothstep(chip + 0.1, chip - 0.05, r) * 0.8);
-        col = mix(col, vec3(0.03), core);
+        float chip = 0.62 + 0.2 * sin(ang * 7.0 + 0.7) * sin(ang * 3.0);
+        float core = smoothstep(0.42, 0.32, r);
+        float ring = smoothstep(chip + 0.08, chip - 0.04, r);
+        float soot = smoothstep(1.0, 0.45, r) * 0.55;
+        a = max(max(core, ring * 0.9), soot);
+        col = mix(col * 0.25, col, ring * (1.0 - core));
+        col = mix(col, vec3(0.02), core);
     } else if (vShape == 7) {                // dust: a lumpy, soft puff
         float ang = atan(p.y, p.x);
         float edge = 0.85 + 0.15 * sin(ang * 4.0 + vColor.a * 9.0);

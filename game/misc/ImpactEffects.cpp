@@ -60,16 +60,25 @@ void rate(engine::ParticleSystem& p, int count) {
     p.rateOverTime = static_cast<float>(count) / p.duration;
 }
 
-// A flat mark lying on the surface, a little off it so it never fights the wall for the pixel.
-void mark(Scene& s, const char* sprite, Vec3 point, Vec3 normal, float size, Color color, float life) {
+// A flat mark lying on the surface, a little off it so it never fights the
+// surface for the pixel. Struck at a grazing angle (the street seen from a
+// roof), it is stretched along the line of fire by as much as the surface
+// foreshortens it, so that from the rifle it reads as round as a hole in a
+// wall faced square on.
+void mark(Scene& s, const char* sprite, Vec3 point, Vec3 normal, Vec3 shotDir, float size, Color color,
+          float life) {
     Object& o = s.create("ShotMark");
     o.transform().setPosition(point + normal * 0.02f);
-    Vec3 up = std::abs(normal.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Vec3 dir = glm::length(shotDir) > 1e-4f ? glm::normalize(shotDir) : -normal;
+    Vec3 along = dir - normal * glm::dot(dir, normal);
+    float facing = std::abs(glm::dot(dir, normal));
+    Vec3 up = glm::length(along) > 1e-3f ? glm::normalize(along)
+                                          : (std::abs(normal.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
     o.transform().setRotation(engine::lookRotation(-normal, up));
     auto& sp = o.add<engine::SpriteRenderer>();
     sp.sprite = sprite;
     sp.color = color;
-    sp.size = engine::Vec2(size);
+    sp.size = engine::Vec2(size, size / std::clamp(facing, 0.25f, 1.f));
     sp.faceCamera = false;
     auto& f = o.add<FadeOut>();
     f.lifetime = life;
@@ -177,7 +186,7 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
         puff.sizeOverLifetime = 3;
         puff.startColor = Color{0.75f, 0.75f, 0.72f, 0.5f};
         puff.endColor = Color{0.7f, 0.7f, 0.7f, 0};
-        mark(s, "hole", point, normal, 0.12f, Color{0.85f, 0.85f, 0.82f, 1}, 30);
+        mark(s, "hole", point, normal, shotDir, 0.18f, Color{0.85f, 0.85f, 0.82f, 1}, 30);
         break;
     }
     case Surface::Ground:
@@ -206,7 +215,7 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
         chips.startColor = lighter(tint, 0.1f);
         chips.endColor = Color{tint.r, tint.g, tint.b, 0.6f};
         sound(puff.object(), "impact");
-        mark(s, "hole", point, normal, surface == Surface::Ground ? 0.35f : 0.28f, lighter(tint, 0.3f), 40);
+        mark(s, "hole", point, normal, shotDir, 0.4f, lighter(tint, 0.45f), 40);
         break;
     }
     }
@@ -219,7 +228,7 @@ void stainBehind(Scene& s, Vec3 point, Vec3 shotDir) {
     // The spray reaches a wall behind within a few metres, else it falls to the ground below.
     if (sceneryAlong(s, point, dir, 4, at, normal) ||
         sceneryAlong(s, point + dir * 0.8f, Vec3(0, -1, 0), 3, at, normal))
-        mark(s, "blood", at, normal, 0.8f, Color{0.42f, 0.02f, 0.02f, 0.95f}, 60);
+        mark(s, "blood", at, normal, dir, 0.8f, Color{0.42f, 0.02f, 0.02f, 0.95f}, 60);
 }
 
 void muzzleSmoke(Scene& s, Vec3 at, Vec3 dir, int layer) {
@@ -243,7 +252,7 @@ void trace(Scene& s, Vec3 from, Vec3 to) {
     // The ribbon fades toward its first point: faint near the rifle (never a
     // bar across the lens) and brightest where the bullet struck.
     line.points = {from, to};
-    line.width = 0.03f;
+    line.width = 0.06f;
     line.color = Color{1, 0.96f, 0.85f, 0.55f};
     auto& f = o.add<FadeOut>();
     f.lifetime = 0.45f;
