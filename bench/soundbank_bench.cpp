@@ -17,4 +17,6 @@ static void BM_SoundBankClip(benchmark::State& state) {
     state.SetLabel(name);
     for (auto _ : state) benchmark::DoNotOptimize(SoundBank::synthesize(name));
 }
-BENCHMARK(BM_SoundBankClip)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundBankClip)
+    ->DenseRange(0, static_cast<int>(SoundBank::names().size()) - 1)
+    ->Unit(benchmark::kMillisecond);

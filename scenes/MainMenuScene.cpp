@@ -431,6 +431,12 @@ void buildMainMenu(Scene& scene) {
     auto& click = canvas.add<engine::AudioSource>();
     click.clip = engine::SoundBank::get("buttonClick");
     menu.buttonSound = &click;
+    Object& music = scene.create("MenuMusic");
+    auto& tune = music.add<engine::AudioSource>();
+    tune.clip = engine::SoundBank::get("menuMusic");
+    tune.loop = true;
+    tune.volume = 0.45f;
+    tune.playOnAwake = true;
     menu.armoryScene = kArmory;
     menu.barracksScene = kRegionLevels;
     MainMenuParts p{scene, canvas, menu};

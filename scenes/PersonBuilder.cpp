@@ -8,6 +8,7 @@
 // wanderers - templates.
 #include "scenes/PersonBuilder.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,23 @@ float heightFor(const std::string& name) {
     return 1.74f + static_cast<float>(std::hash<std::string>{}(name) % 13) * 0.01f;
 }
 
+// What a person wears follows from the role: the mission's people in dark
+// suits or uniforms, long-sleeved, against the civilians' short sleeves and
+// light casual clothes, so the one to shoot stands out through the scope.
+enum class Outfit { Suit, Boss, Uniform, Work, Casual };
+
+Outfit outfitFor(const PersonLook& look, bool rifle) {
+    if (look.role == "boss") return Outfit::Boss;
+    if (look.role == "guard" || (look.role == "target" && rifle)) return Outfit::Uniform;
+    if (look.role == "worker") return Outfit::Work;
+    if (look.role == "civilian" || look.role == "hostage") return Outfit::Casual;
+    return Outfit::Suit;
+}
+
+size_t nameHash(const std::string& name) {
+    return std::hash<std::string>{}(name);
+}
+
 engine::HumanoidLook humanoidLook(const PersonLook& look, bool rifle, const std::string& name) {
     engine::HumanoidLook h;
     h.skin = look.skin;
@@ -57,43 +75,99 @@ engine::HumanoidLook humanoidLook(const PersonLook& look, bool rifle, const std:
     h.hair = look.hair;
     h.rifle = rifle;
     h.height = heightFor(name);
-    if (look.role == "guard") {
+    switch (outfitFor(look, rifle)) {
+    case Outfit::Uniform:
         h.hat = true;  // a cap in the uniform's colour
         h.hatColor = shade(look.shirt, 0.8f);
         h.shoes = Color{0.06f, 0.06f, 0.05f, 1};  // boots
-    } else if (look.role == "worker") {
+        break;
+    case Outfit::Work:
         h.hat = true;  // a hard hat
         h.hatColor = Color{0.95f, 0.75f, 0.1f, 1};
-    } else if (look.role == "civilian" || look.role == "hostage") {
+        h.shoes = Color{0.3f, 0.2f, 0.1f, 1};  // work boots
+        break;
+    case Outfit::Casual:
         h.shortSleeves = true;
+        h.longHair = nameHash(name) % 3 == 0;
+        h.phone = nameHash(name) % 2 == 0;  // half of them are on the phone
+        h.shoes = Color{0.85f, 0.85f, 0.82f, 1};  // trainers
+        break;
+    case Outfit::Suit:
+        h.phone = true;  // the mission's man in a suit is always on the phone
+        h.shoes = Color{0.05f, 0.04f, 0.04f, 1};  // polished black
+        break;
+    case Outfit::Boss:
+        h.shoes = Color{0.05f, 0.04f, 0.04f, 1};
+        break;
     }
     return h;
 }
 
-Object& decoration(Scene& s, Object& joint, const char* name, Vec3 at, Vec3 size, Color color) {
+Object& decoration(Scene& s, Object& joint, const char* name, Vec3 at, Vec3 size, Color color,
+                   Vec3 euler = Vec3(0)) {
     Object& o = s.create(name, &joint);
     o.transform().setLocalPosition(at);
+    o.transform().setLocalEulerAngles(euler);
     o.transform().setLocalScale(size);
     auto& m = o.add<engine::MeshRenderer>();
     m.shape = Shape::Box;
     m.color = color;
+    m.castShadows = false;  // worn on the body, inside its shadow
     return o;
 }
 
-// Details on the chest that tell roles apart at a distance: a guard's vest
-// with pouches, a boss's white collar and tie.
-void dressForRole(Scene& s, Object& figure, const PersonLook& look) {
+const Color kWhiteShirt{0.93f, 0.93f, 0.9f, 1};
+
+// A jacket over the shirt colour: a white shirt and a tie in the V of the
+// lapels, the hem over the hips.
+void suit(Scene& s, Object& spine, Object* hips, Color jacket, Color tie) {
+    decoration(s, spine, "shirtFront", {0, 0.36f, 0.108f}, {0.1f, 0.16f, 0.01f}, kWhiteShirt);
+    decoration(s, spine, "tie", {0, 0.33f, 0.115f}, {0.04f, 0.18f, 0.01f}, tie);
+    for (float x : {-1.f, 1.f})
+        decoration(s, spine, "lapel", {0.055f * x, 0.36f, 0.112f}, {0.05f, 0.18f, 0.012f}, shade(jacket, 0.7f),
+                   {0, 0, 14 * x});
+    if (hips) decoration(s, *hips, "jacketHem", {0, 0.02f, 0}, {0.35f, 0.14f, 0.225f}, jacket);
+}
+
+// Details on the body that tell roles apart at a distance: a guard's vest
+// with pouches, a worker's high-visibility vest, a suit's shirt and tie, the
+// boss's light suit, red tie and dark glasses.
+void dressForRole(Scene& s, Object& figure, const PersonLook& look, bool rifle) {
     Object* spine = figure.child(engine::humanoid::kSpine);
+    Object* hips = figure.child(engine::humanoid::kHips);
+    Object* head = figure.child(engine::humanoid::kHead);
     if (!spine) return;
-    if (look.role == "guard") {
+    switch (outfitFor(look, rifle)) {
+    case Outfit::Uniform: {
         Color vest = shade(look.shirt, 0.55f);
         decoration(s, *spine, "vest", {0, 0.27f, 0}, {0.405f, 0.32f, 0.245f}, vest);
         for (float x : {-0.09f, 0.09f})
             decoration(s, *spine, "pouch", {x, 0.2f, 0.128f}, {0.08f, 0.09f, 0.03f}, shade(vest, 0.8f));
-    } else if (look.role == "boss") {
-        decoration(s, *spine, "collar", {0, 0.42f, 0.108f}, {0.13f, 0.05f, 0.01f},
-                   Color{0.95f, 0.95f, 0.95f, 1});
-        decoration(s, *spine, "tie", {0, 0.3f, 0.113f}, {0.05f, 0.2f, 0.01f}, Color{0.6f, 0.05f, 0.08f, 1});
+        if (hips) decoration(s, *hips, "beltKit", {0, 0.07f, 0}, {0.36f, 0.05f, 0.23f}, Color{0.1f, 0.1f, 0.08f, 1});
+        break;
+    }
+    case Outfit::Work: {
+        const Color hiVis{1, 0.45f, 0.05f, 1}, stripe{0.85f, 0.88f, 0.8f, 1};
+        decoration(s, *spine, "hiVis", {0, 0.26f, 0}, {0.39f, 0.34f, 0.232f}, hiVis);
+        decoration(s, *spine, "stripe", {0, 0.2f, 0}, {0.395f, 0.035f, 0.236f}, stripe);
+        decoration(s, *spine, "stripe", {0, 0.3f, 0}, {0.395f, 0.035f, 0.236f}, stripe);
+        break;
+    }
+    case Outfit::Suit:
+        suit(s, *spine, hips, look.shirt, Color{0.12f, 0.12f, 0.2f, 1});
+        break;
+    case Outfit::Boss:
+        suit(s, *spine, hips, look.shirt, Color{0.7f, 0.05f, 0.08f, 1});
+        if (head)
+            decoration(s, *head, "glasses", {0, 0.155f, 0.104f}, {0.13f, 0.032f, 0.012f},
+                       Color{0.03f, 0.03f, 0.03f, 1});
+        break;
+    case Outfit::Casual:
+        // A print across the chest in a lighter shade of the shirt.
+        decoration(s, *spine, "print", {0, 0.3f, 0.108f}, {0.2f, 0.1f, 0.01f},
+                   Color{std::min(1.f, look.shirt.r * 1.4f + 0.15f), std::min(1.f, look.shirt.g * 1.4f + 0.15f),
+                         std::min(1.f, look.shirt.b * 1.4f + 0.15f), 1});
+        break;
     }
 }
 
@@ -225,7 +299,7 @@ engine::Object& buildPerson(engine::Scene& scene, const PersonSpec& spec, engine
     Object& person =
         engine::buildHumanoid(scene, spec.name, humanoidLook(spec.look, spec.rifle, spec.name), spec.hitTag);
     tagHead(person, spec.hitTag);
-    dressForRole(scene, person, spec.look);
+    dressForRole(scene, person, spec.look, spec.rifle);
     place(person, parent, spec.position, spec.yaw);
     pathFollower(scene, person, spec, parent);
     if (spec.enemyController) enemyController(scene, person, spec, parent);
@@ -245,7 +319,7 @@ engine::Object& buildWanderer(engine::Scene& scene, const WandererSpec& spec, en
     Object& person =
         engine::buildHumanoid(scene, spec.name, humanoidLook(spec.look, false, spec.name), "pedestrian");
     tagHead(person, "pedestrian");
-    dressForRole(scene, person, spec.look);
+    dressForRole(scene, person, spec.look, false);
     place(person, parent, spec.position, spec.yaw);
     auto& agent = person.add<engine::NavMeshAgent>();
     agent.speed = 1.2f;  // a stroll
@@ -275,6 +349,7 @@ Object& civilianBody(Scene& s) {
     Object& body =
         engine::buildHumanoid(s, "CivilianBody", humanoidLook(look, false, "CivilianBody"), "Untagged");
     tagHead(body, "Untagged");
+    dressForRole(s, body, look, false);
     body.get<engine::Ragdoll>()->kinematicOnAwake = false;
     Object& pool = s.create("BloodPool", &body);
     auto& sprite = pool.add<engine::SpriteRenderer>();

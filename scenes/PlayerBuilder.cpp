@@ -15,6 +15,7 @@
 // the bullet camera and its effects - the builder.
 #include "scenes/PlayerBuilder.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animation.h"
@@ -28,7 +29,10 @@
 #include "game/misc/AutoDestroy.h"
 #include "game/misc/Effect_AutoDestruct.h"
 #include "game/misc/NewEffectCamera.h"
+#include "game/misc/SetAmbience.h"
+#include "game/misc/ShotEffects.h"
 #include "game/sniper/Action_Bullet.h"
+#include "game/sniper/Action_BulletCamera.h"
 #include "game/sniper/BulletTrail.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
@@ -122,6 +126,14 @@ Rifle buildRifleModel(Scene& s, Object& camera) {
     r.muzzlePoint = &end;
     Object& flash = part(s, end, "MuzzleFlash", Shape::Sphere, {0, 0, 0.04f}, {0.09f, 0.09f, 0.16f}, kFlash);
     flash.get<engine::MeshRenderer>()->unlit = true;
+    // The star of the flash round the hot core, in world size (the sphere's scale undone).
+    Object& star = s.create("FlashStar", &flash);
+    star.layer = kFirstPersonLayer;
+    star.transform().setLocalScale({1 / 0.09f, 1 / 0.09f, 1 / 0.16f});
+    auto& glow = star.add<engine::SpriteRenderer>();
+    glow.sprite = "flash";
+    glow.color = Color{1, 0.75f, 0.35f, 1};
+    glow.size = engine::Vec2(0.35f);
     flash.setActive(false);
     r.muzzle = &flash;
     return r;
@@ -247,6 +259,14 @@ game::Player_Controller& wireController(Object& player, const View& v, const Sni
     return pc;
 }
 
+void wireShotEffects(Object& player, const View& v) {
+    auto& fx = player.add<game::ShotEffects>();
+    fx.muzzle = v.rifle.muzzle;
+    fx.muzzlePoint = v.rifle.muzzlePoint;
+    fx.view = v.camera;
+    fx.smokeLayer = kFirstPersonLayer;
+}
+
 void wireScopes(Object& player, const SniperHud& hud) {
     auto& sc = player.add<game::ScopeController>();
     for (Object* o : hud.scopes) sc.scopes.emplace_back(o);
@@ -326,6 +346,7 @@ Object& burst(Scene& s, const char* name, Color start, Color end, float speed, f
 
 Object& buildImpactEffect(Scene& s) {
     Object& o = burst(s, "BulletImpact", {0.7f, 0.65f, 0.55f, 1}, {0.5f, 0.5f, 0.5f, 0}, 3, 0.3f, 24);
+    o.get<engine::ParticleSystem>()->sprite = "dust";
     auto& a = o.add<engine::AudioSource>();
     a.clip = engine::SoundBank::get("impact");
     a.playOnAwake = true;
@@ -336,6 +357,10 @@ Object& buildImpactEffect(Scene& s) {
 
 Object& buildBloodEffect(Scene& s) {
     Object& o = burst(s, "BulletBlood", {0.6f, 0.02f, 0.02f, 1}, {0.35f, 0, 0, 0}, 2.5f, 1, 30);
+    auto& spray = *o.get<engine::ParticleSystem>();
+    spray.sprite = "blood";
+    spray.startSize = engine::MinMax(0.06f, 0.16f);
+    spray.sizeOverLifetime = 1.5f;
     o.add<game::AutoDestroy>();
     return o;
 }
@@ -352,18 +377,40 @@ Object& buildBulletCamera(Scene& s) {
     auto& whoosh = bullet.add<engine::AudioSource>();
     whoosh.clip = engine::SoundBank::get("bulletWhoosh");
     whoosh.playOnAwake = true;
+    // The slow-motion trail: a wide, soft ribbon of the air the bullet went through.
     auto& trail = bullet.add<engine::LineRenderer>();
-    trail.width = 0.015f;
-    bullet.add<game::BulletTrail>();
+    trail.width = 0.03f;
+    auto& trailPoints = bullet.add<game::BulletTrail>();
+    trailPoints.spacing = 0.25f;
+    trailPoints.maxPoints = 60;
 
-    // The spin turns BulletMesh about its own forward axis, the line of flight;
-    // the capsule inside lies along that axis.
+    // The spin turns BulletMesh about its own forward axis, the line of flight.
+    // A jacketed bullet, life-size times two so it reads on screen: copper
+    // body, pointed nose with a painted tracer tip (the colour pair's), boat
+    // tail and the marks the rifling cut, which show the spin.
     Object& mesh = s.create("BulletMesh", &bullet);
-    Object& shape = s.create("BulletShape", &mesh);
-    shape.transform().setLocalEulerAngles(kAlongBarrel);
-    shape.transform().setLocalScale({0.02f, 0.04f, 0.02f});
-    auto& look = shape.add<engine::MeshRenderer>();
-    look.shape = Shape::Capsule;
+    const Color brass{0.78f, 0.56f, 0.26f, 1}, copper{0.72f, 0.42f, 0.22f, 1};
+    auto piece = [&](const char* name, Shape shape, Vec3 at, Vec3 scale, Color c, Vec3 euler) -> engine::MeshRenderer& {
+        Object& o = s.create(name, &mesh);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalEulerAngles(euler);
+        o.transform().setLocalScale(scale);
+        auto& m = o.add<engine::MeshRenderer>();
+        m.shape = shape;
+        m.color = c;
+        m.castShadows = false;
+        return m;
+    };
+    piece("BulletBody", Shape::Cylinder, {0, 0, 0}, {0.016f, 0.024f, 0.016f}, brass, kAlongBarrel);
+    piece("BulletTail", Shape::Cylinder, {0, 0, -0.03f}, {0.013f, 0.008f, 0.013f}, copper, kAlongBarrel);
+    piece("BulletNose", Shape::Sphere, {0, 0, 0.024f}, {0.016f, 0.016f, 0.045f}, brass, Vec3(0));
+    auto& tip = piece("BulletTip", Shape::Sphere, {0, 0, 0.043f}, {0.007f, 0.007f, 0.012f}, Color{1, 0.55f, 0.1f, 1},
+                      Vec3(0));
+    for (int i = 0; i < 3; ++i) {
+        float a = static_cast<float>(i) * 2.0944f;  // a third of a turn apart
+        piece("Rifling", Shape::Box, {std::cos(a) * 0.0079f, std::sin(a) * 0.0079f, 0.0f}, {0.003f, 0.003f, 0.046f},
+              Color{0.35f, 0.22f, 0.1f, 1}, {0, 0, a * 57.2958f});
+    }
 
     Object& chase = s.create("ChaseCamera", &bullet);
     chase.transform().setLocalPosition({0.06f, 0.05f, -0.4f});
@@ -372,6 +419,7 @@ Object& buildBulletCamera(Scene& s) {
     cc.nearClipPlane = 0.02f;
     cc.farClipPlane = kViewFarClip;
     cc.depth = 2;
+    auto& sweep = chase.add<game::BulletChaseCamera>();
 
     Object& effect = s.create("EffectCamera", &bullet);
     effect.transform().setLocalPosition({1.6f, 0.7f, -2.4f});
@@ -380,6 +428,7 @@ Object& buildBulletCamera(Scene& s) {
     ec.farClipPlane = kViewFarClip;
     ec.depth = 3;  // above the player's camera, which comes back at impact
     effect.add<game::NewEffectCamera>().actionBullet = &bullet;
+    effect.add<game::KillCloseUp>();
     effect.setActive(false);
 
     auto& ab = bullet.add<game::Action_Bullet>();
@@ -387,9 +436,10 @@ Object& buildBulletCamera(Scene& s) {
     ab.bulletCamera = &chase;
     ab.effectCam = &ec;
     ab.bulletMesh = &mesh;
-    ab.bulletBack = &look;
+    ab.bulletBack = &tip;
     ab.trailColor = &trail;
     ab.impactEffect = std::string(kBulletImpactTemplate);
+    sweep.bullet = &ab;
     ab.bloodeffect = std::string(kBulletBloodTemplate);
     return root;
 }
@@ -412,6 +462,8 @@ engine::Object& buildPlayer(engine::Scene& scene, const SniperHud& hud, engine::
     View view = buildView(scene, player);
     auto& gunSounds = sound(scene, player, "GunSounds");
     wireController(player, view, hud, gunSounds);
+    wireShotEffects(player, view);
+    player.add<game::SetAmbience>().source = &sound(scene, player, "Ambience");
     wireScopes(player, hud);
     wireZoomClicks(scene, player, view);
     scene.create("Target").tag = "target";

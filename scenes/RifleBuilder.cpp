@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Visuals.h"
+#include "game/sniper/BulletTrail.h"
 #include "game/sniper/KillShotBullet.h"
 #include "game/sniper/ScopeFireControls.h"
 #include "game/tutorial/TutorialController.h"
@@ -351,6 +352,13 @@ void registerKillShotTemplate() {
         bullet.transform().setLocalScale(Vec3(0.012f, 0.02f, 0.012f));
         bullet.transform().setLocalEulerAngles(Vec3(90, 0, 0));
         k.bulletObj = &bullet;
+        // The slow-motion trail of the air it went through.
+        auto& trail = root.add<engine::LineRenderer>();
+        trail.width = 0.02f;
+        trail.color = {1, 0.8f, 0.5f, 0.5f};
+        auto& points = root.add<game::BulletTrail>();
+        points.spacing = 0.25f;
+        points.maxPoints = 60;
         // The bullet camera rides behind and beside the bullet; close to the
         // target ("switch") it swings round to watch the impact.
         Object& cam = s.create("BulletCamera", &root);

@@ -40,6 +40,8 @@ struct HumanoidLook {
     Color hatColor{0.3f, 0.32f, 0.22f, 1};
     bool shortSleeves = false;  // forearms in skin instead of shirt
     bool rifle = false;         // a rifle in the right hand (the rifle clips hold it across the body)
+    bool phone = false;         // a phone in the left hand
+    bool longHair = false;      // hair down to the neck at the back, else cut short
     float height = 1.8f;        // metres from the soles to the top of the head; scales the whole figure
 };
 

@@ -10,6 +10,7 @@
 // - knees fold with positive x, elbows with negative x;
 // - positive y turns to the right.
 // The root never moves: walking along the ground is the game's job.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -66,16 +67,56 @@ AnimationClip loop(const char* name, float length) {
     return AnimationClip(name, length, WrapMode::Loop, Interpolation::Smooth);
 }
 
-// A stride: four keys (contact, passing, the other contact, passing), the
-// second half mirrored from the first.
-AnimationClip stride(const char* name, float length, const Pose& contact, const Pose& passing) {
-    AnimationClip c = loop(name, length);
-    key(c, 0, contact);
-    key(c, length * 0.25f, passing);
-    key(c, length * 0.5f, mirrored(contact));
-    key(c, length * 0.75f, mirrored(passing));
-    key(c, length, contact);
+// The pose on the smooth closed curve through `keys` (Catmull-Rom), `u` in
+// [0, 1) of the whole cycle: limbs keep moving through every key pose instead
+// of stopping at it.
+Pose onCycle(const std::vector<Pose>& keys, float u) {
+    const int n = static_cast<int>(keys.size());
+    float x = u * static_cast<float>(n);
+    int i = static_cast<int>(x) % n;
+    float t = x - static_cast<float>(static_cast<int>(x));
+    const Pose& p0 = keys[(i + n - 1) % n];
+    const Pose& p1 = keys[i];
+    const Pose& p2 = keys[(i + 1) % n];
+    const Pose& p3 = keys[(i + 2) % n];
+    auto cr = [t](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+        float t2 = t * t, t3 = t2 * t;
+        return 0.5f * (2.f * b + (c - a) * t + (2.f * a - 5.f * b + 4.f * c - d) * t2 + (3.f * b - a - 3.f * c + d) * t3);
+    };
+    Pose q;
+    q.hips = cr(p0.hips, p1.hips, p2.hips, p3.hips);
+    q.spine = cr(p0.spine, p1.spine, p2.spine, p3.spine);
+    q.head = cr(p0.head, p1.head, p2.head, p3.head);
+    q.upperArmL = cr(p0.upperArmL, p1.upperArmL, p2.upperArmL, p3.upperArmL);
+    q.lowerArmL = cr(p0.lowerArmL, p1.lowerArmL, p2.lowerArmL, p3.lowerArmL);
+    q.upperArmR = cr(p0.upperArmR, p1.upperArmR, p2.upperArmR, p3.upperArmR);
+    q.lowerArmR = cr(p0.lowerArmR, p1.lowerArmR, p2.lowerArmR, p3.lowerArmR);
+    q.upperLegL = cr(p0.upperLegL, p1.upperLegL, p2.upperLegL, p3.upperLegL);
+    q.lowerLegL = cr(p0.lowerLegL, p1.lowerLegL, p2.lowerLegL, p3.lowerLegL);
+    q.upperLegR = cr(p0.upperLegR, p1.upperLegR, p2.upperLegR, p3.upperLegR);
+    q.lowerLegR = cr(p0.lowerLegR, p1.lowerLegR, p2.lowerLegR, p3.lowerLegR);
+    q.hipsOffset = cr(p0.hipsOffset, p1.hipsOffset, p2.hipsOffset, p3.hipsOffset);
+    return q;
+}
+
+// A stride through four poses (contact, passing, the other contact, passing),
+// the second half mirrored from the first. Sixteen keys on the smooth curve
+// through them, played at constant speed between keys, so a leg swings
+// through without the stop at every pose that easing into each key gave.
+constexpr int kStrideKeys = 16;
+
+AnimationClip cycle(const char* name, float length, const std::vector<Pose>& keys) {
+    AnimationClip c(name, length, WrapMode::Loop, Interpolation::Linear);
+    for (int i = 0; i < kStrideKeys; ++i) {
+        float u = static_cast<float>(i) / kStrideKeys;
+        key(c, length * u, onCycle(keys, u));
+    }
+    key(c, length, keys.front());
     return c;
+}
+
+AnimationClip stride(const char* name, float length, const Pose& contact, const Pose& passing) {
+    return cycle(name, length, {contact, passing, mirrored(contact), mirrored(passing)});
 }
 
 // --- standing ----------------------------------------------------------------------------
@@ -345,9 +386,10 @@ AnimationClip rifleIdleClip() {
 
 AnimationClip rifleWalkClip() {
     AnimationClip walk = walkClip();
-    AnimationClip c = loop("riflewalk", walk.length);
+    AnimationClip c("riflewalk", walk.length, WrapMode::Loop, Interpolation::Linear);
     // The legs of the walk; the arms stay on the rifle, rocking a little with the stride.
-    for (float t : {0.f, 0.25f, 0.5f, 0.75f, 1.f}) {
+    for (int i = 0; i <= kStrideKeys; ++i) {
+        float t = walk.length * static_cast<float>(i) / kStrideKeys;
         Pose p;
         auto at = [&](const char* path) {
             return eulerFromQuat(walk.sampleRotation(*walk.track(path), t, Quat(1, 0, 0, 0)));
@@ -363,7 +405,7 @@ AnimationClip rifleWalkClip() {
         p.spine = {4, 15 - p.hips.y, 0};  // the chest stays turned to the rifle
         p.head = {-1, -12, 0};
         holdRifleLow(p);
-        float rock = (t == 0.25f || t == 0.75f) ? 1.f : -1.f;
+        float rock = -std::cos(4 * 3.14159265f * t / walk.length);  // up at each passing, down at each contact
         p.upperArmR.x += 3 * rock;
         p.upperArmL.x += 3 * rock;
         key(c, t, p);
@@ -397,7 +439,6 @@ AnimationClip rifleRunClip() {
     flight.upperArmR.x -= 4;
     flight.upperArmL.x -= 4;
     // Mirroring would swap the hands on the rifle: key the second half by hand.
-    AnimationClip c = loop("riflerun", 0.66f);
     auto legsMirrored = [](const Pose& p) {
         Pose m = mirrored(p);
         m.upperArmL = p.upperArmL;
@@ -408,12 +449,7 @@ AnimationClip rifleRunClip() {
         m.head = p.head;
         return m;
     };
-    key(c, 0, contact);
-    key(c, 0.165f, flight);
-    key(c, 0.33f, legsMirrored(contact));
-    key(c, 0.495f, legsMirrored(flight));
-    key(c, 0.66f, contact);
-    return c;
+    return cycle("riflerun", 0.66f, {contact, flight, legsMirrored(contact), legsMirrored(flight)});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "engine/audio/Synth.h"
 
@@ -72,6 +73,9 @@ Buffer finish(Buffer b, float peakLevel, float fade) {
 
 // --- effects ---------------------------------------------------------------------------------------
 
+// The crack and the boom at the rifle, then the town answering: the first
+// slaps off the nearest walls, later and darker ones from further streets,
+// and a roll that dies away between the houses.
 Buffer shot() {
     Rng rng(101);
     Buffer crack = tick(0.012f, 1500, 1, rng);
@@ -81,14 +85,31 @@ Buffer shot() {
     Buffer tail;
     noise(tail, 0, 1.6f, 0.22f, {0.01f, 0, 0.35f, 0.1f}, rng);
     filterSweep(tail, K::LowPass, 1800, 220);
-    Buffer out;
-    mix(out, crack, 0);
-    mix(out, body, 0);
-    mix(out, thump(170, 45, 0.3f, 0.06f, 0.9f), 0);
+    Buffer dry;
+    mix(dry, crack, 0);
+    mix(dry, body, 0);
+    mix(dry, thump(170, 45, 0.3f, 0.06f, 0.9f), 0);
+    Buffer out = silence(2.6f);
+    mix(out, dry, 0);
     mix(out, tail, 0.004f);
-    echo(out, 0.23f, 0.3f, 0.22f);  // the slap back from the terrain
+    // Each echo a copy of the shot, quieter and with less top the further it travelled.
+    struct Slap {
+        float at, gain, cutoff;
+    };
+    const Slap slaps[] = {{0.16f, 0.32f, 2600}, {0.29f, 0.24f, 1900}, {0.47f, 0.2f, 1300},
+                          {0.71f, 0.13f, 900},  {1.05f, 0.09f, 650}};
+    for (const Slap& e : slaps) {
+        Buffer copy = dry;
+        filter(copy, K::LowPass, e.cutoff);
+        mix(out, copy, e.at, e.gain);
+    }
+    Buffer roll;  // the rumble rolling on down the streets
+    noise(roll, 0, 2.2f, 0.12f, {0.25f, 0.1f, 0.5f, 0.3f}, rng);
+    filter(roll, K::LowPass, 260);
+    mix(out, roll, 0.12f);
     saturate(out, 2);
-    return finish(out, 0.95f, 0.08f);
+    out.resize(samplesFor(2.6f));
+    return finish(out, 0.95f, 0.3f);
 }
 
 Buffer boltReload() {
@@ -102,6 +123,11 @@ Buffer boltReload() {
     mix(out, metalClick(3000, 0.9f, rng), 0.61f);  // round chambered
     mix(out, metalClick(2500, 0.8f, rng), 0.72f);  // handle down
     mix(out, thump(260, 180, 0.08f, 0.03f, 0.5f), 0.72f);
+    // The spent case bouncing on the concrete of the post: a bright ring, twice.
+    for (auto [at, amp] : {std::pair{0.5f, 0.35f}, std::pair{0.62f, 0.18f}}) {
+        tone(out, at, 0.12f, Wave::Sine, 5200, 5150, amp, {0.0005f, 0, 0.03f, 0.01f});
+        tone(out, at, 0.1f, Wave::Sine, 7900, 7850, amp * 0.5f, {0.0005f, 0, 0.02f, 0.01f});
+    }
     Buffer pad = silence(0.9f);
     mix(pad, out, 0);
     return finish(pad, 0.8f, 0.02f);
@@ -236,6 +262,118 @@ Buffer impact() {
     return finish(out, 0.85f, 0.02f);
 }
 
+// A bullet glancing off metal: a sharp ping that whines away.
+Buffer ricochet() {
+    Rng rng(1213);
+    Buffer out = silence(0.6f);
+    mix(out, metalClick(3400, 0.7f, rng), 0);
+    Buffer whine;
+    toneVibrato(whine, 0.01f, 0.45f, Wave::Sine, 2600, 900, 0.45f, {0.005f, 0.05f, 0.12f, 0.05f}, 30, 0.02f);
+    mix(out, whine, 0);
+    out.resize(samplesFor(0.6f));
+    return finish(out, 0.8f, 0.05f);
+}
+
+// --- ambience ---------------------------------------------------------------------------------
+// Eight-second loops under the mission, one for each kind of set: every
+// slow wobble makes a whole number of cycles in the loop and every tail is
+// folded back over the start, so the seam is never heard.
+
+constexpr float kAmbienceLoop = 8;
+constexpr float kSeam = 0.5f;  // steady layers fade in and run this far past the end, folded back over the start
+
+// The envelope of a steady layer: in over the seam, out past the loop's end,
+// so that folded back it crossfades with its own start.
+const Envelope kSteady{kSeam, kAmbienceLoop - kSeam, 10, kSeam};
+constexpr float kSteadyLength = kAmbienceLoop + kSeam;
+
+// Wind: low noise that breathes in and out twice a loop.
+Buffer wind(float amp, float cutoff, Rng& rng) {
+    Buffer b;
+    noise(b, 0, kSteadyLength, amp, kSteady, rng);
+    filter(b, K::LowPass, cutoff);
+    filter(b, K::HighPass, 60);
+    tremolo(b, 2 / kAmbienceLoop, 0.6f);
+    return b;
+}
+
+// A bird's call: a few quick chirps gliding up.
+void birdCall(Buffer& out, float at, float pitch, Rng& rng) {
+    int chirps = 2 + static_cast<int>(rng.uniform() * 3);
+    for (int i = 0; i < chirps; ++i)
+        tone(out, at + i * 0.11f, 0.07f, Wave::Sine, pitch, pitch * 1.35f, 0.18f, {0.005f, 0.02f, 0.02f, 0.01f});
+}
+
+// A car going by: a swell of tyre noise and a low engine note.
+void carPassing(Buffer& out, float at, float seconds, float amp, Rng& rng) {
+    Envelope by{seconds * 0.5f, 0, seconds * 0.15f, seconds * 0.3f};
+    mix(out, band(seconds, 500, 260, 0.8f, amp, by, rng), at);
+    Buffer engine;
+    tone(engine, 0, seconds, Wave::Saw, 70, 58, amp * 0.3f, by);
+    filter(engine, K::LowPass, 250);
+    mix(out, engine, at);
+}
+
+Buffer loopOf(Buffer b, float level) {
+    foldLoop(b, kAmbienceLoop);
+    reverb(b, 1.4f, 1.2f, 0.3f, true);
+    normalize(b, level);
+    return b;
+}
+
+// The town: traffic a few streets off, cars going by, birds in the trees, a horn.
+Buffer ambienceStreet() {
+    Rng rng(1401);
+    Buffer out = silence(kSteadyLength);
+    Buffer rumble;
+    noise(rumble, 0, kSteadyLength, 0.5f, kSteady, rng);
+    filter(rumble, K::LowPass, 160);
+    tremolo(rumble, 1 / kAmbienceLoop, 0.3f);
+    mix(out, rumble, 0);
+    carPassing(out, 0.6f, 2.6f, 0.35f, rng);
+    carPassing(out, 4.4f, 3.2f, 0.25f, rng);
+    for (float at : {1.3f, 2.1f, 3.9f, 5.6f, 6.9f}) birdCall(out, at, rng.range(2800, 4200), rng);
+    Buffer horn;
+    chord(horn, 0, 0.35f, Wave::Square, {392, 494}, 0.05f, {0.01f, 0.25f, 0.05f, 0.04f});
+    filter(horn, K::LowPass, 1200);
+    mix(out, horn, 6.2f);
+    return loopOf(out, 0.4f);
+}
+
+// The yard: wind through the sheds, the hum of machines and a far clank of metal.
+Buffer ambienceYard() {
+    Rng rng(1402);
+    Buffer out = silence(kSteadyLength);
+    mix(out, wind(0.8f, 700, rng), 0);
+    Buffer hum;
+    chord(hum, 0, kSteadyLength, Wave::Saw, {50, 100.5f, 150.2f}, 0.05f, kSteady);
+    filter(hum, K::LowPass, 320);
+    mix(out, hum, 0);
+    for (float at : {2.3f, 6.0f}) mix(out, metalClick(rng.range(900, 1400), 0.35f, rng), at);
+    for (float at : {1.0f, 4.8f}) birdCall(out, at, rng.range(2200, 2800), rng);
+    return loopOf(out, 0.4f);
+}
+
+// A town under guard: wind, and sirens wailing somewhere behind the houses.
+Buffer ambienceSiege() {
+    Rng rng(1403);
+    Buffer out = silence(kSteadyLength);
+    mix(out, wind(0.6f, 500, rng), 0);
+    Buffer siren;
+    for (int i = 0; i < 8; ++i) {  // one wail up and down a second
+        bool up = i % 2 == 0;
+        tone(siren, i * 0.5f + 1, 0.55f, Wave::Triangle, up ? 620 : 900, up ? 900 : 620, 0.12f,
+             {0.05f, 0.4f, 0.1f, 0.05f});
+    }
+    filter(siren, K::LowPass, 1400);  // far away: the edge is gone
+    mix(out, siren, 0);
+    Buffer far = silence(0.2f);
+    mix(far, tick(0.01f, 600, 0.5f, rng), 0);
+    filter(far, K::LowPass, 900);
+    for (float at : {0.4f, 0.52f, 6.7f}) mix(out, far, at, 0.6f);  // a far shot or two
+    return loopOf(out, 0.4f);
+}
+
 // --- music -------------------------------------------------------------------------------------
 
 // Four chords of 3 s (A minor, F major, C major, G major) as a soft,
@@ -313,6 +451,47 @@ Buffer alarmMusic() {
     return out;
 }
 
+// The menus: D minor at 90 bpm, a low pulse of eighths, a plucked arpeggio
+// and a slow horn line over two chords a bar (Dm, Bb, F, C and back); 10.67 s,
+// four bars, that loop.
+Buffer menuMusic() {
+    const float beat = 60.f / 90, bar = beat * 4, loopLen = bar * 4;
+    const float chords[4][3] = {{-7, -4, 0}, {-11, -7, -4}, {-16, -12, -9}, {-9, -5, -2}};  // from A4
+    Buffer out = silence(loopLen);
+    Buffer pulse;
+    for (int c = 0; c < 4; ++c) {
+        float root = noteHz(chords[c][0] - 24);
+        for (int e = 0; e < 8; ++e)
+            tone(pulse, c * bar + e * beat / 2, beat * 0.45f, Wave::Saw, root, root, e % 2 ? 0.18f : 0.28f,
+                 {0.004f, 0.03f, 0.08f, 0.02f});
+        Envelope swell{0.4f, bar - 0.6f, 0.4f, 0.3f};
+        std::vector<float> pad;
+        for (float n : chords[c]) pad.insert(pad.end(), {noteHz(n - 12) * 1.003f, noteHz(n - 12) * 0.997f});
+        chord(out, c * bar, bar + 0.3f, Wave::Saw, pad, 0.035f, swell);
+        for (int a = 0; a < 8; ++a) {  // the arpeggio, up and down the chord
+            const int order[8] = {0, 1, 2, 1, 0, 1, 2, 1};
+            float f = noteHz(chords[c][order[a]] + (a >= 4 ? 12 : 0));
+            tone(out, c * bar + a * beat / 2, 0.5f, Wave::Triangle, f, f, 0.1f, {0.002f, 0, 0.12f, 0.05f});
+        }
+    }
+    filter(pulse, K::LowPass, 380, 1.2f);
+    mix(out, pulse, 0);
+    const float horn[][3] = {{0, 2, -7}, {2, 2, -4}, {4, 1.5f, -2}, {6, 1, -4}, {8, 2, -12}, {10, 2, -9}};
+    Buffer line;
+    for (auto& h : horn) {
+        float f = noteHz(h[2]);
+        toneVibrato(line, h[0] * beat, h[1] * beat, Wave::Saw, f, f, 0.09f, {0.08f, h[1] * beat * 0.6f, 0.2f, 0.1f},
+                    5, 0.006f);
+    }
+    filter(line, K::LowPass, 1100);
+    mix(out, line, bar * 2);
+    filter(out, K::LowPass, 3500);
+    foldLoop(out, loopLen);
+    reverb(out, 1.3f, 1.8f, 0.35f, true);
+    normalize(out, 0.5f);
+    return out;
+}
+
 // --- the bank ------------------------------------------------------------------------------------
 
 using Recipe = std::function<Buffer()>;
@@ -331,8 +510,13 @@ const std::vector<std::pair<std::string, Recipe>>& recipes() {
         {"footstep", footstep},
         {"bulletWhoosh", bulletWhoosh},
         {"impact", impact},
+        {"ricochet", ricochet},
         {"calmMusic", calmMusic},
         {"alarmMusic", alarmMusic},
+        {"menuMusic", menuMusic},
+        {"ambienceStreet", ambienceStreet},
+        {"ambienceYard", ambienceYard},
+        {"ambienceSiege", ambienceSiege},
     };
     return r;
 }

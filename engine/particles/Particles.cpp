@@ -168,7 +168,7 @@ float ParticleSystem::random01() {
 void ParticleSystem::awake() {
     // One draw from the game's source, scrambled so that nearby seeds give
     // unrelated streams (xorshift's first outputs follow its seed closely).
-    uint32_t x = static_cast<uint32_t>(Random::range(1, INT_MAX));
+    uint32_t x = seed ? seed : static_cast<uint32_t>(Random::range(1, INT_MAX));
     x = (x ^ (x >> 16)) * 0x45d9f3bu;
     x = (x ^ (x >> 16)) * 0x45d9f3bu;
     x ^= x >> 16;
@@ -194,6 +194,7 @@ void ParticleSystem::reflect(Members& m) {
     m.field("startColor", startColor);
     m.field("endColor", endColor);
     m.field("maxParticles", maxParticles);
+    m.field("sprite", sprite);
     m.field("angle", angle);
     m.field("radius", radius);
     m.op("Play", [this] { play(); });

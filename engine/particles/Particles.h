@@ -13,6 +13,7 @@
 // run with the same seed repeats exactly, and the number of particles (which
 // the quality level scales) never shifts the game's own random draws.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,6 +60,14 @@ public:
     float gravityModifier = 0;             // multiples of 9.81 m/s² pulling down (world -Y)
     Space simulationSpace = Space::Local;  // Local: particles move with the object
     int maxParticles = 1000;               // alive at once; further emissions are dropped
+    // How each particle is drawn, by sprite name (see the renderer's effect
+    // shapes): empty or "smoke" soft discs, "spark" bright streaks along the
+    // particle's flight, "blood" droplets.
+    std::string sprite;
+    // Nonzero: the system's own random stream starts here and the game's
+    // random source is left alone, so a purely visual effect spawned in play
+    // never shifts the draws that rules depend on. Zero: one draw from it.
+    uint32_t seed = 0;
 
     // --- emission and shape ---------------------------------------------------------------
     float rateOverTime = 10;  // particles a second while playing

@@ -54,6 +54,19 @@ void main() {
         a = smoothstep(1.0, 0.0, abs(p.y)) * smoothstep(1.0, 0.6, abs(p.x));
     } else if (vShape == 5) {                // trail: soft across, fading towards the tail
         a = smoothstep(1.0, 0.0, abs(p.y)) * vUv.x;
+    } else if (vShape == 6) {                // bullet hole: black core, a ragged ring of pale chips, soot round it
+        float ang = atan(p.y, p.x);
+        float chip = 0.62 + 0.2 * sin(ang * 7.0 + 0.7) * sin(ang * 3.0);
+        float core = smoothstep(0.42, 0.32, r);
+        float ring = smoothstep(chip + 0.08, chip - 0.04, r);
+        float soot = smoothstep(1.0, 0.45, r) * 0.55;
+        a = max(max(core, ring * 0.9), soot);
+        col = mix(col * 0.25, col, ring * (1.0 - core));
+        col = mix(col, vec3(0.02), core);
+    } else if (vShape == 7) {                // dust: a lumpy, soft puff
+        float ang = atan(p.y, p.x);
+        float edge = 0.85 + 0.15 * sin(ang * 4.0 + vColor.a * 9.0);
+        a = smoothstep(edge, 0.1, r);
     }
     a *= vColor.a;
     if (a <= 0.003) discard;
@@ -70,6 +83,8 @@ EffectShape effectShapeFor(std::string_view n) {
     if (n == "spark") return EffectShape::Spark;
     if (n == "square") return EffectShape::Solid;
     if (n == "trail") return EffectShape::Trail;
+    if (n == "hole") return EffectShape::Hole;
+    if (n == "dust") return EffectShape::Dust;
     return EffectShape::SoftDisc;
 }
 
@@ -143,15 +158,30 @@ void collectLines(Scene& s, unsigned mask, Vec3 camPos, std::vector<EffectVertex
 
 // Particles of every particle system (a share of them on lower quality levels).
 // The quality level's share is applied where particles are emitted.
-void collectParticles(Scene& s, unsigned mask, Vec3 camRight, Vec3 camUp, std::vector<EffectVertex>& out) {
+// Sparks are streaks along their flight, as long as the way they go in a
+// thirtieth of a second, and add light; everything else faces the camera.
+void collectParticles(Scene& s, unsigned mask, Vec3 camPos, Vec3 camRight, Vec3 camUp,
+                      std::vector<EffectVertex>& out, std::vector<EffectVertex>& add) {
     for (ParticleSystem* ps : s.findComponents<ParticleSystem>()) {
         if (!ps->enabled() || !visible(mask, ps->object().layer) || ps->particles().empty()) continue;
         bool local = ps->simulationSpace == ParticleSystem::Space::Local;
         const Mat4& m = ps->transform().localToWorld();
+        EffectShape shape = effectShapeFor(ps->sprite);
+        std::vector<EffectVertex>& into = additive(shape) ? add : out;
         for (const Particle& p : ps->particles()) {
             Vec3 at = local ? Vec3(m * Vec4(p.position, 1)) : p.position;
             float h = p.size * 0.5f;
-            appendEffectQuad(out, at, camRight * h, camUp * h, toVec4(p.color), EffectShape::SoftDisc);
+            if (shape == EffectShape::Spark) {
+                Vec3 v = local ? Vec3(m * Vec4(p.velocity, 0)) : p.velocity;
+                Vec3 along = v * (1.f / 60);
+                Vec3 side = glm::cross(v, camPos - at);
+                if (glm::length(along) > 1e-4f && glm::length(side) > 1e-6f) {
+                    if (glm::length(along) < h) along = glm::normalize(along) * h;
+                    appendEffectQuad(into, at, along, glm::normalize(side) * (h * 0.3f), toVec4(p.color), shape);
+                    continue;
+                }
+            }
+            appendEffectQuad(into, at, camRight * h, camUp * h, toVec4(p.color), shape);
         }
     }
 }
@@ -164,7 +194,7 @@ void SceneRenderer::drawEffects(Scene& scene, const View& v, const RenderQuality
     for (Scene* s : *v.scenes) {
         collectSprites(*s, v.mask, v.right, v.up, blend, add);
         collectLines(*s, v.mask, v.position, blend);
-        collectParticles(*s, v.mask, v.right, v.up, blend);
+        collectParticles(*s, v.mask, v.position, v.right, v.up, blend, add);
     }
     stats_.effectQuads += static_cast<int>((blend.size() + add.size()) / 6);
     if (blend.empty() && add.empty()) return;

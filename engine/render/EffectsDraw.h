@@ -10,7 +10,7 @@
 namespace engine::render {
 
 // Procedural shapes an effect quad can take.
-enum class EffectShape { Solid = 0, SoftDisc = 1, Flash = 2, Blood = 3, Spark = 4, Trail = 5 };
+enum class EffectShape { Solid = 0, SoftDisc = 1, Flash = 2, Blood = 3, Spark = 4, Trail = 5, Hole = 6, Dust = 7 };
 
 struct EffectVertex {
     Vec3 position;
@@ -20,7 +20,7 @@ struct EffectVertex {
 };
 
 // The shape a sprite name asks for ("flash", "muzzle", "blood", "spark",
-// "smoke", "square"); unknown and empty names are soft discs.
+// "smoke", "square", "trail", "hole", "dust"); unknown and empty names are soft discs.
 EffectShape effectShapeFor(std::string_view spriteName);
 // Whether the shape adds light (drawn additively) rather than covering.
 bool additive(EffectShape s);

@@ -35,7 +35,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     View v;
     v.scenes = &scenes;
     const Transform& t = cam.transform();
-    Quat rot = t.rotation();
+    Quat rot = t.rotation() * Quat(glm::radians(cam.viewKick));
     v.position = t.position();
     v.forward = rot * Vec3(0, 0, 1);
     v.right = rot * Vec3(1, 0, 0);

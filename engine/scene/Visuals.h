@@ -54,6 +54,10 @@ class Camera : public Component {
     bool clearDepthOnly = false;  // overlay cameras keep what is below
     bool sky = true;              // clear to the scene's sky gradient; false clears to `background`
     Vec4 viewport{0, 0, 1, 1};    // normalized x, y, w, h
+    // Euler degrees added to the view where it is drawn, never to the
+    // transform: a shot's kick shakes the picture while the aim (and every
+    // ray cast along the camera's forward axis) stays where it was.
+    Vec3 viewKick{0};
     void reflect(Members& m) override;
     // The camera tagged "MainCamera" that is active, if any.
     static Camera* main(const class Scene& scene);

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/characters/CharacterGenericHandler.h"
+#include "game/misc/ImpactEffects.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
 
@@ -126,10 +127,12 @@ void Action_Bullet::watchVictim() {
 }
 
 // The spin is per frame, not per second: the mesh whirls at any frame rate.
+// A turn a little short of a quarter each frame reads as a fast, steady
+// spin; a larger one strobes into a slow or a backward turn.
 void Action_Bullet::fly() {
     if (handBrake) return;
     transform().translate({0, 0, speed * Time::deltaTime()});
-    if (bulletMesh) bulletMesh->transform().rotate({0, 0, speed * kSpinPerSpeed});
+    if (bulletMesh) bulletMesh->transform().rotate({0, 0, speed > 0 ? kSpinPerFrame : 0.f});
 }
 
 void Action_Bullet::aimEffectCameraOnce() {
@@ -178,9 +181,7 @@ void Action_Bullet::SastaCollision() {
         Raycasting::headShot = false;
         damage(hitVictim.get());
     }
-    engine::Object* victim = hitVictim.get();
-    impactCommon(victim ? victim->transform().position() : transform().position(),
-                 victim ? victim->transform().rotation() : transform().rotation());
+    impactCommon();
 }
 
 void Action_Bullet::onCollisionEnter(const engine::Collision& c) {
@@ -200,10 +201,10 @@ void Action_Bullet::onCollisionEnter(const engine::Collision& c) {
         damage(c.other);
     }
     // Anything else (a wall) takes no damage, but the kill view still runs.
-    impactCommon(c.other->transform().position(), c.other->transform().rotation());
+    impactCommon();
 }
 
-void Action_Bullet::impactCommon(const engine::Vec3& position, const engine::Quat& rotation) {
+void Action_Bullet::impactCommon() {
     if (thisCol) thisCol->setEnabled(false);
     Player_Controller::detected = 2;  // the view reloads
     if (travelingSound) travelingSound->stop();
@@ -214,11 +215,16 @@ void Action_Bullet::impactCommon(const engine::Vec3& position, const engine::Qua
     speed = 0;
     setActive(Canvas, true);
     if (auto* body = object().get<engine::Rigidbody>()) scene().destroy(body);
-    if (!impactEffect.empty()) scene().instantiate(impactEffect, position, rotation);
+    // The effects burst where the bullet went in, along its flight, and the
+    // blood it carries on marks what stands behind the victim.
+    const engine::Vec3 entry = transform().position();
+    const engine::Quat along = transform().rotation();
+    if (!impactEffect.empty()) scene().instantiate(impactEffect, entry, along);
     if (!bloodeffect.empty()) {
-        scene().instantiate(bloodeffect, position, rotation);
-        scene().instantiate(bloodeffect, position, rotation);
+        scene().instantiate(bloodeffect, entry, along);
+        scene().instantiate(bloodeffect, entry, along);
     }
+    impact::stainBehind(scene(), entry, transform().forward());
     setActive(bulletMesh, false);
     setActive(Camera, true);
     Time::setTimeScale(kKillViewScale);

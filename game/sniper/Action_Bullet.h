@@ -44,7 +44,7 @@ public:
     static constexpr float kKillViewCreep = 0.00001f;  // added to the time scale each frame of the kill view
     static constexpr float kKillViewTime = 1.5f;       // scaled seconds the kill view lasts
     static constexpr float kDamage = 100;              // health taken from the victim
-    static constexpr float kSpinPerSpeed = 200;        // degrees of spin a frame per unit of speed
+    static constexpr float kSpinPerFrame = 67;         // degrees of spin a frame, in flight
 
     // --- fields, in the order of the scene data --------------------------------------------
     engine::Ref<engine::Object> mainCamera;     // the chase camera riding with the bullet
@@ -122,7 +122,7 @@ private:
     void restoreAndRemove();
 
     // The impacts.
-    void impactCommon(const engine::Vec3& position, const engine::Quat& rotation);
+    void impactCommon();
     void damage(engine::Object* victim);
     void playHeadShotSound();
 

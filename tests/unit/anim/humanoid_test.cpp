@@ -163,6 +163,31 @@ TEST_F(People, FeetStayOnTheGroundThroughEveryClip) {
     EXPECT_GT(handL.y, p.child(hm::kHead)->transform().position().y) << "hands up by the head";
 }
 
+// A stride never comes to a stop: the thighs swing through the contact and
+// passing poses instead of easing to rest at each of them (the jerky,
+// puppet-like walk of a clip eased into every key).
+TEST_F(People, StridesSwingThroughEveryPoseWithoutStopping) {
+    Object& p = person();
+    auto* anim = p.get<Animation>();
+    for (const char* name : {"walk", "run", "riflewalk", "riflerun"}) {
+        SCOPED_TRACE(name);
+        const AnimationClip& c = *anim->state(name)->clip;
+        const AnimationTrack& thigh = *c.track(hm::kUpperLegL);
+        const AnimationTrack& knee = *c.track(hm::kLowerLegL);
+        float slowest = INFINITY;
+        const int steps = 64;
+        const float dt = c.length / steps;
+        for (int i = 0; i < steps; ++i) {
+            float t = c.length * i / steps;
+            // Degrees a second of the thigh and the knee together: at least one moves.
+            float move = angleBetween(c.sampleRotation(thigh, t, {}), c.sampleRotation(thigh, t + dt * 0.25f, {})) +
+                         angleBetween(c.sampleRotation(knee, t, {}), c.sampleRotation(knee, t + dt * 0.25f, {}));
+            slowest = std::min(slowest, move / (dt * 0.25f));
+        }
+        EXPECT_GT(slowest, 20.f) << "the leg stops dead somewhere in the stride";
+    }
+}
+
 TEST_F(People, CrossFadingBetweenPeoplesClipsRepeatedEveryFrame) {
     Object& p = person();
     auto* anim = p.get<Animation>();

@@ -22,8 +22,15 @@ const Expected kSounds[] = {
     {"zoomOut", 0.02f, 0.3f},  {"gunfire", 0.8f, 3},       {"hurt", 0.15f, 1},
     {"death", 0.6f, 3},        {"explosion", 1.5f, 5},     {"buttonClick", 0.01f, 0.2f},
     {"footstep", 0.05f, 0.5f}, {"bulletWhoosh", 0.5f, 3},  {"impact", 0.1f, 0.8f},
-    {"calmMusic", 8, 16},      {"alarmMusic", 8, 16},
+    {"ricochet", 0.2f, 1},     {"calmMusic", 8, 16},       {"alarmMusic", 8, 16},
+    {"menuMusic", 8, 16},      {"ambienceStreet", 6, 12},  {"ambienceYard", 6, 12},
+    {"ambienceSiege", 6, 12},
 };
+
+// Music and the sets' ambiences play on a loop; everything else once.
+bool looped(const std::string& name) {
+    return name.find("Music") != std::string::npos || name.rfind("ambience", 0) == 0;
+}
 
 float rms(const std::vector<float>& s) {
     double sum = 0;
@@ -69,8 +76,7 @@ TEST(SoundBank, EffectsEndQuietlyAndMusicLoopsWithoutAClick) {
     for (const Expected& e : kSounds) {
         const auto& s = SoundBank::get(e.name)->samples;
         ASSERT_GT(s.size(), 2u);
-        bool music = std::string(e.name).find("Music") != std::string::npos;
-        if (music) {
+        if (looped(e.name)) {
             // Across the seam the wave moves no more than it does inside the loop.
             float seam = std::abs(s.front() - s.back());
             float biggestStep = 0;
