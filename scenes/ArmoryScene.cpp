@@ -141,6 +141,7 @@ void buildDialogs(ArmoryParts& p) {
 
 void buildArmory(Scene& scene) {
     Object& canvas = ui::canvas(scene, "ArmoryCanvas");
+    ui::backdrop(scene, canvas);
     auto& ws = canvas.add<WeaponSelection>();
     canvas.add<game::KeyboardShortcuts>();  // Escape: back
     ws.showroomScene = kShowroom;

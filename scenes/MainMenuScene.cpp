@@ -46,9 +46,9 @@ void buildTopBar(MainMenuParts& p, Object& page) {
         ui::image(p.s, xpBack.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {200, 18}}, {0.3f, 0.8f, 0.3f, 1});
     xpBar.fillMethod = engine::Image::Fill::Horizontal;
     p.menu.xpBar = &xpBar;
-    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 0.84f, 0, 1}, "circle");
+    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 1, 1, 1}, "gold");
     p.menu.gold = &ui::text(p.s, bar, "GoldText", "0", {{1, 0.5f}, {-250, 0}, {120, 40}});
-    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
+    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {1, 1, 1, 1}, "cash");
     p.menu.cash = &ui::text(p.s, bar, "CashText", "0", {{1, 0.5f}, {-80, 0}, {140, 40}});
 }
 
@@ -405,6 +405,7 @@ void buildBanner(MainMenuParts& p, Object& page) {
 
 void buildMainMenu(Scene& scene) {
     Object& canvas = ui::canvas(scene, "MainMenuCanvas");
+    ui::backdrop(scene, canvas);
     auto& menu = canvas.add<MainMenuScript>();
     canvas.add<game::KeyboardShortcuts>();  // Escape: back
     canvas.add<engine::AudioListener>();

@@ -1,5 +1,7 @@
 #include "scenes/MenuUi.h"
 
+#include <algorithm>
+
 namespace scenes::ui {
 
 using engine::Object;
@@ -20,6 +22,15 @@ Object& canvas(Scene& s, std::string name, int sortingOrder) {
     return o;
 }
 
+engine::Image& backdrop(Scene& s, Object& canvas) {
+    Object& o = s.create("Backdrop", &canvas);
+    o.add<engine::RectTransform>().stretch();
+    auto& img = o.add<engine::Image>();
+    img.sprite = "backdrop";
+    img.raycastTarget = false;
+    return img;
+}
+
 Object& group(Scene& s, Object& parent, std::string name, Place p) {
     return placed(s, parent, std::move(name), p);
 }
@@ -30,11 +41,22 @@ Object& page(Scene& s, Object& parent, std::string name) {
     return o;
 }
 
+std::string styleFor(engine::Color c, engine::Vec2 size) {
+    // Full-screen veils stay flat: a card the size of the window would only
+    // cost a shadow nobody sees.
+    if (size.x >= 1200 || size.y >= 700) return {};
+    float thin = std::min(size.x, size.y), long_ = std::max(size.x, size.y);
+    if (c == kPanel) return "panel";
+    if (thin <= 40 && long_ >= 3 * thin) return "bar";
+    if (c == kDark) return "inset";
+    return {};
+}
+
 engine::Image& image(Scene& s, Object& parent, std::string name, Place p, engine::Color c,
                      std::string sprite) {
     auto& img = placed(s, parent, std::move(name), p).add<engine::Image>();
     img.color = c;
-    img.sprite = std::move(sprite);
+    img.sprite = sprite.empty() ? styleFor(c, p.size) : std::move(sprite);
     return img;
 }
 
@@ -48,10 +70,29 @@ engine::Text& text(Scene& s, Object& parent, std::string name, std::string value
 
 engine::Button& button(Scene& s, Object& parent, std::string name, std::string label, Place p,
                        engine::Component* target, std::string_view operation) {
-    Object& o = placed(s, parent, std::move(name), p);
-    o.add<engine::Image>().color = kButton;
+    Object& o = placed(s, parent, name, p);
+    auto& face = o.add<engine::Image>();
+    face.color = kButton;
+    face.sprite = "button";
     auto& b = o.add<engine::Button>();
-    if (!label.empty()) text(s, o, "Label", std::move(label), {{0.5f, 0.5f}, {0, 0}, p.size}, 22);
+    std::string_view icon = engine::theme::iconForButton(name);
+    Place labelAt{{0.5f, 0.5f}, {0, 0}, p.size};
+    // An icon alone on a labelless button; beside the label on a wide one.
+    // Room for the icon, the gap and the label on one line (Chinese runs one em a character).
+    float side = std::min(p.size.y * 0.56f, 34.f);
+    float labelWidth = 0;
+    for (unsigned char c : label) labelWidth += (c & 0xc0) == 0x80 ? 0 : c < 0x80 ? 12 : 22;
+    bool wide = p.size.x >= 2 * engine::theme::kGap + side + labelWidth + 8;
+    if (!icon.empty() && p.size.y >= 28 && (label.empty() || wide)) {
+        Place iconAt = label.empty() ? Place{{0.5f, 0.5f}, {0, 0}, {side, side}}
+                                     : Place{{0, 0.5f}, {engine::theme::kGap + side / 2, 0}, {side, side}};
+        image(s, o, "Icon", iconAt, kWhiteText, "icon:" + std::string(icon)).raycastTarget = false;
+        if (!label.empty()) {
+            float used = engine::theme::kGap + side;
+            labelAt = {{0.5f, 0.5f}, {used / 2, 0}, {p.size.x - used, p.size.y}};
+        }
+    }
+    if (!label.empty()) text(s, o, "Label", std::move(label), labelAt, 22);
     if (target && !operation.empty()) b.bind(target, operation);
     return b;
 }
@@ -72,7 +113,9 @@ engine::Scrollbar& scrollbar(Scene& s, Object& parent, std::string name, Place p
 
 engine::PopupPanel& popup(Scene& s, Object& parent, std::string name, Place p, bool shown) {
     Object& o = placed(s, parent, std::move(name), p);
-    o.add<engine::Image>().color = kPanel;
+    auto& back = o.add<engine::Image>();
+    back.color = kPanel;
+    back.sprite = styleFor(kPanel, p.size);
     auto& panel = o.add<engine::PopupPanel>();
     if (!shown) o.setActive(false);
     return panel;

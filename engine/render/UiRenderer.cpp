@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/scene/Object.h"
+#include "engine/ui/Theme.h"
 
 namespace engine::render {
 namespace {
@@ -43,6 +46,7 @@ const int uShape = SHAPE, uVariant = VARIANT, uFillMethod = FILL;
 uniform int uShape, uVariant, uFillMethod;
 #endif
 uniform float uFill, uLayers;
+uniform vec4 uExtra;     // panels: corner radius, shadow reach, border width (pixels), button state
 out vec4 frag;
 const float PI = 3.14159265;
 
@@ -130,6 +134,60 @@ vec4 scope(vec2 px, vec2 size, int style) {
     return vec4(col, a);
 }
 
+// Signed distance to a five-pointed star of outer radius r, point up; rf sets how deep the notches are.
+float star5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// The theme's card: the quad is grown by the shadow's reach on every side.
+// Variant 0 raised, 1 sunken, 2 a button (state in uExtra.w), 3 a coin.
+vec4 panel(vec2 px, vec2 size, vec3 base) {
+    float reach = uExtra.y;
+    vec2 halfSize = size * 0.5 - reach;
+    float r = min(uExtra.x, min(halfSize.x, halfSize.y));
+    float d = box(px, vec2(0.0), halfSize - r) - r;
+    float bodyA = cover(d);
+    float t = clamp((px.y + halfSize.y) / max(1.0, 2.0 * halfSize.y), 0.0, 1.0);  // 0 at the top
+    vec3 top, bottom, edge;
+    if (uVariant == 1) {
+        top = base * 0.65;
+        bottom = base * 1.1 + 0.02;
+        edge = mix(base * 0.4, base * 1.6 + 0.06, t);
+    } else {
+        top = mix(base, vec3(1.0), 0.14);
+        bottom = base * 0.7;
+        edge = mix(mix(base, vec3(1.0), 0.45), base * 0.5, t);
+    }
+    vec3 body = mix(top, bottom, t);
+    if (uVariant >= 2) body += vec3(0.06) * (1.0 - smoothstep(0.42, 0.5, t));  // gloss on the upper half
+    vec3 col = mix(edge, body, cover(d + uExtra.z));
+    float state = uExtra.w;
+    if (state > 2.5) {
+        float g = dot(col, vec3(0.3, 0.59, 0.11));
+        col = mix(vec3(g), col, 0.2) * 0.75;
+    } else if (state > 1.5) {
+        col *= 0.75;
+    } else if (state > 0.5) {
+        col = min(col * 1.15 + 0.04, vec3(1.0));
+    }
+    float shade = 0.0;
+    if (reach > 0.5) {
+        float ds = box(px - vec2(0.0, reach * 0.35), vec2(0.0), halfSize - r) - r;
+        shade = (1.0 - smoothstep(-reach * 0.4, reach * 0.65, ds)) * 0.55;
+    }
+    float a = bodyA + shade * (1.0 - bodyA);
+    return vec4(col * (bodyA / max(a, 1e-4)), a);
+}
+
 float rifle(vec2 uv) {
     // Side view, muzzle to the right; uv y down.
     vec2 p = vec2(uv.x, 1.0 - uv.y) * vec2(10.0, 3.0);
@@ -179,10 +237,16 @@ void main() {
     } else if (uShape == 5) {
         a = rifle(vUv);
     } else if (uShape == 6) {
-        float ang = atan(px.y, px.x);
         float R = min(size.x, size.y) * 0.5;
-        float edge = R * (0.55 + 0.45 * pow(abs(cos(ang * 2.5)), 3.0));
-        a = cover(length(px) - edge);
+        float d = star5(vec2(px.x, -px.y - R * 0.06), R * 0.98, 0.45);
+        a = cover(d);
+        c.rgb *= 1.15 - 0.3 * vUv.y;                                        // lit from above
+        c.rgb = mix(c.rgb * 0.62, c.rgb, cover(d + max(1.0, R * 0.08)));   // a darker rim
+    } else if (uShape == 7 && uVariant == 1) {
+        // The menus' backdrop: dusk over the town, a warm glow low in the middle.
+        vec3 sky = mix(vec3(0.16, 0.22, 0.32), vec3(0.04, 0.05, 0.08), vUv.y);
+        float glow = 1.0 - smoothstep(0.0, 0.9, length((vUv - vec2(0.5, 0.95)) * vec2(1.0, 1.6)));
+        c.rgb *= sky + vec3(0.22, 0.12, 0.04) * glow;
     } else if (uShape == 7) {
         vec2 q = vUv * 2.0 - 1.0;
         a = smoothstep(0.45, 1.25, length(q));
@@ -190,6 +254,20 @@ void main() {
         float t = max(1.0, min(size.x, size.y) * 0.04);
         float gap = min(size.x, size.y) * 0.15;
         a = max(cover(abs(px.y) - t) * step(gap, abs(px.x)), cover(abs(px.x) - t) * step(gap, abs(px.y)));
+    } else if (uShape == 9) {
+        vec4 p = panel(px, size, c.rgb);
+        c.rgb = p.rgb;
+        a = p.a;
+    } else if (uShape == 10) {
+        float r = min(size.x, size.y) * 0.5;
+        a = cover(box(px, vec2(0.0), size * 0.5 - r) - r);
+        float across = size.x >= size.y ? vUv.y : vUv.x;
+        c.rgb = c.rgb * (1.1 - 0.3 * across) + vec3(0.14) * (1.0 - smoothstep(0.3, 0.45, across));
+    } else if (uShape == 13) {
+        vec2 q = abs(px);
+        float R = min(size.x, size.y) * 0.5;
+        float along = (q.x + q.y) * 0.7071, across = abs(q.x - q.y) * 0.7071;
+        a = cover(across - max(1.0, R * 0.09)) * step(R * 0.38, along) * step(along, R * 0.95);
     }
     a *= c.a;
     // The same scope stacked n times, blended once: what n layers of it leave.
@@ -240,7 +318,16 @@ SpriteLook spriteShapeFor(std::string_view n) {
         return {SpriteShape::Rifle, n.size() == 4 ? n[3] - '0' : 0};
     if (n == "star") return {SpriteShape::Star, 0};
     if (n == "vignette" || n == "blood_overlay") return {SpriteShape::Vignette, 0};
+    if (n == "backdrop") return {SpriteShape::Vignette, 1};
     if (n == "crosshair") return {SpriteShape::Crosshair, 0};
+    if (n == "panel") return {SpriteShape::Panel, kRaised};
+    if (n == "inset") return {SpriteShape::Panel, kSunken};
+    if (n == "button") return {SpriteShape::Panel, kButtonFace};
+    if (n == "bar") return {SpriteShape::Bar, 0};
+    if (n == "hitmarker") return {SpriteShape::Marker, 0};
+    if (startsWith(n, "icon:"))
+        if (auto g = theme::iconGlyph(n.substr(5))) return {SpriteShape::Icon, 0, *g};
+    if (auto b = theme::badgeFor(n)) return {SpriteShape::Badge, kCoin, b->glyph};
     return {SpriteShape::Rounded, 0};
 }
 
@@ -250,14 +337,17 @@ bool UiRenderer::init(std::string* error) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &textVbo_);
     std::string fontError;
-    fontOk_ = font_.load(kDefaultFontPath, 0, &fontError);
-    if (!fontOk_ && error) *error = fontError;  // texts will not show; everything else does
+    fontOk_ = font_.loadGameFaces(&fontError);
+    if (error) *error = fontError;  // without a face texts will not show; everything else does
     return true;
 }
 
 Vec4 UiRenderer::buttonTint(const Object& o) {
     // A button tints its own image: darker while held, faded while disabled.
+    // (A themed button face shows its state itself: see stateOf.)
     if (const auto* b = o.get<Button>()) {
+        if (const Image* img = o.get<Image>(); img && spriteShapeFor(img->sprite).shape == SpriteShape::Panel)
+            return Vec4(1);
         if (!b->interactable) return Vec4(0.78f, 0.78f, 0.78f, 0.5f);
         if (b->pressedLook) return Vec4(0.78f, 0.78f, 0.78f, 1);
     }
@@ -295,7 +385,42 @@ void UiRenderer::drawQuad(const Quad& q) {
     p.set("uRotation", glm::radians(q.rotation));
     p.set("uPart", q.part);
     p.set("uLayers", static_cast<float>(q.layers));
+    p.set("uExtra", q.extra);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+int UiRenderer::stateOf(const Object& o) const {
+    const Button* b = o.get<Button>();
+    if (!b) return kNormal;
+    if (!b->interactable) return kDisabled;
+    if (b->pressedLook) return kPressed;
+    return &o == hovered_ ? kHover : kNormal;
+}
+
+void UiRenderer::drawPanel(Quad q, float ppu, int state) {
+    // Grown by the shadow's reach; a pressed button sinks and its shadow shrinks.
+    float reach = q.look.variant == kSunken ? 0.f : theme::kShadow * ppu * (q.look.variant == kCoin ? 0.4f : 1.f);
+    float radius = q.look.variant == kCoin ? 1e4f : theme::kRadius * ppu;
+    if (q.look.variant == kButtonFace) radius = std::min(radius, q.rect.h * 0.5f);
+    if (state == kPressed) {
+        q.rect.y += 2 * ppu;
+        reach *= 0.4f;
+    }
+    q.extra = Vec4(radius, reach, std::max(1.f, theme::kBorderWidth * ppu), static_cast<float>(state));
+    q.rect = Rect{q.rect.x - reach, q.rect.y - reach, q.rect.w + 2 * reach, q.rect.h + 2 * reach};
+    drawQuad(q);
+}
+
+void UiRenderer::drawIcon(const Rect& r, char32_t glyph, Vec4 color) {
+    // The icon's ink, centred in the rectangle and as large as its short side allows.
+    if (!fontOk_ || !font_.hasIcons()) return;
+    int px = std::clamp(static_cast<int>(std::lround(std::min(r.w, r.h) * 1.2f)), 4, 256);
+    const Font::Glyph& g = font_.glyph(glyph, px, false);
+    if (g.width == 0) return;
+    float fit = std::min(1.f, std::min(r.w, r.h) / static_cast<float>(std::max(g.width, g.height)));
+    float w = static_cast<float>(g.width) * fit, h = static_cast<float>(g.height) * fit;
+    GlyphQuad q{Rect{std::round(r.x + (r.w - w) / 2), std::round(r.y + (r.h - h) / 2), w, h}, g.uv, color, 0};
+    drawGlyphs({q});
 }
 
 bool UiRenderer::drawsAnything(const UiNode& n) {
@@ -356,10 +481,32 @@ void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
     float z = n.object->transform().eulerAngles().z;
     q.rotation = z > 180 ? z - 360 : z;
     q.layers = layers;
-    if (q.look.shape == SpriteShape::Scope && q.fillMethod == 0 && std::abs(q.rotation) < 0.01f)
-        drawScope(q);
-    else
-        drawQuad(q);
+    switch (q.look.shape) {
+        case SpriteShape::Scope:
+            if (q.fillMethod == 0 && std::abs(q.rotation) < 0.01f) return drawScope(q);
+            break;
+        case SpriteShape::Panel:
+            return drawPanel(q, n.pixelsPerUnit, stateOf(*n.object));
+        case SpriteShape::Icon:
+            return drawIcon(n.rect, q.look.glyph, q.color);
+        case SpriteShape::Badge: {
+            // A coin of the badge's colour with its icon, both tinted by the image.
+            auto badge = theme::badgeFor(img.sprite);
+            Quad coin = q;
+            coin.look = {SpriteShape::Panel, kCoin};
+            coin.color = toVec4(badge->disc) * q.color;
+            float side = std::min(q.rect.w, q.rect.h);
+            coin.rect = Rect{q.rect.x + (q.rect.w - side) / 2, q.rect.y + (q.rect.h - side) / 2, side, side};
+            drawPanel(coin, n.pixelsPerUnit, kNormal);
+            float inner = side * 0.62f;
+            Rect ink{coin.rect.x + (side - inner) / 2, coin.rect.y + (side - inner) / 2, inner, inner};
+            return drawIcon(ink, q.look.glyph, Vec4(toVec4(badge->ink).x, toVec4(badge->ink).y,
+                                                    toVec4(badge->ink).z, q.color.w));
+        }
+        default:
+            break;
+    }
+    drawQuad(q);
 }
 
 void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
@@ -413,7 +560,10 @@ void UiRenderer::drawText(const UiNode& n, const Text& t) {
     Vec4 tint(1);
     if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) tint = Vec4(1, 1, 1, 0.55f);
     auto runs = parseRichText(t.text, t.richText);
-    auto quads = layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint);
+    drawGlyphs(layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint));
+}
+
+void UiRenderer::drawGlyphs(const std::vector<GlyphQuad>& quads) {
     if (quads.empty()) return;
     std::vector<TextVertex> verts;
     verts.reserve(quads.size() * 6);
@@ -461,9 +611,28 @@ void UiRenderer::drawField(const UiNode& n, const InputField& f, bool editing) {
     drawText(inner, t);
 }
 
+const Object* UiRenderer::findHovered(const UiFrame& ui) const {
+    // The topmost interactable button under the mouse, as the pointer router
+    // would pick it for a press; none while the mouse is outside the window.
+    SDL_Window* w = SDL_GetMouseFocus();
+    if (!w) return nullptr;
+    int mx = 0, my = 0, ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetMouseState(&mx, &my);
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    Vec2 p(static_cast<float>(mx) * static_cast<float>(dw) / static_cast<float>(std::max(1, ww)),
+           static_cast<float>(my) * static_cast<float>(dh) / static_cast<float>(std::max(1, wh)));
+    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
+        const Button* b = it->object->get<Button>();
+        if (b && b->interactable && b->enabled() && it->rect.contains(p)) return it->object;
+    }
+    return nullptr;
+}
+
 void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
     window_ = window;
     glyphs_ = 0;
+    hovered_ = findHovered(ui);
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

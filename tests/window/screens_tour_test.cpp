@@ -54,14 +54,15 @@ bool overlaps(const Rect& a, const Rect& b) {
 }
 
 // An image drawn later that hides or dims whatever lies under it: not faint, whole, and
-// a plain or rounded panel (the scope and vignette sprites are see-through
-// in the middle).
+// a plain, rounded or themed panel (the scope and vignette sprites are
+// see-through in the middle).
 bool hides(const render::UiNode& n) {
     const Image* img = n.object->get<Image>();
     if (!img || !img->enabled() || img->color.a < 0.3f) return false;
     if (img->fillMethod != Image::Fill::None && img->fillAmount < 1) return false;
     auto shape = render::spriteShapeFor(img->sprite).shape;
-    return shape == render::SpriteShape::Rect || shape == render::SpriteShape::Rounded;
+    return shape == render::SpriteShape::Rect || shape == render::SpriteShape::Rounded ||
+           shape == render::SpriteShape::Panel || shape == render::SpriteShape::Bar;
 }
 
 // The window as a frame driver for the script runner: `screenshot NAME`
@@ -137,7 +138,8 @@ std::vector<Shot> play(const std::string& script, const std::string& name) {
     std::vector<Shot> shots;
     render::Font font;
     std::string error;
-    EXPECT_TRUE(font.load(render::kDefaultFontPath, 0, &error)) << error;
+    EXPECT_TRUE(font.loadGameFaces(&error)) << error;
+    EXPECT_EQ(error, "") << "the game's faces are installed";
     ScriptHooks hooks = scenes::scriptHooks();
     bool opened = true;
     hooks.makeDriver = [&]() -> std::unique_ptr<FrameDriver> {
