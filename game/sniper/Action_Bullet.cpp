@@ -212,7 +212,9 @@ void Action_Bullet::impactCommon(const engine::Vec3& position, const engine::Qua
     trueHit = true;
     collided = true;
     speed = 0;
-    setActive(Canvas, true);
+    // The HUD stays down through the kill close-up and comes back with the
+    // player's view (restoreAndRemove); with no close-up to show it is back now.
+    if (!effectCam) setActive(Canvas, true);
     if (auto* body = object().get<engine::Rigidbody>()) scene().destroy(body);
     if (!impactEffect.empty()) scene().instantiate(impactEffect, position, rotation);
     if (!bloodeffect.empty()) {
