@@ -309,8 +309,11 @@ void buildRateUs(Scene& s, Object& complete, Panels& p, game::General& g) {
     for (int i = 1; i <= 5; i++) {
         auto& b = ui::button(s, rate, "Star" + std::to_string(i), "",
                              {{0.5f, 0.5f}, {(i - 3) * 80.f, 0}, {60, 60}}, &g, "OnStar" + std::to_string(i));
-        b.object().get<engine::Image>()->color = ui::kDark;
-        auto& lit = ui::image(s, b.object(), "Lit", {{0.5f, 0.5f}, {0, 0}, {50, 50}}, kGold, "star");
+        // An empty star's outline until pressed; the lit star fills it.
+        auto* outline = b.object().get<engine::Image>();
+        outline->sprite = "icon:star_empty";
+        outline->color = kGold;
+        auto& lit = ui::image(s, b.object(), "Lit", {{0.5f, 0.5f}, {0, 0}, {54, 54}}, kGold, "star");
         lit.object().setActive(false);
         p.stars.push_back(&lit.object());
     }
