@@ -152,6 +152,8 @@ void buildArmory(Scene& scene) {
     buildStrip(p, panel);
     buildActions(p, panel);
     buildDialogs(p);
+    ui::toast(scene);
+    ui::clickSounds(scene, canvas);
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/RegionSelection.h"
+#include "game/misc/Toast.h"
 #include "game/rewards/DailyBonus.h"
 #include "game/rewards/Inapphandler.h"
 #include "game/rewards/SpinningRewardSystem.h"
@@ -291,6 +292,7 @@ void buildDailyBonus(MainMenuParts& p, Object& page) {
                                  {{0.5f, 0.45f}, {0, 0}, {110, 110}}, {1, 1, 1, 1});
     bonus.rewardText =
         &ui::text(p.s, reward.object(), "BonusRewardText", "", {{0.5f, 0.7f}, {0, 0}, {460, 44}});
+    ui::countUp(p.s, *bonus.rewardText);
     ui::button(p.s, reward.object(), "BonusRewardOk", "好", {{0.5f, 0.88f}, {0, 0}, {160, 50}}, &reward,
                "hide");
     bonus.rewardPanel = &reward;
@@ -340,6 +342,7 @@ void buildWheel(MainMenuParts& p, Object& page) {
     spinner.rewardImage =
         &ui::image(p.s, reward, "WheelRewardImage", {{0.5f, 0.35f}, {0, 0}, {100, 100}}, {1, 1, 1, 1});
     spinner.rewardText = &ui::text(p.s, reward, "WheelRewardText", "", {{0.5f, 0.68f}, {0, 0}, {440, 44}});
+    ui::countUp(p.s, *spinner.rewardText);
     auto& ok = ui::button(p.s, reward, "WheelRewardOk", "好", {{0.5f, 0.88f}, {0, 0}, {160, 50}});
     ok.addListener([r = engine::Ref<Object>(&reward)] {
         if (r) r->setActive(false);
@@ -376,8 +379,10 @@ void buildStore(MainMenuParts& p, Object& page) {
     const char* goldPacks[3] = {"100 黄金", "500 黄金", "1500 黄金"};
     for (int i = 0; i < 3; ++i) {
         Vec2 at{0.18f + 0.32f * i, 0.5f};
-        ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i], {at, {0, 0}, {240, 280}});
-        ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i], {at, {0, 0}, {240, 280}});
+        // The packs are sold on phones only: on the desktop a press says so.
+        for (auto* pack : {&ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i], {at, {0, 0}, {240, 280}}),
+                           &ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i], {at, {0, 0}, {240, 280}})})
+            pack->addListener([] { game::Toast::say(game::messages::kNotSoldHere); });
     }
     store.cashRect = &cash;
     store.goldRect = &gold;
@@ -435,6 +440,7 @@ void buildMainMenu(Scene& scene) {
     buildNotices(p);
     buildMissionSelect(p, levels);
     levels.setActive(false);
+    ui::toast(scene);
 
     // Every button of the menu clicks.
     engine::Ref<MainMenuScript> clicker(&menu);

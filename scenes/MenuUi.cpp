@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundBank.h"
+#include "game/misc/CountUp.h"
+#include "game/misc/Toast.h"
+
 namespace scenes::ui {
 
 using engine::Object;
@@ -109,6 +114,42 @@ engine::Scrollbar& scrollbar(Scene& s, Object& parent, std::string name, Place p
     Object& o = placed(s, parent, std::move(name), p);
     o.add<engine::Image>().color = kDark;
     return o.add<engine::Scrollbar>();
+}
+
+void clickSounds(Scene& s, Object& canvas) {
+    if (s.findComponents<engine::AudioListener>(true).empty()) canvas.add<engine::AudioListener>();
+    auto& click = canvas.add<engine::AudioSource>();
+    click.clip = engine::SoundBank::get("buttonClick");
+    engine::Ref<engine::AudioSource> source(&click);
+    for (auto* b : s.findComponents<engine::Button>(true))
+        b->addListener([source] {
+            if (auto* a = source.get()) a->play();
+        });
+}
+
+game::Toast& toast(Scene& s) {
+    Object& c = canvas(s, "Messages", 50);
+    auto& t = c.add<game::Toast>();
+    auto& strip = image(s, c, "Toast", {{0.5f, 0.16f}, {0, 0}, {660, 64}}, kPanel);
+    strip.raycastTarget = false;
+    auto& line = text(s, strip.object(), "ToastText", "", {{0.5f, 0.5f}, {0, 0}, {620, 56}}, engine::theme::kBody);
+    t.strip = &strip.object();
+    t.text = &line;
+    strip.object().setActive(false);
+    return t;
+}
+
+engine::Text& countUp(Scene& s, engine::Text& figure) {
+    Object& o = figure.object();
+    auto& shown = text(s, o, o.name + "Shown", figure.text, {{0.5f, 0.5f}, {0, 0}, o.get<engine::RectTransform>()->size},
+                       figure.fontSize);
+    shown.color = figure.color;
+    shown.alignment = figure.alignment;
+    figure.setEnabled(false);  // the figure the rules write is read, not drawn
+    auto& c = o.add<game::CountUp>();
+    c.source = &figure;
+    c.shown = &shown;
+    return shown;
 }
 
 engine::PopupPanel& popup(Scene& s, Object& parent, std::string name, Place p, bool shown) {

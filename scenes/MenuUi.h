@@ -11,6 +11,10 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 
+namespace game {
+class Toast;
+}
+
 namespace scenes::ui {
 
 struct Place {
@@ -49,6 +53,15 @@ engine::Button& button(engine::Scene& s, engine::Object& parent, std::string nam
                        engine::Component* target = nullptr, std::string_view operation = {});
 engine::Slider& slider(engine::Scene& s, engine::Object& parent, std::string name, Place p, float value = 0);
 engine::Scrollbar& scrollbar(engine::Scene& s, engine::Object& parent, std::string name, Place p);
+// Every button of the scene made so far clicks when pressed (a source with the
+// click on `canvas`, and the ears when the scene has none).
+void clickSounds(engine::Scene& s, engine::Object& canvas);
+// The screen's short-message strip (game::Toast) on a canvas of its own above
+// every pop-up: "Toast" (the strip) with its text "ToastText".
+game::Toast& toast(engine::Scene& s);
+// Makes `figure` count up when the rules write it: it stays the text the game
+// reads, and a child NAME + "Shown" in its style is what the player sees.
+engine::Text& countUp(engine::Scene& s, engine::Text& figure);
 // A pop-up panel with a background image; hidden (inactive) unless `shown`.
 engine::PopupPanel& popup(engine::Scene& s, engine::Object& parent, std::string name, Place p,
                           bool shown = false);

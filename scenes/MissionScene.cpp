@@ -301,7 +301,9 @@ void buildBriefing(Scene& s, Object& c, Panels& p, game::General& g) {
 
 engine::Text& rewardRow(Scene& s, Object& parent, const char* name, const char* label, float y) {
     ui::text(s, parent, std::string(name) + "Label", label, {{0.5f, 0}, {-120, y}, {220, 34}}, 22);
-    return ui::text(s, parent, name, "0", {{0.5f, 0}, {120, y}, {200, 34}}, 24);
+    auto& figure = ui::text(s, parent, name, "0", {{0.5f, 0}, {120, y}, {200, 34}}, 24);
+    ui::countUp(s, figure);
+    return figure;
 }
 
 void buildRateUs(Scene& s, Object& complete, Panels& p, game::General& g) {
