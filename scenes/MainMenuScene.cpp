@@ -61,6 +61,9 @@ void buildMissionCard(MainMenuParts& p, Object& page) {
     p.menu.ObjectiveText = &ui::text(p.s, card, "ObjectiveText", "", {{0.5f, 0.4f}, {0, 0}, {480, 60}});
     p.menu.cashReward = &ui::text(p.s, card, "CashReward", "", {{0.3f, 0.65f}, {0, 0}, {140, 40}});
     p.menu.goldReward = &ui::text(p.s, card, "GoldReward", "", {{0.7f, 0.65f}, {0, 0}, {140, 40}});
+    // The rewards with their currencies.
+    ui::image(p.s, card, "CashRewardIcon", {{0.3f, 0.65f}, {-58, 0}, {30, 30}}, {1, 1, 1, 1}, "cash");
+    ui::image(p.s, card, "GoldRewardIcon", {{0.7f, 0.65f}, {-58, 0}, {30, 30}}, {1, 1, 1, 1}, "gold");
     auto& barBack = ui::image(p.s, card, "MissionBarBack", {{0.5f, 0.85f}, {0, 0}, {460, 16}}, ui::kDark);
     auto& bar =
         ui::image(p.s, barBack.object(), "MissionBar", {{0.5f, 0.5f}, {0, 0}, {460, 16}}, ui::kButton);
@@ -144,6 +147,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
     }
     ui::text(p.s, o, "VolumeTitle", "音量", {{0.15f, 0.45f}, {0, 0}, {120, 40}});
     m->volumeBar = &ui::slider(p.s, o, "VolumeSlider", {{0.5f, 0.45f}, {0, 0}, {320, 24}});
+    ui::sliderValue(p.s, *m->volumeBar, true);
     ui::button(p.s, o, "DecreaseVolumeButton", "-", {{0.8f, 0.45f}, {0, 0}, {44, 44}}, m, "DecreaseVolume");
     ui::button(p.s, o, "IncreaseVolumeButton", "+", {{0.9f, 0.45f}, {0, 0}, {44, 44}}, m, "IncreaseVolume");
     ui::text(p.s, o, "SensitivityTitle", "灵敏度", {{0.15f, 0.62f}, {0, 0}, {120, 40}});
@@ -151,6 +155,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
     sens.minValue = 0.5f;
     sens.maxValue = 10;
     m->sensitivitybar = &sens;
+    ui::sliderValue(p.s, sens, false);
     ui::button(p.s, o, "SensitivityDownButton", "-", {{0.8f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityDown");
     ui::button(p.s, o, "SensitivityUpButton", "+", {{0.9f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityUp");
     auto& nameField = ui::group(p.s, o, "NameInput", {{0.5f, 0.8f}, {0, 0}, {320, 44}});

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundBank.h"
 #include "game/misc/CountUp.h"
+#include "game/misc/SliderReadout.h"
 #include "game/misc/Toast.h"
 
 namespace scenes::ui {
@@ -83,15 +84,21 @@ engine::Button& button(Scene& s, Object& parent, std::string name, std::string l
     std::string_view icon = engine::theme::iconForButton(name);
     Place labelAt{{0.5f, 0.5f}, {0, 0}, p.size};
     // An icon alone on a labelless button; beside the label on a wide one.
+    // Currencies are coins, and a wide labelless button with a coin is a
+    // price: the coin goes left of the figure the screen writes in later.
+    bool coin = icon == "cash" || icon == "gold" || icon == "energy";
     // Room for the icon, the gap and the label on one line (Chinese runs one em a character).
     float side = std::min(p.size.y * 0.56f, 34.f);
     float labelWidth = 0;
     for (unsigned char c : label) labelWidth += (c & 0xc0) == 0x80 ? 0 : c < 0x80 ? 12 : 22;
     bool wide = p.size.x >= 2 * engine::theme::kGap + side + labelWidth + 8;
+    bool price = coin && label.empty() && p.size.x >= p.size.y * 1.6f;
     if (!icon.empty() && p.size.y >= 28 && (label.empty() || wide)) {
-        Place iconAt = label.empty() ? Place{{0.5f, 0.5f}, {0, 0}, {side, side}}
-                                     : Place{{0, 0.5f}, {engine::theme::kGap + side / 2, 0}, {side, side}};
-        image(s, o, "Icon", iconAt, kWhiteText, "icon:" + std::string(icon)).raycastTarget = false;
+        bool left = !label.empty() || price;
+        Place iconAt = left ? Place{{0, 0.5f}, {engine::theme::kGap + side / 2, 0}, {side, side}}
+                            : Place{{0.5f, 0.5f}, {0, 0}, {side, side}};
+        std::string sprite = coin ? std::string(icon) : "icon:" + std::string(icon);
+        image(s, o, "Icon", iconAt, kWhiteText, sprite).raycastTarget = false;
         if (!label.empty()) {
             float used = engine::theme::kGap + side;
             labelAt = {{0.5f, 0.5f}, {used / 2, 0}, {p.size.x - used, p.size.y}};
@@ -125,6 +132,21 @@ void clickSounds(Scene& s, Object& canvas) {
         b->addListener([source] {
             if (auto* a = source.get()) a->play();
         });
+}
+
+engine::Text& sliderValue(Scene& s, engine::Slider& slider, bool percent) {
+    Object& o = slider.object();
+    Object* parent = o.transform().parent() ? &o.transform().parent()->object() : &o;
+    const auto* rt = o.get<engine::RectTransform>();
+    Place at{rt->anchorMin, rt->offset + engine::Vec2(0, -rt->size.y / 2 - 13), {120, 26}};
+    auto& t = text(s, *parent, o.name + "Value", "", at, engine::theme::kCaption);
+    t.color = engine::theme::kTextDim;
+    auto& r = o.add<game::SliderReadout>();
+    r.slider = &slider;
+    r.text = &t;
+    r.percent = percent;
+    t.text = game::SliderReadout::format(slider, percent);
+    return t;
 }
 
 game::Toast& toast(Scene& s) {
