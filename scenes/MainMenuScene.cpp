@@ -144,6 +144,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
                              names[i]);
         *highlights[i] = &ui::image(p.s, b.object(), "QualityLevel" + std::to_string(i + 1),
                                     {{0.5f, 1}, {0, 8}, {150, 6}}, {1, 1, 1, 1});
+        (*highlights[i])->setEnabled(false);  // only the level in force is lit
     }
     ui::text(p.s, o, "VolumeTitle", "音量", {{0.15f, 0.45f}, {0, 0}, {120, 40}});
     m->volumeBar = &ui::slider(p.s, o, "VolumeSlider", {{0.5f, 0.45f}, {0, 0}, {320, 24}});

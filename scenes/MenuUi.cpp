@@ -152,7 +152,7 @@ engine::Text& sliderValue(Scene& s, engine::Slider& slider, bool percent) {
 game::Toast& toast(Scene& s) {
     Object& c = canvas(s, "Messages", 50);
     auto& t = c.add<game::Toast>();
-    auto& strip = image(s, c, "Toast", {{0.5f, 0.16f}, {0, 0}, {660, 64}}, kPanel);
+    auto& strip = image(s, c, "Toast", {{0.5f, 0.88f}, {0, 0}, {660, 64}}, kPanel);
     strip.raycastTarget = false;
     auto& line = text(s, strip.object(), "ToastText", "", {{0.5f, 0.5f}, {0, 0}, {620, 56}}, engine::theme::kBody);
     t.strip = &strip.object();

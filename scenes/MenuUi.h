@@ -58,7 +58,7 @@ engine::Scrollbar& scrollbar(engine::Scene& s, engine::Object& parent, std::stri
 void clickSounds(engine::Scene& s, engine::Object& canvas);
 // The slider's value in figures just above its middle ("70%" with `percent`, else "2.5"): NAME + "Value".
 engine::Text& sliderValue(engine::Scene& s, engine::Slider& slider, bool percent);
-// The screen's short-message strip (game::Toast) on a canvas of its own above
+// The screen's short-message strip (game::Toast), low in the middle on a canvas of its own above
 // every pop-up: "Toast" (the strip) with its text "ToastText".
 game::Toast& toast(engine::Scene& s);
 // Makes `figure` count up when the rules write it: it stays the text the game

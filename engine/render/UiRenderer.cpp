@@ -516,11 +516,13 @@ void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
     float thick = std::max(4.f, (vertical ? r.w : r.h) * 0.35f);
     float fade = s.interactable ? 1 : 0.5f;
     Quad track, fill, knob;
-    track.look = fill.look = {SpriteShape::Rounded, 0};
-    knob.look = {SpriteShape::Disc, 0};
-    track.color = Vec4(0.12f, 0.12f, 0.14f, 0.75f * fade);
-    fill.color = Vec4(1.0f, 0.65f, 0.1f, fade);
-    knob.color = Vec4(0.97f, 0.97f, 0.97f, fade);
+    // The theme's slider: a sunken track, a glossy accent fill, a raised white knob.
+    track.look = {SpriteShape::Panel, kSunken};
+    fill.look = {SpriteShape::Bar, 0};
+    knob.look = {SpriteShape::Panel, kCoin};
+    track.color = toVec4(theme::kInset) * Vec4(1, 1, 1, fade);
+    fill.color = toVec4(theme::kAccent) * Vec4(1, 1, 1, fade);
+    knob.color = Vec4(0.95f, 0.96f, 0.98f, fade);
     float k = (vertical ? r.w : r.h) * 0.9f;
     if (vertical) {
         track.rect = Rect{r.x + (r.w - thick) / 2, r.y, thick, r.h};
@@ -531,9 +533,9 @@ void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
         fill.rect = Rect{r.x, track.rect.y, r.w * t, thick};
         knob.rect = Rect{r.x + r.w * t - k / 2, r.y + (r.h - k) / 2, k, k};
     }
-    drawQuad(track);
+    drawPanel(track, n.pixelsPerUnit, kNormal);
     if (t > 0) drawQuad(fill);
-    drawQuad(knob);
+    drawPanel(knob, n.pixelsPerUnit, s.interactable ? kNormal : kDisabled);
 }
 
 void UiRenderer::drawScrollbar(const UiNode& n, const Scrollbar& s) {

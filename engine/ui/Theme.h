@@ -26,7 +26,7 @@ namespace engine::theme {
 // --- palette -------------------------------------------------------------------------------
 // A dusk-blue night town with a warm brass accent: the sniper's colours.
 inline const Color kInk{0.06f, 0.08f, 0.11f, 1};          // the darkest back (full-screen veils)
-inline const Color kPanel{0.13f, 0.17f, 0.23f, 0.96f};    // cards and pop-ups
+inline const Color kPanel{0.13f, 0.17f, 0.23f, 1};       // cards and pop-ups: opaque, so nothing beneath reads through
 inline const Color kInset{0.05f, 0.07f, 0.10f, 0.85f};    // wells inside a card
 inline const Color kBorder{0.42f, 0.52f, 0.64f, 1};       // the light edge of a card
 inline const Color kAccent{0.96f, 0.66f, 0.16f, 1};       // primary buttons, fills

@@ -1,6 +1,6 @@
 #pragma once
-// The short message every action answers with: a themed strip near the top
-// of the screen that says what happened ("not sold here", "the meter is
+// The short message every action answers with: a themed strip low on the
+// screen that says what happened ("not sold here", "the meter is
 // full") for a couple of seconds of real time, then fades. One per screen;
 // anything may call Toast::say, and with no toast on screen nothing shows.
 #include <string>
