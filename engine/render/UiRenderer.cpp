@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Theme.h"
 
 namespace engine::render {
@@ -276,6 +277,25 @@ void main() {
     frag = vec4(c.rgb, a);
 })";
 
+// A picture (premultiplied by nothing: straight alpha), tinted, with the image fills.
+constexpr const char* kPictureFs = R"(
+in vec2 vUv;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform sampler2D uPicture;
+uniform int uFillMethod;
+uniform float uFill;
+out vec4 frag;
+void main() {
+    if (uFillMethod == 1 && vUv.x > uFill) discard;
+    if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
+    vec4 c = texture(uPicture, vUv) * uColor;
+    if (c.a <= 0.002) discard;
+    frag = c;
+})";
+
+constexpr int kRifleW = 512, kRifleH = 192;  // the rifle pictures, pixels
+
 constexpr const char* kTextVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -331,9 +351,15 @@ SpriteLook spriteShapeFor(std::string_view n) {
     return {SpriteShape::Rounded, 0};
 }
 
+UiRenderer::~UiRenderer() {
+    for (auto& [id, picture] : rifles_)
+        if (picture) glDeleteTextures(1, &picture);
+}
+
 bool UiRenderer::init(std::string* error) {
     if (!shape_.build("ui shape", kShapeVs, kShapeFs, error)) return false;
     if (!text_.build("ui text", kTextVs, kTextFs, error)) return false;
+    if (!picture_.build("ui picture", kShapeVs, kPictureFs, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &textVbo_);
     std::string fontError;
@@ -387,6 +413,111 @@ void UiRenderer::drawQuad(const Quad& q) {
     p.set("uLayers", static_cast<float>(q.layers));
     p.set("uExtra", q.extra);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+GLuint UiRenderer::riflePicture(int gunId) {
+    if (auto it = rifles_.find(gunId); it != rifles_.end()) return it->second;
+    GLuint picture = 0;
+    const auto& lay = theme::rifleSceneBuilder();
+    if (lay) {
+        if (!rifleCamera_) {
+            rifleCamera_ = std::make_unique<SceneRenderer>();
+            std::string why;
+            if (!rifleCamera_->init(&why)) rifleCamera_.reset();
+        }
+        if (rifleCamera_) {
+            Scene scene("RiflePicture", -1);
+            lay(scene, gunId);
+            GLint fbo = 0, viewport[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            GLuint target = 0, colour = 0, depth = 0;
+            glGenFramebuffers(1, &target);
+            glGenRenderbuffers(1, &colour);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, colour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kRifleW, kRifleH);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kRifleW, kRifleH);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            std::vector<uint8_t> pixels(static_cast<size_t>(kRifleW) * kRifleH * 4, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+                glViewport(0, 0, kRifleW, kRifleH);
+                RenderQuality q = renderQuality(2);
+                q.shadowMapSize = 0;
+                rifleCamera_->draw({&scene}, Vec2(kRifleW, kRifleH), q);
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glReadPixels(0, 0, kRifleW, kRifleH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                // The magenta ground goes; the rows come up bottom first.
+                std::vector<uint8_t> flipped(pixels.size());
+                for (int y = 0; y < kRifleH; ++y)
+                    std::copy_n(&pixels[static_cast<size_t>(kRifleH - 1 - y) * kRifleW * 4], kRifleW * 4,
+                                &flipped[static_cast<size_t>(y) * kRifleW * 4]);
+                // Edge pixels are part magenta: as much of the ground as they
+                // hold goes to transparency, the rest keeps its own colour.
+                for (size_t i = 0; i < flipped.size(); i += 4) {
+                    float r = flipped[i] / 255.f, g = flipped[i + 1] / 255.f, b = flipped[i + 2] / 255.f;
+                    float a = 1 - std::clamp((std::min(r, b) - g) * 1.15f, 0.f, 1.f);
+                    auto own = [a](float c, float ground) {
+                        return static_cast<uint8_t>(std::lround(std::clamp((c - (1 - a) * ground) / a, 0.f, 1.f) * 255));
+                    };
+                    if (a > 0.01f) {
+                        flipped[i] = own(r, 1);
+                        flipped[i + 1] = own(g, 0);
+                        flipped[i + 2] = own(b, 1);
+                    }
+                    flipped[i + 3] = static_cast<uint8_t>(std::lround(a * 255));
+                }
+                glGenTextures(1, &picture);
+                glBindTexture(GL_TEXTURE_2D, picture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kRifleW, kRifleH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             flipped.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+            glDeleteFramebuffers(1, &target);
+            glDeleteRenderbuffers(1, &colour);
+            glDeleteRenderbuffers(1, &depth);
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            // Back to the UI's state.
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(vao_);
+            current_ = nullptr;
+        }
+    }
+    rifles_[gunId] = picture;
+    return picture;
+}
+
+bool UiRenderer::drawRiflePicture(const Quad& q) {
+    GLuint picture = q.look.variant >= 1 ? riflePicture(q.look.variant) : 0;
+    if (!picture) return false;
+    // As large as fits, in the picture's own proportions.
+    float s = std::min(q.rect.w / kRifleW, q.rect.h / kRifleH);
+    float w = kRifleW * s, h = kRifleH * s;
+    picture_.use();
+    picture_.set("uWindow", window_);
+    picture_.set("uRect", Vec4(q.rect.x + (q.rect.w - w) / 2, q.rect.y + (q.rect.h - h) / 2, w, h));
+    picture_.set("uColor", q.color);
+    picture_.set("uRotation", 0.f);
+    picture_.set("uPart", Vec4(0, 0, 1, 1));
+    picture_.set("uFillMethod", q.fillMethod);
+    picture_.set("uFill", std::clamp(q.fill, 0.f, 1.f));
+    picture_.set("uPicture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    current_ = nullptr;
+    return true;
 }
 
 int UiRenderer::stateOf(const Object& o) const {
@@ -487,6 +618,9 @@ void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
             break;
         case SpriteShape::Panel:
             return drawPanel(q, n.pixelsPerUnit, stateOf(*n.object));
+        case SpriteShape::Rifle:
+            if (drawRiflePicture(q)) return;
+            break;  // no picture: the drawn side view
         case SpriteShape::Icon:
             return drawIcon(n.rect, q.look.glyph, q.color);
         case SpriteShape::Badge: {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/Font.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Gl.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiLayout.h"
@@ -46,6 +47,10 @@ SpriteLook spriteShapeFor(std::string_view name);
 
 class UiRenderer {
 public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
     bool init(std::string* error);
     // Draws into the bound framebuffer of `window` pixels; `editing` is the
     // input field being typed into (it shows a caret).
@@ -76,6 +81,10 @@ private:
     void drawPanel(Quad q, float ppu, int state);
     void drawIcon(const Rect& r, char32_t glyph, Vec4 color);
     void drawGlyphs(const std::vector<GlyphQuad>& quads);
+    // The picture of gun id N taken of its model (0 when the game lays no
+    // rifle scene, or it could not be drawn), made the first time it is asked for.
+    GLuint riflePicture(int gunId);
+    bool drawRiflePicture(const Quad& q);
     int stateOf(const Object& o) const;
     const Object* findHovered(const UiFrame& ui) const;
     static bool drawsAnything(const UiNode& n);
@@ -86,7 +95,9 @@ private:
     void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
-    ShaderProgram shape_, text_;
+    ShaderProgram shape_, text_, picture_;
+    std::map<int, GLuint> rifles_;                 // gun id -> picture (0: none)
+    std::unique_ptr<SceneRenderer> rifleCamera_;  // draws the rifle scenes, once each
     std::map<int, std::unique_ptr<ShaderProgram>> looks_;
     ShaderProgram* current_ = nullptr;
     GLuint vao_ = 0, textVbo_ = 0;

@@ -9,6 +9,16 @@ bool has(std::string_view s, std::string_view part) { return s.find(part) != std
 
 }  // namespace
 
+namespace {
+RifleSceneBuilder& builderSlot() {
+    static RifleSceneBuilder builder;
+    return builder;
+}
+}  // namespace
+
+void setRifleSceneBuilder(RifleSceneBuilder builder) { builderSlot() = std::move(builder); }
+const RifleSceneBuilder& rifleSceneBuilder() { return builderSlot(); }
+
 std::optional<char32_t> iconGlyph(std::string_view name) {
     for (const Icon& i : kIcons)
         if (i.name == name) return i.glyph;

@@ -15,11 +15,16 @@
 //   "icon:NAME" one glyph of the icon font, NAME from kIcons
 //   "cash", "gold", "energy", "welcomeGift", ... coins and badges: a
 //              coloured disc with its icon (see badgeFor)
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Math.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace engine::theme {
 
@@ -75,5 +80,13 @@ std::optional<Badge> badgeFor(std::string_view sprite);
 // The icon a button takes from its object name (a settings button gets the
 // gear, every back button the arrow); nothing when the name says nothing.
 std::string_view iconForButton(std::string_view objectName);
+
+// --- rifle pictures ------------------------------------------------------------------------
+// The armory's rifle pictures ("gun1" .. "gun9") are taken of the rifles' own
+// models: the game lays gun id N into an empty scene (the model, a camera
+// looking at its side, a light), the renderer draws that once into a picture.
+using RifleSceneBuilder = std::function<void(Scene&, int gunId)>;
+void setRifleSceneBuilder(RifleSceneBuilder builder);
+const RifleSceneBuilder& rifleSceneBuilder();
 
 }  // namespace engine::theme
