@@ -747,7 +747,7 @@ void UiRenderer::drawField(const UiNode& n, const InputField& f, bool editing) {
     drawText(inner, t);
 }
 
-const Object* UiRenderer::findHovered(const UiFrame& ui) const {
+const Object* UiRenderer::findHovered(const UiFrame& ui) {
     // The topmost interactable button under the mouse, as the pointer router
     // would pick it for a press; none while the mouse is outside the window.
     SDL_Window* w = SDL_GetMouseFocus();
@@ -758,6 +758,16 @@ const Object* UiRenderer::findHovered(const UiFrame& ui) const {
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     Vec2 p(static_cast<float>(mx) * static_cast<float>(dw) / static_cast<float>(std::max(1, ww)),
            static_cast<float>(my) * static_cast<float>(dh) / static_cast<float>(std::max(1, wh)));
+    // A pointer that has not moved since the window opened is not the
+    // player's hand on a button (a headless display parks it mid-screen).
+    if (!mouseMoved_) {
+        if (!mouseSeen_) {
+            mouseSeen_ = true;
+            firstMouse_ = p;
+        }
+        if (p == firstMouse_) return nullptr;
+        mouseMoved_ = true;
+    }
     for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
         const Button* b = it->object->get<Button>();
         if (b && b->interactable && b->enabled() && it->rect.contains(p)) return it->object;

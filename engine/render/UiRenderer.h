@@ -86,7 +86,7 @@ private:
     GLuint riflePicture(int gunId);
     bool drawRiflePicture(const Quad& q);
     int stateOf(const Object& o) const;
-    const Object* findHovered(const UiFrame& ui) const;
+    const Object* findHovered(const UiFrame& ui);
     static bool drawsAnything(const UiNode& n);
     static bool sameScope(const UiNode& n, const Image& img, const UiNode& next);
     void drawSlider(const UiNode& n, const Slider& s);
@@ -106,6 +106,8 @@ private:
     Vec2 window_{1};
     int glyphs_ = 0;
     const Object* hovered_ = nullptr;
+    bool mouseSeen_ = false, mouseMoved_ = false;
+    Vec2 firstMouse_{0};
 };
 
 }  // namespace engine::render

@@ -9,10 +9,17 @@
 
 namespace game {
 
-void HitFeedback::look(int& dead, float& health) const {
+void HitFeedback::look(int& dead, float& health) {
+    if (rescan_ <= 0) {
+        people_.clear();
+        for (auto* c : scene().findComponents<CharacterGenericHandler>(true)) people_.emplace_back(c);
+        rescan_ = kRescanTime;
+    }
     dead = 0;
     health = 0;
-    for (const auto* c : scene().findComponents<CharacterGenericHandler>(true)) {
+    for (const auto& ref : people_) {
+        const CharacterGenericHandler* c = ref.get();
+        if (!c) continue;
         if (c->dead)
             ++dead;
         else
@@ -39,6 +46,7 @@ void HitFeedback::update() {
     dead_ = dead;
     health_ = health;
     float dt = engine::Time::unscaledDeltaTime();
+    rescan_ -= dt;
     markerLeft_ = std::max(0.f, markerLeft_ - dt);
     confirmLeft_ = std::max(0.f, confirmLeft_ - dt);
     if (marker && marker->activeSelf() != (markerLeft_ > 0)) marker->setActive(markerLeft_ > 0);
