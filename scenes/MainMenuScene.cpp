@@ -8,8 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/VideoBannerHandler.h"
 #include "game/core/EnergyManager.h"
-#include "game/menus/MainMenuScript.h"
 #include "game/menus/KeyboardShortcuts.h"
+#include "game/menus/MainMenuScript.h"
 #include "game/menus/RegionSelection.h"
 #include "game/misc/Toast.h"
 #include "game/rewards/DailyBonus.h"
@@ -386,8 +386,10 @@ void buildStore(MainMenuParts& p, Object& page) {
     for (int i = 0; i < 3; ++i) {
         Vec2 at{0.18f + 0.32f * i, 0.5f};
         // The packs are sold on phones only: on the desktop a press says so.
-        for (auto* pack : {&ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i], {at, {0, 0}, {240, 280}}),
-                           &ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i], {at, {0, 0}, {240, 280}})})
+        for (auto* pack : {&ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i],
+                                       {at, {0, 0}, {240, 280}}),
+                           &ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i],
+                                       {at, {0, 0}, {240, 280}})})
             pack->addListener([] { game::Toast::say(game::messages::kNotSoldHere); });
     }
     store.cashRect = &cash;

@@ -180,7 +180,8 @@ game::Toast& toast(Scene& s) {
     auto& t = c.add<game::Toast>();
     auto& strip = image(s, c, "Toast", {{0.5f, 0.88f}, {0, 0}, {660, 64}}, kPanel);
     strip.raycastTarget = false;
-    auto& line = text(s, strip.object(), "ToastText", "", {{0.5f, 0.5f}, {0, 0}, {620, 56}}, engine::theme::kBody);
+    auto& line =
+        text(s, strip.object(), "ToastText", "", {{0.5f, 0.5f}, {0, 0}, {620, 56}}, engine::theme::kBody);
     t.strip = &strip.object();
     t.text = &line;
     strip.object().setActive(false);
@@ -189,8 +190,8 @@ game::Toast& toast(Scene& s) {
 
 engine::Text& countUp(Scene& s, engine::Text& figure) {
     Object& o = figure.object();
-    auto& shown = text(s, o, o.name + "Shown", figure.text, {{0.5f, 0.5f}, {0, 0}, o.get<engine::RectTransform>()->size},
-                       figure.fontSize);
+    auto& shown = text(s, o, o.name + "Shown", figure.text,
+                       {{0.5f, 0.5f}, {0, 0}, o.get<engine::RectTransform>()->size}, figure.fontSize);
     shown.color = figure.color;
     shown.alignment = figure.alignment;
     figure.setEnabled(false);  // the figure the rules write is read, not drawn

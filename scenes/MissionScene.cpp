@@ -36,9 +36,7 @@
 #include "game/misc/HitFeedback.h"
 #include "game/misc/RotateLoading.h"
 #include "game/mission/BossCarScript.h"
-#include "engine/core/Settings.h"
 #include "game/mission/DamageFlash.h"
-#include "scenes/RifleBuilder.h"
 #include "game/mission/DoNotKillCafcs.h"
 #include "game/mission/EndCameraHandler.h"
 #include "game/mission/General.h"
@@ -53,6 +51,7 @@
 #include "scenes/MissionData.h"
 #include "scenes/PersonBuilder.h"
 #include "scenes/PlayerBuilder.h"
+#include "scenes/RifleBuilder.h"
 
 namespace scenes {
 
@@ -222,8 +221,8 @@ void buildOverlays(Scene& s, Object& hud, Hud& h) {
     auto& banner = ui::image(s, hud, "HeadShotBanner", {{0.5f, 0.25f}, {0, 0}, {360, 84}},
                              Color{0.62f, 0.08f, 0.06f, 0.92f}, "panel");
     banner.raycastTarget = false;
-    ui::text(s, banner.object(), "HeadShotText", "<b>爆头！</b>", {{0.5f, 0.5f}, {0, 0}, {340, 80}}, 52).color =
-        kGold;
+    ui::text(s, banner.object(), "HeadShotText", "<b>爆头！</b>", {{0.5f, 0.5f}, {0, 0}, {340, 80}}, 52)
+        .color = kGold;
     banner.object().setActive(false);
     h.headShot = &banner.object();
     Object& blood = ui::page(s, hud, "BloodOverlay");
@@ -239,11 +238,13 @@ void buildOverlays(Scene& s, Object& hud, Hud& h) {
 void buildHitFeedback(Scene& s, Object& hud) {
     Object& o = ui::page(s, hud, "HitFeedback");
     auto& fb = o.add<game::HitFeedback>();
-    auto& marker = ui::image(s, o, "HitMarker", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, Color{1, 1, 1, 0.95f}, "hitmarker");
+    auto& marker =
+        ui::image(s, o, "HitMarker", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, Color{1, 1, 1, 0.95f}, "hitmarker");
     marker.raycastTarget = false;
     auto& confirm = ui::image(s, o, "KillConfirm", {{0.5f, 0.5f}, {0, 70}, {200, 46}}, ui::kPanel, "panel");
     confirm.raycastTarget = false;
-    ui::text(s, confirm.object(), "KillConfirmText", "<icon=target> 击毙", {{0.5f, 0.5f}, {0, 0}, {190, 44}}, 26)
+    ui::text(s, confirm.object(), "KillConfirmText", "<icon=target> 击毙", {{0.5f, 0.5f}, {0, 0}, {190, 44}},
+             26)
         .color = engine::theme::kDanger;
     fb.marker = &marker.object();
     fb.confirm = &confirm.object();
@@ -253,8 +254,8 @@ void buildHitFeedback(Scene& s, Object& hud) {
 void buildAmmoCounter(Scene& s, Object& hud) {
     auto& back = ui::image(s, hud, "AmmoCounter", {{0, 1}, {130, -60}, {200, 56}}, ui::kPanel, "panel");
     back.raycastTarget = false;
-    ui::image(s, back.object(), "AmmoIcon", {{0, 0.5f}, {34, 0}, {30, 30}}, kGold, "icon:ammo").raycastTarget =
-        false;
+    ui::image(s, back.object(), "AmmoIcon", {{0, 0.5f}, {34, 0}, {30, 30}}, kGold, "icon:ammo")
+        .raycastTarget = false;
     auto& line = ui::text(s, back.object(), "AmmoText", "", {{0.5f, 0.5f}, {22, 0}, {140, 50}}, 26);
     back.object().add<game::AmmoCounter>().text = &line;
 }

@@ -49,7 +49,8 @@ bool Font::loadGameFaces(std::string* error) {
     bool noto = load(kTextFontPath, kNotoSimplifiedChinese, &why);
     if (!noto && !load(kDefaultFontPath, 0, error)) return false;
     std::string missing;
-    if (noto && !loadBold(kBoldFontPath, kNotoSimplifiedChinese)) missing += " the bold face (fonts-noto-cjk)";
+    if (noto && !loadBold(kBoldFontPath, kNotoSimplifiedChinese))
+        missing += " the bold face (fonts-noto-cjk)";
     if (!noto) missing += " Noto Sans CJK (fonts-noto-cjk)";
     if (!loadIcons(kIconFontPath)) missing += " the icons (fonts-material-design-icons-iconfont)";
     if (error && !missing.empty()) *error = "drawn without" + missing;
@@ -77,7 +78,8 @@ float Font::ascender(int pixels) {
 float Font::lineHeight(int pixels) {
     if (!face_) return static_cast<float>(pixels) * 1.2f;
     setSize(face_, pixels);
-    return std::min(static_cast<float>(face_->size->metrics.height) / 64.f, static_cast<float>(pixels) * 1.3f);
+    return std::min(static_cast<float>(face_->size->metrics.height) / 64.f,
+                    static_cast<float>(pixels) * 1.3f);
 }
 
 void Font::resetAtlas() {

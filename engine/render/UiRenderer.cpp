@@ -461,7 +461,8 @@ GLuint UiRenderer::riflePicture(int gunId) {
                     float r = flipped[i] / 255.f, g = flipped[i + 1] / 255.f, b = flipped[i + 2] / 255.f;
                     float a = 1 - std::clamp((std::min(r, b) - g) * 1.15f, 0.f, 1.f);
                     auto own = [a](float c, float ground) {
-                        return static_cast<uint8_t>(std::lround(std::clamp((c - (1 - a) * ground) / a, 0.f, 1.f) * 255));
+                        return static_cast<uint8_t>(
+                            std::lround(std::clamp((c - (1 - a) * ground) / a, 0.f, 1.f) * 255));
                     };
                     if (a > 0.01f) {
                         flipped[i] = own(r, 1);
@@ -530,7 +531,8 @@ int UiRenderer::stateOf(const Object& o) const {
 
 void UiRenderer::drawPanel(Quad q, float ppu, int state) {
     // Grown by the shadow's reach; a pressed button sinks and its shadow shrinks.
-    float reach = q.look.variant == kSunken ? 0.f : theme::kShadow * ppu * (q.look.variant == kCoin ? 0.4f : 1.f);
+    float reach =
+        q.look.variant == kSunken ? 0.f : theme::kShadow * ppu * (q.look.variant == kCoin ? 0.4f : 1.f);
     float radius = q.look.variant == kCoin ? 1e4f : theme::kRadius * ppu;
     if (q.look.variant == kButtonFace) radius = std::min(radius, q.rect.h * 0.5f);
     if (state == kPressed) {
@@ -634,8 +636,9 @@ void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
             drawPanel(coin, n.pixelsPerUnit, kNormal);
             float inner = side * 0.62f;
             Rect ink{coin.rect.x + (side - inner) / 2, coin.rect.y + (side - inner) / 2, inner, inner};
-            return drawIcon(ink, q.look.glyph, Vec4(toVec4(badge->ink).x, toVec4(badge->ink).y,
-                                                    toVec4(badge->ink).z, q.color.w));
+            return drawIcon(
+                ink, q.look.glyph,
+                Vec4(toVec4(badge->ink).x, toVec4(badge->ink).y, toVec4(badge->ink).z, q.color.w));
         }
         default:
             break;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/render/Font.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Gl.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiLayout.h"
 
@@ -40,8 +40,8 @@ enum PanelKind { kRaised = 0, kSunken = 1, kButtonFace = 2, kCoin = 3 };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Rect;
-    int variant = 0;      // scope style 0..7, rifle 1..9, PanelKind
-    char32_t glyph = 0;   // Icon and Badge: the icon font's glyph
+    int variant = 0;     // scope style 0..7, rifle 1..9, PanelKind
+    char32_t glyph = 0;  // Icon and Badge: the icon font's glyph
 };
 SpriteLook spriteShapeFor(std::string_view name);
 
@@ -96,7 +96,7 @@ private:
     static Vec4 buttonTint(const Object& o);
 
     ShaderProgram shape_, text_, picture_;
-    std::map<int, GLuint> rifles_;                 // gun id -> picture (0: none)
+    std::map<int, GLuint> rifles_;                // gun id -> picture (0: none)
     std::unique_ptr<SceneRenderer> rifleCamera_;  // draws the rifle scenes, once each
     std::map<int, std::unique_ptr<ShaderProgram>> looks_;
     ShaderProgram* current_ = nullptr;

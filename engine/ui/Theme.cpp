@@ -5,7 +5,9 @@
 namespace engine::theme {
 namespace {
 
-bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool has(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -16,8 +18,12 @@ RifleSceneBuilder& builderSlot() {
 }
 }  // namespace
 
-void setRifleSceneBuilder(RifleSceneBuilder builder) { builderSlot() = std::move(builder); }
-const RifleSceneBuilder& rifleSceneBuilder() { return builderSlot(); }
+void setRifleSceneBuilder(RifleSceneBuilder builder) {
+    builderSlot() = std::move(builder);
+}
+const RifleSceneBuilder& rifleSceneBuilder() {
+    return builderSlot();
+}
 
 std::optional<char32_t> iconGlyph(std::string_view name) {
     for (const Icon& i : kIcons)

@@ -30,12 +30,13 @@ namespace engine::theme {
 
 // --- palette -------------------------------------------------------------------------------
 // A dusk-blue night town with a warm brass accent: the sniper's colours.
-inline const Color kInk{0.06f, 0.08f, 0.11f, 1};          // the darkest back (full-screen veils)
-inline const Color kPanel{0.13f, 0.17f, 0.23f, 1};       // cards and pop-ups: opaque, so nothing beneath reads through
-inline const Color kInset{0.05f, 0.07f, 0.10f, 0.85f};    // wells inside a card
-inline const Color kBorder{0.42f, 0.52f, 0.64f, 1};       // the light edge of a card
-inline const Color kAccent{0.96f, 0.66f, 0.16f, 1};       // primary buttons, fills
-inline const Color kAccentDark{0.72f, 0.40f, 0.06f, 1};   // bottom of the accent gradient
+inline const Color kInk{0.06f, 0.08f, 0.11f, 1};  // the darkest back (full-screen veils)
+// Cards and pop-ups, opaque: nothing beneath reads through a stack of them.
+inline const Color kPanel{0.13f, 0.17f, 0.23f, 1};
+inline const Color kInset{0.05f, 0.07f, 0.10f, 0.85f};   // wells inside a card
+inline const Color kBorder{0.42f, 0.52f, 0.64f, 1};      // the light edge of a card
+inline const Color kAccent{0.96f, 0.66f, 0.16f, 1};      // primary buttons, fills
+inline const Color kAccentDark{0.72f, 0.40f, 0.06f, 1};  // bottom of the accent gradient
 inline const Color kText{0.96f, 0.97f, 0.99f, 1};
 inline const Color kTextDim{0.66f, 0.72f, 0.80f, 1};
 inline const Color kCash{0.30f, 0.78f, 0.38f, 1};
@@ -48,10 +49,10 @@ inline const Color kGood{0.36f, 0.84f, 0.42f, 1};
 inline constexpr float kTitle = 36, kHeading = 28, kBody = 22, kCaption = 17;
 
 // --- spacing (reference pixels) ------------------------------------------------------------
-inline constexpr float kRadius = 14;     // corner radius of cards; buttons take up to half their height
-inline constexpr float kShadow = 10;     // how far the soft shadow reaches
+inline constexpr float kRadius = 14;  // corner radius of cards; buttons take up to half their height
+inline constexpr float kShadow = 10;  // how far the soft shadow reaches
 inline constexpr float kBorderWidth = 2;
-inline constexpr float kGap = 12;        // between an icon and its label, between controls
+inline constexpr float kGap = 12;  // between an icon and its label, between controls
 
 // --- icons -----------------------------------------------------------------------------------
 // The glyphs of the icon font by the names the game uses.
@@ -60,11 +61,11 @@ struct Icon {
     char32_t glyph;
 };
 inline constexpr Icon kIcons[] = {
-    {"settings", 0xe8b8}, {"pause", 0xe034},  {"store", 0xe8d1},   {"gift", 0xe8f6},   {"wheel", 0xe917},
-    {"energy", 0xea0b},   {"cash", 0xe227},   {"gold", 0xe263},    {"lock", 0xe897},   {"star", 0xe838},
-    {"star_empty", 0xe83a}, {"back", 0xe5c4}, {"sound", 0xe050},   {"play", 0xe037},   {"close", 0xe5cd},
-    {"check", 0xe5ca},    {"target", 0xe55c}, {"warning", 0xe002}, {"info", 0xe88e},   {"trophy", 0xea23},
-    {"ammo", 0xe3e7},     {"fire", 0xe1b3},    {"health", 0xe87d}, {"refresh", 0xe5d5},
+    {"settings", 0xe8b8},   {"pause", 0xe034},  {"store", 0xe8d1},   {"gift", 0xe8f6},    {"wheel", 0xe917},
+    {"energy", 0xea0b},     {"cash", 0xe227},   {"gold", 0xe263},    {"lock", 0xe897},    {"star", 0xe838},
+    {"star_empty", 0xe83a}, {"back", 0xe5c4},   {"sound", 0xe050},   {"play", 0xe037},    {"close", 0xe5cd},
+    {"check", 0xe5ca},      {"target", 0xe55c}, {"warning", 0xe002}, {"info", 0xe88e},    {"trophy", 0xea23},
+    {"ammo", 0xe3e7},       {"fire", 0xe1b3},   {"health", 0xe87d},  {"refresh", 0xe5d5},
 };
 // The glyph of an icon name; nothing for a name we do not have.
 std::optional<char32_t> iconGlyph(std::string_view name);

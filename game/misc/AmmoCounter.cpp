@@ -9,11 +9,13 @@
 namespace game {
 
 void AmmoCounter::update() {
-    if (!weapon_ || !weapon_->isActiveAndEnabled()) weapon_ = engine::Ref<WeaponBehavior>(scene().findComponent<WeaponBehavior>());
+    if (!weapon_ || !weapon_->isActiveAndEnabled())
+        weapon_ = engine::Ref<WeaponBehavior>(scene().findComponent<WeaponBehavior>());
     if (!text) return;
     const WeaponBehavior* w = weapon_.get();
-    std::string line = !w ? "" : w->doReload ? std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo)
-                                             : std::to_string(w->ammo);
+    std::string line = !w            ? ""
+                       : w->doReload ? std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo)
+                                     : std::to_string(w->ammo);
     if (text->text != line) text->text = line;
 }
 

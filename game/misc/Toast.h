@@ -14,7 +14,7 @@ namespace game {
 
 // The messages, in the game's words.
 namespace messages {
-inline constexpr const char* kNotSoldHere = "桌面版不出售礼包";      // a store pack pressed on the desktop
+inline constexpr const char* kNotSoldHere = "桌面版不出售礼包";       // a store pack pressed on the desktop
 inline constexpr const char* kWheelBlank = "这一格是空的，没有奖励";  // the wheel stopped on a blank slot
 inline constexpr const char* kEnergyFull = "能量已满，无法再加";      // an energy prize at a full meter
 inline constexpr const char* kRifleBought = "购买成功";               // a rifle bought in the armory

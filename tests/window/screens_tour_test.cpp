@@ -324,7 +324,8 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
     // Scoped in: the scope's black tube round the lens, the scene inside it.
     if (const Shot* s = find(shots, id + "_scoped_in")) {
         Picture p = load(s->path);
-        const Rect corner{0, kHeight - 100.f, 100, 100}, lens{kWidth / 2 - 80.f, kHeight / 2 - 80.f, 160, 160};
+        const Rect corner{0, kHeight - 100.f, 100, 100},
+            lens{kWidth / 2 - 80.f, kHeight / 2 - 80.f, 160, 160};
         EXPECT_GT(countNear(p, corner, Vec3(0), 12), 100 * 100 * 9 / 10) << "no scope tube";
         EXPECT_LT(countNear(p, lens, Vec3(0), 12), 160 * 160 / 2) << "the lens is dark";
     }

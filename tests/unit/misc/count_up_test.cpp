@@ -19,11 +19,12 @@ TEST(CountUp, TheNumberRunsUpAndTheWordsStay) {
         {"1500 金钱", 3, "1500 金钱"},
         {"250", 0.5f, "188"},
         {"0", 0.5f, "0"},
-        {"爆头！", 0, "爆头！"},          // no number: shown as it is at once
+        {"爆头！", 0, "爆头！"},  // no number: shown as it is at once
         {"", 0.2f, ""},
         {"12345678901234", 0.5f, "12345678901234"},  // too long to be a figure: left alone
     };
-    for (const Case& c : cases) EXPECT_EQ(game::CountUp::at(c.figure, c.t), c.shown) << c.figure << " at " << c.t;
+    for (const Case& c : cases)
+        EXPECT_EQ(game::CountUp::at(c.figure, c.t), c.shown) << c.figure << " at " << c.t;
 }
 
 }  // namespace

@@ -19,11 +19,16 @@ TEST(Theme, StyleNamesPickTheirShapes) {
         int variant;
     };
     const Case cases[] = {
-        {"panel", SpriteShape::Panel, kRaised},    {"inset", SpriteShape::Panel, kSunken},
-        {"button", SpriteShape::Panel, kButtonFace}, {"bar", SpriteShape::Bar, 0},
-        {"icon:settings", SpriteShape::Icon, 0},   {"cash", SpriteShape::Badge, kCoin},
-        {"gold", SpriteShape::Badge, kCoin},       {"welcomeGift", SpriteShape::Badge, kCoin},
-        {"backdrop", SpriteShape::Vignette, 1},    {"vignette", SpriteShape::Vignette, 0},
+        {"panel", SpriteShape::Panel, kRaised},
+        {"inset", SpriteShape::Panel, kSunken},
+        {"button", SpriteShape::Panel, kButtonFace},
+        {"bar", SpriteShape::Bar, 0},
+        {"icon:settings", SpriteShape::Icon, 0},
+        {"cash", SpriteShape::Badge, kCoin},
+        {"gold", SpriteShape::Badge, kCoin},
+        {"welcomeGift", SpriteShape::Badge, kCoin},
+        {"backdrop", SpriteShape::Vignette, 1},
+        {"vignette", SpriteShape::Vignette, 0},
         {"icon:no_such_icon", SpriteShape::Rounded, 0},  // an unknown icon is still drawn as something
         {"", SpriteShape::Rect, 0},
     };
@@ -39,11 +44,21 @@ TEST(Theme, StyleNamesPickTheirShapes) {
 
 TEST(Theme, ButtonsTakeTheIconTheirNameCallsFor) {
     const std::pair<const char*, const char*> cases[] = {
-        {"SettingsButton", "settings"}, {"SettingsCloseButton", "close"}, {"ArmoryBackButton", "back"},
-        {"EnergyBackButton", "back"},   {"PauseButton", "pause"},         {"PauseRestartButton", "refresh"},
-        {"StoreButton", "store"},       {"DailyBonusButton", "gift"},     {"WheelButton", "wheel"},
-        {"FreeSpinButton", "wheel"},    {"PlayButton", "play"},           {"FireButton", "fire"},
-        {"IncreaseVolumeButton", "sound"}, {"MissionTile7", ""},          {"RateButton", ""},
+        {"SettingsButton", "settings"},
+        {"SettingsCloseButton", "close"},
+        {"ArmoryBackButton", "back"},
+        {"EnergyBackButton", "back"},
+        {"PauseButton", "pause"},
+        {"PauseRestartButton", "refresh"},
+        {"StoreButton", "store"},
+        {"DailyBonusButton", "gift"},
+        {"WheelButton", "wheel"},
+        {"FreeSpinButton", "wheel"},
+        {"PlayButton", "play"},
+        {"FireButton", "fire"},
+        {"IncreaseVolumeButton", "sound"},
+        {"MissionTile7", ""},
+        {"RateButton", ""},
     };
     for (auto [name, icon] : cases) EXPECT_EQ(theme::iconForButton(name), icon) << name;
 }
