@@ -142,6 +142,7 @@ void buildDialogs(ArmoryParts& p) {
 
 void buildArmory(Scene& scene) {
     Object& canvas = ui::canvas(scene, "ArmoryCanvas");
+    ui::backdrop(scene, canvas);
     auto& ws = canvas.add<WeaponSelection>();
     canvas.add<game::KeyboardShortcuts>();  // Escape: back
     ws.showroomScene = kShowroom;
@@ -153,6 +154,8 @@ void buildArmory(Scene& scene) {
     buildActions(p, panel);
     buildCompactTopBar(scene, canvas, canvas, {{0.5f, 0}, {0, 26}, {640, 44}});
     buildDialogs(p);
+    ui::toast(scene);
+    ui::clickSounds(scene, canvas);
 }
 
 }  // namespace scenes

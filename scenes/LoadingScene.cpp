@@ -24,6 +24,7 @@ engine::Image& buildLoadingBar(Scene& s, Object& canvas) {
 
 void buildLoading(Scene& s) {
     Object& canvas = ui::canvas(s, "Canvas");
+    ui::backdrop(s, canvas);
     ui::page(s, canvas, "Background").add<engine::Image>().color = ui::kDark;
     ui::text(s, canvas, "LoadingText", "加载中…", {{0.5f, 0.7f}, {0, 0}, {400, 60}}, 32);
     auto& bar = buildLoadingBar(s, canvas);

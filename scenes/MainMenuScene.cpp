@@ -8,9 +8,10 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/VideoBannerHandler.h"
 #include "game/core/EnergyManager.h"
-#include "game/menus/MainMenuScript.h"
 #include "game/menus/KeyboardShortcuts.h"
+#include "game/menus/MainMenuScript.h"
 #include "game/menus/RegionSelection.h"
+#include "game/misc/Toast.h"
 #include "game/rewards/DailyBonus.h"
 #include "game/rewards/Inapphandler.h"
 #include "game/rewards/SpinningRewardSystem.h"
@@ -49,9 +50,9 @@ void buildTopBar(MainMenuParts& p, Object& page) {
         ui::image(p.s, xpBack.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {200, 18}}, {0.3f, 0.8f, 0.3f, 1});
     xpBar.fillMethod = engine::Image::Fill::Horizontal;
     p.menu.xpBar = &xpBar;
-    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 0.84f, 0, 1}, "circle");
+    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 1, 1, 1}, "gold");
     p.menu.gold = &ui::text(p.s, bar, "GoldText", "0", {{1, 0.5f}, {-250, 0}, {120, 40}});
-    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
+    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {1, 1, 1, 1}, "cash");
     p.menu.cash = &ui::text(p.s, bar, "CashText", "0", {{1, 0.5f}, {-80, 0}, {140, 40}});
 }
 
@@ -77,6 +78,9 @@ void buildMissionCard(MainMenuParts& p, Object& page) {
     p.menu.ObjectiveText = &ui::text(p.s, card, "ObjectiveText", "", {{0.5f, 0.4f}, {0, 0}, {480, 60}});
     p.menu.cashReward = &ui::text(p.s, card, "CashReward", "", {{0.3f, 0.65f}, {0, 0}, {140, 40}});
     p.menu.goldReward = &ui::text(p.s, card, "GoldReward", "", {{0.7f, 0.65f}, {0, 0}, {140, 40}});
+    // The rewards with their currencies.
+    ui::image(p.s, card, "CashRewardIcon", {{0.3f, 0.65f}, {-58, 0}, {30, 30}}, {1, 1, 1, 1}, "cash");
+    ui::image(p.s, card, "GoldRewardIcon", {{0.7f, 0.65f}, {-58, 0}, {30, 30}}, {1, 1, 1, 1}, "gold");
     auto& barBack = ui::image(p.s, card, "MissionBarBack", {{0.5f, 0.85f}, {0, 0}, {460, 16}}, ui::kDark);
     auto& bar =
         ui::image(p.s, barBack.object(), "MissionBar", {{0.5f, 0.5f}, {0, 0}, {460, 16}}, ui::kButton);
@@ -159,9 +163,11 @@ void buildSettings(MainMenuParts& p, Object& page) {
                              names[i]);
         *highlights[i] = &ui::image(p.s, b.object(), "QualityLevel" + std::to_string(i + 1),
                                     {{0.5f, 1}, {0, 8}, {150, 6}}, {1, 1, 1, 1});
+        (*highlights[i])->setEnabled(false);  // only the level in force is lit
     }
     ui::text(p.s, o, "VolumeTitle", "音量", {{0.15f, 0.45f}, {0, 0}, {120, 40}});
     m->volumeBar = &ui::slider(p.s, o, "VolumeSlider", {{0.5f, 0.45f}, {0, 0}, {320, 24}});
+    ui::sliderValue(p.s, *m->volumeBar, true);
     ui::button(p.s, o, "DecreaseVolumeButton", "-", {{0.8f, 0.45f}, {0, 0}, {44, 44}}, m, "DecreaseVolume");
     ui::button(p.s, o, "IncreaseVolumeButton", "+", {{0.9f, 0.45f}, {0, 0}, {44, 44}}, m, "IncreaseVolume");
     ui::text(p.s, o, "SensitivityTitle", "灵敏度", {{0.15f, 0.62f}, {0, 0}, {120, 40}});
@@ -169,6 +175,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
     sens.minValue = 0.5f;
     sens.maxValue = 10;
     m->sensitivitybar = &sens;
+    ui::sliderValue(p.s, sens, false);
     ui::button(p.s, o, "SensitivityDownButton", "-", {{0.8f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityDown");
     ui::button(p.s, o, "SensitivityUpButton", "+", {{0.9f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityUp");
     auto& nameField = ui::group(p.s, o, "NameInput", {{0.5f, 0.8f}, {0, 0}, {320, 44}});
@@ -311,6 +318,7 @@ void buildDailyBonus(MainMenuParts& p, Object& page) {
                                  {{0.5f, 0.45f}, {0, 0}, {110, 110}}, {1, 1, 1, 1});
     bonus.rewardText =
         &ui::text(p.s, reward.object(), "BonusRewardText", "", {{0.5f, 0.7f}, {0, 0}, {460, 44}});
+    ui::countUp(p.s, *bonus.rewardText);
     ui::button(p.s, reward.object(), "BonusRewardOk", "好", {{0.5f, 0.88f}, {0, 0}, {160, 50}}, &reward,
                "hide");
     bonus.rewardPanel = &reward;
@@ -360,6 +368,7 @@ void buildWheel(MainMenuParts& p, Object& page) {
     spinner.rewardImage =
         &ui::image(p.s, reward, "WheelRewardImage", {{0.5f, 0.35f}, {0, 0}, {100, 100}}, {1, 1, 1, 1});
     spinner.rewardText = &ui::text(p.s, reward, "WheelRewardText", "", {{0.5f, 0.68f}, {0, 0}, {440, 44}});
+    ui::countUp(p.s, *spinner.rewardText);
     auto& ok = ui::button(p.s, reward, "WheelRewardOk", "好", {{0.5f, 0.88f}, {0, 0}, {160, 50}});
     ok.addListener([r = engine::Ref<Object>(&reward)] {
         if (r) r->setActive(false);
@@ -396,8 +405,12 @@ void buildStore(MainMenuParts& p, Object& page) {
     const char* goldPacks[3] = {"100 黄金", "500 黄金", "1500 黄金"};
     for (int i = 0; i < 3; ++i) {
         Vec2 at{0.18f + 0.32f * i, 0.5f};
-        ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i], {at, {0, 0}, {240, 280}});
-        ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i], {at, {0, 0}, {240, 280}});
+        // The packs are sold on phones only: on the desktop a press says so.
+        for (auto* pack : {&ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i],
+                                       {at, {0, 0}, {240, 280}}),
+                           &ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i],
+                                       {at, {0, 0}, {240, 280}})})
+            pack->addListener([] { game::Toast::say(game::messages::kNotSoldHere); });
     }
     store.cashRect = &cash;
     store.goldRect = &gold;
@@ -425,6 +438,7 @@ void buildBanner(MainMenuParts& p, Object& page) {
 
 void buildMainMenu(Scene& scene) {
     Object& canvas = ui::canvas(scene, "MainMenuCanvas");
+    ui::backdrop(scene, canvas);
     auto& menu = canvas.add<MainMenuScript>();
     canvas.add<game::KeyboardShortcuts>();  // Escape: back
     canvas.add<engine::AudioListener>();
@@ -461,6 +475,7 @@ void buildMainMenu(Scene& scene) {
     buildNotices(p);
     buildMissionSelect(p, levels);
     levels.setActive(false);
+    ui::toast(scene);
 
     // Every button of the menu clicks.
     engine::Ref<MainMenuScript> clicker(&menu);

@@ -30,14 +30,14 @@
 #include "game/core/EnergyManager.h"
 #include "game/menus/KeyboardShortcuts.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/misc/AmmoCounter.h"
 #include "game/misc/Arrow.h"
 #include "game/misc/BillBoard.h"
 #include "game/misc/CinematicsController.h"
+#include "game/misc/HitFeedback.h"
 #include "game/misc/RotateLoading.h"
 #include "game/mission/BossCarScript.h"
-#include "engine/core/Settings.h"
 #include "game/mission/DamageFlash.h"
-#include "scenes/RifleBuilder.h"
 #include "game/mission/DoNotKillCafcs.h"
 #include "game/mission/EndCameraHandler.h"
 #include "game/mission/General.h"
@@ -52,6 +52,7 @@
 #include "scenes/MissionData.h"
 #include "scenes/PersonBuilder.h"
 #include "scenes/PlayerBuilder.h"
+#include "scenes/RifleBuilder.h"
 
 namespace scenes {
 
@@ -218,8 +219,12 @@ void buildControls(Scene& s, Object& hud, Hud& h) {
 
 // Children 4 and 5: the head-shot banner and the blood overlay, both hidden.
 void buildOverlays(Scene& s, Object& hud, Hud& h) {
-    auto& banner = ui::text(s, hud, "HeadShotBanner", "爆头！", {{0.5f, 0.25f}, {0, 0}, {400, 80}}, 56);
-    banner.color = kGold;
+    // The banner: a red ribbon with the word in bold gold.
+    auto& banner = ui::image(s, hud, "HeadShotBanner", {{0.5f, 0.25f}, {0, 0}, {360, 84}},
+                             Color{0.62f, 0.08f, 0.06f, 0.92f}, "panel");
+    banner.raycastTarget = false;
+    ui::text(s, banner.object(), "HeadShotText", "<b>爆头！</b>", {{0.5f, 0.5f}, {0, 0}, {340, 80}}, 52)
+        .color = kGold;
     banner.object().setActive(false);
     h.headShot = &banner.object();
     Object& blood = ui::page(s, hud, "BloodOverlay");
@@ -235,6 +240,33 @@ engine::Text& buildWarning(Scene& s, Object& hud) {
     auto& warning = ui::text(s, hud, "HudWarning", "", {{0.5f, 0}, {0, 84}, {700, 40}}, 28);
     warning.color = Color{1, 0.35f, 0.25f, 1};
     return warning;
+}
+
+// After the debug buttons: the hit marker round the cross-hair and the kill
+// confirmation under it, shown by HitFeedback once the player's view is back.
+void buildHitFeedback(Scene& s, Object& hud) {
+    Object& o = ui::page(s, hud, "HitFeedback");
+    auto& fb = o.add<game::HitFeedback>();
+    auto& marker =
+        ui::image(s, o, "HitMarker", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, Color{1, 1, 1, 0.95f}, "hitmarker");
+    marker.raycastTarget = false;
+    auto& confirm = ui::image(s, o, "KillConfirm", {{0.5f, 0.5f}, {0, 70}, {200, 46}}, ui::kPanel, "panel");
+    confirm.raycastTarget = false;
+    ui::text(s, confirm.object(), "KillConfirmText", "<icon=target> 击毙", {{0.5f, 0.5f}, {0, 0}, {190, 44}},
+             26)
+        .color = engine::theme::kDanger;
+    fb.marker = &marker.object();
+    fb.confirm = &confirm.object();
+}
+
+// The rifle front end's cartridges, bottom left: magazine / reserve.
+void buildAmmoCounter(Scene& s, Object& hud) {
+    auto& back = ui::image(s, hud, "AmmoCounter", {{0, 1}, {130, -60}, {200, 56}}, ui::kPanel, "panel");
+    back.raycastTarget = false;
+    ui::image(s, back.object(), "AmmoIcon", {{0, 0.5f}, {34, 0}, {30, 30}}, kGold, "icon:ammo")
+        .raycastTarget = false;
+    auto& line = ui::text(s, back.object(), "AmmoText", "", {{0.5f, 0.5f}, {22, 0}, {140, 50}}, 26);
+    back.object().add<game::AmmoCounter>().text = &line;
 }
 
 // Debug buttons that jump to a mission, only with the debug keys on.
@@ -259,6 +291,8 @@ Hud buildHud(Scene& s, int mission) {
     buildOverlays(s, hud, h);
     buildDebugLevels(s, hud);
     h.warning = &buildWarning(s, hud);
+    buildHitFeedback(s, hud);
+    if (engine::settings().frontEnd == "rifle") buildAmmoCounter(s, hud);
     return h;
 }
 
@@ -312,7 +346,9 @@ void buildBriefing(Scene& s, Object& c, Panels& p, game::General& g) {
 
 engine::Text& rewardRow(Scene& s, Object& parent, const char* name, const char* label, float y) {
     ui::text(s, parent, std::string(name) + "Label", label, {{0.5f, 0}, {-120, y}, {220, 34}}, 22);
-    return ui::text(s, parent, name, "0", {{0.5f, 0}, {120, y}, {200, 34}}, 24);
+    auto& figure = ui::text(s, parent, name, "0", {{0.5f, 0}, {120, y}, {200, 34}}, 24);
+    ui::countUp(s, figure);
+    return figure;
 }
 
 void buildRateUs(Scene& s, Object& complete, Panels& p, game::General& g) {
@@ -320,8 +356,11 @@ void buildRateUs(Scene& s, Object& complete, Panels& p, game::General& g) {
     for (int i = 1; i <= 5; i++) {
         auto& b = ui::button(s, rate, "Star" + std::to_string(i), "",
                              {{0.5f, 0.5f}, {(i - 3) * 80.f, 0}, {60, 60}}, &g, "OnStar" + std::to_string(i));
-        b.object().get<engine::Image>()->color = ui::kDark;
-        auto& lit = ui::image(s, b.object(), "Lit", {{0.5f, 0.5f}, {0, 0}, {50, 50}}, kGold, "star");
+        // An empty star's outline until pressed; the lit star fills it.
+        auto* outline = b.object().get<engine::Image>();
+        outline->sprite = "icon:star_empty";
+        outline->color = kGold;
+        auto& lit = ui::image(s, b.object(), "Lit", {{0.5f, 0.5f}, {0, 0}, {54, 54}}, kGold, "star");
         lit.object().setActive(false);
         p.stars.push_back(&lit.object());
     }

@@ -1,5 +1,6 @@
 #include "scenes/RifleBuilder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -380,6 +381,12 @@ void registerKillShotTemplate() {
         k.cameraBullet = &cam;
         return root;
     });
+}
+
+Object& buildRifleModelFor(Scene& scene, Object& parent, int gunId) {
+    Object& mesh = buildRifleModel(scene, parent, kRifles[std::clamp(gunId, 0, 9)]);
+    mesh.transform().setLocalPosition(Vec3(0));
+    return mesh;
 }
 
 // --- the whole front end ---------------------------------------------------------------------

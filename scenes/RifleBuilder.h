@@ -63,6 +63,10 @@ std::array<engine::Object*, 10> buildRifleObjects(engine::Scene& scene, engine::
 engine::Object& buildRiflePlayer(engine::Scene& scene, const SniperHud& hud,
                                  engine::Object* parent = nullptr);
 
+// The model of gun id 0 .. 9 alone under `parent`, its receiver at the origin,
+// the muzzle along +z (the armory's pictures are taken of it).
+engine::Object& buildRifleModelFor(engine::Scene& scene, engine::Object& parent, int gunId);
+
 // Turns the rifle front end's view so that its centre passes through
 // `worldPoint` (for a scripted marksman); false when there is no such view.
 bool aimRifleAt(engine::Scene& scene, const engine::Vec3& worldPoint);

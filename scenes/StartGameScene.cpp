@@ -65,6 +65,7 @@ void buildLeaveGame(Scene& s, Object& canvas) {
 
 void buildStartGame(Scene& s) {
     Object& canvas = ui::canvas(s, "Canvas");
+    ui::backdrop(s, canvas);
     ui::page(s, canvas, "Background").add<engine::Image>().color = ui::kDark;
     ui::text(s, canvas, "Title", "狙击手", {{0.5f, 0.3f}, {0, 0}, {800, 140}}, 96);
     buildStartButton(s, canvas);

@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <ft2build.h>
@@ -13,7 +14,8 @@ Font::Font() : atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {}
 
 Font::~Font() {
     if (texture_) glDeleteTextures(1, &texture_);
-    if (face_) FT_Done_Face(face_);
+    for (FT_Face f : {face_, bold_, icons_})
+        if (f) FT_Done_Face(f);
     if (library_) FT_Done_FreeType(library_);
 }
 
@@ -30,22 +32,54 @@ bool Font::load(const std::string& path, int faceIndex, std::string* error) {
     return true;
 }
 
-void Font::setSize(int pixels) {
-    if (pixels == currentSize_) return;
-    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels));
-    currentSize_ = pixels;
+bool Font::loadBold(const std::string& path, int faceIndex) {
+    if (!library_ || bold_) return bold_ != nullptr;
+    if (FT_New_Face(library_, path.c_str(), faceIndex, &bold_)) bold_ = nullptr;
+    return bold_ != nullptr;
 }
 
+bool Font::loadIcons(const std::string& path) {
+    if (!library_ || icons_) return icons_ != nullptr;
+    if (FT_New_Face(library_, path.c_str(), 0, &icons_)) icons_ = nullptr;
+    return icons_ != nullptr;
+}
+
+bool Font::loadGameFaces(std::string* error) {
+    std::string why;
+    bool noto = load(kTextFontPath, kNotoSimplifiedChinese, &why);
+    if (!noto && !load(kDefaultFontPath, 0, error)) return false;
+    std::string missing;
+    if (noto && !loadBold(kBoldFontPath, kNotoSimplifiedChinese))
+        missing += " the bold face (fonts-noto-cjk)";
+    if (!noto) missing += " Noto Sans CJK (fonts-noto-cjk)";
+    if (!loadIcons(kIconFontPath)) missing += " the icons (fonts-material-design-icons-iconfont)";
+    if (error && !missing.empty()) *error = "drawn without" + missing;
+    return true;
+}
+
+void Font::setSize(FT_Face face, int pixels) {
+    int& current = sizes_[face];
+    if (pixels == current) return;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    current = pixels;
+}
+
+// Lines are set at most 1.3 of the size: Noto's own line gap (1.45) would
+// spread the menus' two-line labels past their buttons. The ascender loses
+// half of what is cut, so the glyphs stay centred in the line.
 float Font::ascender(int pixels) {
     if (!face_) return static_cast<float>(pixels) * 0.8f;
-    setSize(pixels);
-    return static_cast<float>(face_->size->metrics.ascender) / 64.f;
+    setSize(face_, pixels);
+    float height = static_cast<float>(face_->size->metrics.height) / 64.f;
+    float cut = std::max(0.f, height - lineHeight(pixels));
+    return static_cast<float>(face_->size->metrics.ascender) / 64.f - cut * 0.5f;
 }
 
 float Font::lineHeight(int pixels) {
     if (!face_) return static_cast<float>(pixels) * 1.2f;
-    setSize(pixels);
-    return static_cast<float>(face_->size->metrics.height) / 64.f;
+    setSize(face_, pixels);
+    return std::min(static_cast<float>(face_->size->metrics.height) / 64.f,
+                    static_cast<float>(pixels) * 1.3f);
 }
 
 void Font::resetAtlas() {
@@ -78,18 +112,23 @@ const Font::Glyph& Font::glyph(char32_t c, int pixels, bool bold) {
         (static_cast<uint64_t>(c) << 24) | (static_cast<uint64_t>(pixels & 0x7fffff) << 1) | (bold ? 1 : 0);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph g;
-    if (face_) {
-        setSize(pixels);
-        FT_UInt index = FT_Get_Char_Index(face_, c);
-        if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) == 0) {
-            FT_GlyphSlot slot = face_->glyph;
-            if (bold) FT_GlyphSlot_Embolden(slot);
+    bool icon = isIcon(c) && icons_;
+    FT_Face face = icon ? icons_ : bold && bold_ ? bold_ : face_;
+    if (face) {
+        setSize(face, pixels);
+        FT_UInt index = FT_Get_Char_Index(face, c);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+            FT_GlyphSlot slot = face->glyph;
+            if (bold && !bold_ && !icon) FT_GlyphSlot_Embolden(slot);
             FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
             const FT_Bitmap& bm = slot->bitmap;
             g.width = static_cast<int>(bm.width);
             g.height = static_cast<int>(bm.rows);
             g.left = slot->bitmap_left;
-            g.top = slot->bitmap_top;
+            // The icon face stands on the baseline; CJK ink reaches about
+            // 0.12 of the size below it: lowered that much, an icon sits
+            // centred beside the text.
+            g.top = slot->bitmap_top - (icon ? static_cast<int>(std::lround(pixels * 0.12f)) : 0);
             g.advance = static_cast<float>(slot->advance.x) / 64.f;
             int x = 0, y = 0;
             if (g.width > 0 && g.height > 0) {

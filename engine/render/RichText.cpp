@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/ui/Theme.h"
+
 namespace engine::render {
 namespace {
 
@@ -95,6 +97,12 @@ struct Styles {
     }
 };
 
+// <icon=name>: one glyph of the icon font, in the style of the text around it.
+std::optional<char32_t> iconTag(std::string_view tag) {
+    if (tag.rfind("icon=", 0) != 0) return std::nullopt;
+    return theme::iconGlyph(unquote(tag.substr(5)));
+}
+
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view s) {
@@ -174,6 +182,11 @@ std::vector<TextRun> parseRichText(std::string_view utf8, bool rich) {
             size_t close = text.find_first_of(U"<>", i + 1);
             if (close != std::u32string::npos && text[close] == U'>') {
                 std::string tag = toUtf8Ascii(text.substr(i + 1, close - i - 1));
+                if (auto icon = iconTag(tag)) {
+                    current.text.push_back(*icon);
+                    i = close;
+                    continue;
+                }
                 if (!tag.empty() && styles.apply(tag)) {
                     if (!current.text.empty()) runs.push_back(std::move(current));
                     current = styles.runStyle();

@@ -1,7 +1,8 @@
 #pragma once
 // The rich-text tags the game's texts carry, parsed into runs of one style:
 // <color=#rrggbb>, <color=#rrggbbaa>, <color=name>, <b>, <i>, <size=n> and
-// their closing tags. Tags nest; each closing tag ends the latest open tag of
+// their closing tags, and <icon=name> for one glyph of the icon font (the
+// names of engine/ui/Theme.h). Tags nest; each closing tag ends the latest open tag of
 // its kind.
 //
 // Unbalanced tags are shown the forgiving way: a tag that is never closed

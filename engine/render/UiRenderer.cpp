@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Theme.h"
 
 namespace engine::render {
 namespace {
@@ -43,6 +47,7 @@ const int uShape = SHAPE, uVariant = VARIANT, uFillMethod = FILL;
 uniform int uShape, uVariant, uFillMethod;
 #endif
 uniform float uFill, uLayers;
+uniform vec4 uExtra;     // panels: corner radius, shadow reach, border width (pixels), button state
 out vec4 frag;
 const float PI = 3.14159265;
 
@@ -130,6 +135,60 @@ vec4 scope(vec2 px, vec2 size, int style) {
     return vec4(col, a);
 }
 
+// Signed distance to a five-pointed star of outer radius r, point up; rf sets how deep the notches are.
+float star5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// The theme's card: the quad is grown by the shadow's reach on every side.
+// Variant 0 raised, 1 sunken, 2 a button (state in uExtra.w), 3 a coin.
+vec4 panel(vec2 px, vec2 size, vec3 base) {
+    float reach = uExtra.y;
+    vec2 halfSize = size * 0.5 - reach;
+    float r = min(uExtra.x, min(halfSize.x, halfSize.y));
+    float d = box(px, vec2(0.0), halfSize - r) - r;
+    float bodyA = cover(d);
+    float t = clamp((px.y + halfSize.y) / max(1.0, 2.0 * halfSize.y), 0.0, 1.0);  // 0 at the top
+    vec3 top, bottom, edge;
+    if (uVariant == 1) {
+        top = base * 0.65;
+        bottom = base * 1.1 + 0.02;
+        edge = mix(base * 0.4, base * 1.6 + 0.06, t);
+    } else {
+        top = mix(base, vec3(1.0), 0.14);
+        bottom = base * 0.7;
+        edge = mix(mix(base, vec3(1.0), 0.45), base * 0.5, t);
+    }
+    vec3 body = mix(top, bottom, t);
+    if (uVariant >= 2) body += vec3(0.06) * (1.0 - smoothstep(0.42, 0.5, t));  // gloss on the upper half
+    vec3 col = mix(edge, body, cover(d + uExtra.z));
+    float state = uExtra.w;
+    if (state > 2.5) {
+        float g = dot(col, vec3(0.3, 0.59, 0.11));
+        col = mix(vec3(g), col, 0.2) * 0.75;
+    } else if (state > 1.5) {
+        col *= 0.75;
+    } else if (state > 0.5) {
+        col = min(col * 1.15 + 0.04, vec3(1.0));
+    }
+    float shade = 0.0;
+    if (reach > 0.5) {
+        float ds = box(px - vec2(0.0, reach * 0.35), vec2(0.0), halfSize - r) - r;
+        shade = (1.0 - smoothstep(-reach * 0.4, reach * 0.65, ds)) * 0.55;
+    }
+    float a = bodyA + shade * (1.0 - bodyA);
+    return vec4(col * (bodyA / max(a, 1e-4)), a);
+}
+
 float rifle(vec2 uv) {
     // Side view, muzzle to the right; uv y down.
     vec2 p = vec2(uv.x, 1.0 - uv.y) * vec2(10.0, 3.0);
@@ -179,10 +238,16 @@ void main() {
     } else if (uShape == 5) {
         a = rifle(vUv);
     } else if (uShape == 6) {
-        float ang = atan(px.y, px.x);
         float R = min(size.x, size.y) * 0.5;
-        float edge = R * (0.55 + 0.45 * pow(abs(cos(ang * 2.5)), 3.0));
-        a = cover(length(px) - edge);
+        float d = star5(vec2(px.x, -px.y - R * 0.06), R * 0.98, 0.45);
+        a = cover(d);
+        c.rgb *= 1.15 - 0.3 * vUv.y;                                        // lit from above
+        c.rgb = mix(c.rgb * 0.62, c.rgb, cover(d + max(1.0, R * 0.08)));   // a darker rim
+    } else if (uShape == 7 && uVariant == 1) {
+        // The menus' backdrop: dusk over the town, a warm glow low in the middle.
+        vec3 sky = mix(vec3(0.16, 0.22, 0.32), vec3(0.04, 0.05, 0.08), vUv.y);
+        float glow = 1.0 - smoothstep(0.0, 0.9, length((vUv - vec2(0.5, 0.95)) * vec2(1.0, 1.6)));
+        c.rgb *= sky + vec3(0.22, 0.12, 0.04) * glow;
     } else if (uShape == 7) {
         vec2 q = vUv * 2.0 - 1.0;
         a = smoothstep(0.45, 1.25, length(q));
@@ -190,6 +255,20 @@ void main() {
         float t = max(1.0, min(size.x, size.y) * 0.04);
         float gap = min(size.x, size.y) * 0.15;
         a = max(cover(abs(px.y) - t) * step(gap, abs(px.x)), cover(abs(px.x) - t) * step(gap, abs(px.y)));
+    } else if (uShape == 9) {
+        vec4 p = panel(px, size, c.rgb);
+        c.rgb = p.rgb;
+        a = p.a;
+    } else if (uShape == 10) {
+        float r = min(size.x, size.y) * 0.5;
+        a = cover(box(px, vec2(0.0), size * 0.5 - r) - r);
+        float across = size.x >= size.y ? vUv.y : vUv.x;
+        c.rgb = c.rgb * (1.1 - 0.3 * across) + vec3(0.14) * (1.0 - smoothstep(0.3, 0.45, across));
+    } else if (uShape == 13) {
+        vec2 q = abs(px);
+        float R = min(size.x, size.y) * 0.5;
+        float along = (q.x + q.y) * 0.7071, across = abs(q.x - q.y) * 0.7071;
+        a = cover(across - max(1.0, R * 0.09)) * step(R * 0.38, along) * step(along, R * 0.95);
     }
     a *= c.a;
     // The same scope stacked n times, blended once: what n layers of it leave.
@@ -197,6 +276,25 @@ void main() {
     if (a <= 0.002) discard;
     frag = vec4(c.rgb, a);
 })";
+
+// A picture (premultiplied by nothing: straight alpha), tinted, with the image fills.
+constexpr const char* kPictureFs = R"(
+in vec2 vUv;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform sampler2D uPicture;
+uniform int uFillMethod;
+uniform float uFill;
+out vec4 frag;
+void main() {
+    if (uFillMethod == 1 && vUv.x > uFill) discard;
+    if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
+    vec4 c = texture(uPicture, vUv) * uColor;
+    if (c.a <= 0.002) discard;
+    frag = c;
+})";
+
+constexpr int kRifleW = 512, kRifleH = 192;  // the rifle pictures, pixels
 
 constexpr const char* kTextVs = R"(
 layout(location = 0) in vec2 aPos;
@@ -240,24 +338,42 @@ SpriteLook spriteShapeFor(std::string_view n) {
         return {SpriteShape::Rifle, n.size() == 4 ? n[3] - '0' : 0};
     if (n == "star") return {SpriteShape::Star, 0};
     if (n == "vignette" || n == "blood_overlay") return {SpriteShape::Vignette, 0};
+    if (n == "backdrop") return {SpriteShape::Vignette, 1};
     if (n == "crosshair") return {SpriteShape::Crosshair, 0};
+    if (n == "panel") return {SpriteShape::Panel, kRaised};
+    if (n == "inset") return {SpriteShape::Panel, kSunken};
+    if (n == "button") return {SpriteShape::Panel, kButtonFace};
+    if (n == "bar") return {SpriteShape::Bar, 0};
+    if (n == "hitmarker") return {SpriteShape::Marker, 0};
+    if (startsWith(n, "icon:"))
+        if (auto g = theme::iconGlyph(n.substr(5))) return {SpriteShape::Icon, 0, *g};
+    if (auto b = theme::badgeFor(n)) return {SpriteShape::Badge, kCoin, b->glyph};
     return {SpriteShape::Rounded, 0};
+}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [id, picture] : rifles_)
+        if (picture) glDeleteTextures(1, &picture);
 }
 
 bool UiRenderer::init(std::string* error) {
     if (!shape_.build("ui shape", kShapeVs, kShapeFs, error)) return false;
     if (!text_.build("ui text", kTextVs, kTextFs, error)) return false;
+    if (!picture_.build("ui picture", kShapeVs, kPictureFs, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &textVbo_);
     std::string fontError;
-    fontOk_ = font_.load(kDefaultFontPath, 0, &fontError);
-    if (!fontOk_ && error) *error = fontError;  // texts will not show; everything else does
+    fontOk_ = font_.loadGameFaces(&fontError);
+    if (error) *error = fontError;  // without a face texts will not show; everything else does
     return true;
 }
 
 Vec4 UiRenderer::buttonTint(const Object& o) {
     // A button tints its own image: darker while held, faded while disabled.
+    // (A themed button face shows its state itself: see stateOf.)
     if (const auto* b = o.get<Button>()) {
+        if (const Image* img = o.get<Image>(); img && spriteShapeFor(img->sprite).shape == SpriteShape::Panel)
+            return Vec4(1);
         if (!b->interactable) return Vec4(0.78f, 0.78f, 0.78f, 0.5f);
         if (b->pressedLook) return Vec4(0.78f, 0.78f, 0.78f, 1);
     }
@@ -295,7 +411,149 @@ void UiRenderer::drawQuad(const Quad& q) {
     p.set("uRotation", glm::radians(q.rotation));
     p.set("uPart", q.part);
     p.set("uLayers", static_cast<float>(q.layers));
+    p.set("uExtra", q.extra);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+GLuint UiRenderer::riflePicture(int gunId) {
+    if (auto it = rifles_.find(gunId); it != rifles_.end()) return it->second;
+    GLuint picture = 0;
+    const auto& lay = theme::rifleSceneBuilder();
+    if (lay) {
+        if (!rifleCamera_) {
+            rifleCamera_ = std::make_unique<SceneRenderer>();
+            std::string why;
+            if (!rifleCamera_->init(&why)) rifleCamera_.reset();
+        }
+        if (rifleCamera_) {
+            Scene scene("RiflePicture", -1);
+            lay(scene, gunId);
+            GLint fbo = 0, viewport[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            GLuint target = 0, colour = 0, depth = 0;
+            glGenFramebuffers(1, &target);
+            glGenRenderbuffers(1, &colour);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, colour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kRifleW, kRifleH);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kRifleW, kRifleH);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            std::vector<uint8_t> pixels(static_cast<size_t>(kRifleW) * kRifleH * 4, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+                glViewport(0, 0, kRifleW, kRifleH);
+                RenderQuality q = renderQuality(2);
+                q.shadowMapSize = 0;
+                rifleCamera_->draw({&scene}, Vec2(kRifleW, kRifleH), q);
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glReadPixels(0, 0, kRifleW, kRifleH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                // The magenta ground goes; the rows come up bottom first.
+                std::vector<uint8_t> flipped(pixels.size());
+                for (int y = 0; y < kRifleH; ++y)
+                    std::copy_n(&pixels[static_cast<size_t>(kRifleH - 1 - y) * kRifleW * 4], kRifleW * 4,
+                                &flipped[static_cast<size_t>(y) * kRifleW * 4]);
+                // Edge pixels are part magenta: as much of the ground as they
+                // hold goes to transparency, the rest keeps its own colour.
+                for (size_t i = 0; i < flipped.size(); i += 4) {
+                    float r = flipped[i] / 255.f, g = flipped[i + 1] / 255.f, b = flipped[i + 2] / 255.f;
+                    float a = 1 - std::clamp((std::min(r, b) - g) * 1.15f, 0.f, 1.f);
+                    auto own = [a](float c, float ground) {
+                        return static_cast<uint8_t>(
+                            std::lround(std::clamp((c - (1 - a) * ground) / a, 0.f, 1.f) * 255));
+                    };
+                    if (a > 0.01f) {
+                        flipped[i] = own(r, 1);
+                        flipped[i + 1] = own(g, 0);
+                        flipped[i + 2] = own(b, 1);
+                    }
+                    flipped[i + 3] = static_cast<uint8_t>(std::lround(a * 255));
+                }
+                glGenTextures(1, &picture);
+                glBindTexture(GL_TEXTURE_2D, picture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kRifleW, kRifleH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             flipped.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+            glDeleteFramebuffers(1, &target);
+            glDeleteRenderbuffers(1, &colour);
+            glDeleteRenderbuffers(1, &depth);
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            // Back to the UI's state.
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(vao_);
+            current_ = nullptr;
+        }
+    }
+    rifles_[gunId] = picture;
+    return picture;
+}
+
+bool UiRenderer::drawRiflePicture(const Quad& q) {
+    GLuint picture = q.look.variant >= 1 ? riflePicture(q.look.variant) : 0;
+    if (!picture) return false;
+    // As large as fits, in the picture's own proportions.
+    float s = std::min(q.rect.w / kRifleW, q.rect.h / kRifleH);
+    float w = kRifleW * s, h = kRifleH * s;
+    picture_.use();
+    picture_.set("uWindow", window_);
+    picture_.set("uRect", Vec4(q.rect.x + (q.rect.w - w) / 2, q.rect.y + (q.rect.h - h) / 2, w, h));
+    picture_.set("uColor", q.color);
+    picture_.set("uRotation", 0.f);
+    picture_.set("uPart", Vec4(0, 0, 1, 1));
+    picture_.set("uFillMethod", q.fillMethod);
+    picture_.set("uFill", std::clamp(q.fill, 0.f, 1.f));
+    picture_.set("uPicture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    current_ = nullptr;
+    return true;
+}
+
+int UiRenderer::stateOf(const Object& o) const {
+    const Button* b = o.get<Button>();
+    if (!b) return kNormal;
+    if (!b->interactable) return kDisabled;
+    if (b->pressedLook) return kPressed;
+    return &o == hovered_ ? kHover : kNormal;
+}
+
+void UiRenderer::drawPanel(Quad q, float ppu, int state) {
+    // Grown by the shadow's reach; a pressed button sinks and its shadow shrinks.
+    float reach =
+        q.look.variant == kSunken ? 0.f : theme::kShadow * ppu * (q.look.variant == kCoin ? 0.4f : 1.f);
+    float radius = q.look.variant == kCoin ? 1e4f : theme::kRadius * ppu;
+    if (q.look.variant == kButtonFace) radius = std::min(radius, q.rect.h * 0.5f);
+    if (state == kPressed) {
+        q.rect.y += 2 * ppu;
+        reach *= 0.4f;
+    }
+    q.extra = Vec4(radius, reach, std::max(1.f, theme::kBorderWidth * ppu), static_cast<float>(state));
+    q.rect = Rect{q.rect.x - reach, q.rect.y - reach, q.rect.w + 2 * reach, q.rect.h + 2 * reach};
+    drawQuad(q);
+}
+
+void UiRenderer::drawIcon(const Rect& r, char32_t glyph, Vec4 color) {
+    // The icon's ink, centred in the rectangle and as large as its short side allows.
+    if (!fontOk_ || !font_.hasIcons()) return;
+    int px = std::clamp(static_cast<int>(std::lround(std::min(r.w, r.h) * 1.2f)), 4, 256);
+    const Font::Glyph& g = font_.glyph(glyph, px, false);
+    if (g.width == 0) return;
+    float fit = std::min(1.f, std::min(r.w, r.h) / static_cast<float>(std::max(g.width, g.height)));
+    float w = static_cast<float>(g.width) * fit, h = static_cast<float>(g.height) * fit;
+    GlyphQuad q{Rect{std::round(r.x + (r.w - w) / 2), std::round(r.y + (r.h - h) / 2), w, h}, g.uv, color, 0};
+    drawGlyphs({q});
 }
 
 bool UiRenderer::drawsAnything(const UiNode& n) {
@@ -356,10 +614,36 @@ void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
     float z = n.object->transform().eulerAngles().z;
     q.rotation = z > 180 ? z - 360 : z;
     q.layers = layers;
-    if (q.look.shape == SpriteShape::Scope && q.fillMethod == 0 && std::abs(q.rotation) < 0.01f)
-        drawScope(q);
-    else
-        drawQuad(q);
+    switch (q.look.shape) {
+        case SpriteShape::Scope:
+            if (q.fillMethod == 0 && std::abs(q.rotation) < 0.01f) return drawScope(q);
+            break;
+        case SpriteShape::Panel:
+            return drawPanel(q, n.pixelsPerUnit, stateOf(*n.object));
+        case SpriteShape::Rifle:
+            if (drawRiflePicture(q)) return;
+            break;  // no picture: the drawn side view
+        case SpriteShape::Icon:
+            return drawIcon(n.rect, q.look.glyph, q.color);
+        case SpriteShape::Badge: {
+            // A coin of the badge's colour with its icon, both tinted by the image.
+            auto badge = theme::badgeFor(img.sprite);
+            Quad coin = q;
+            coin.look = {SpriteShape::Panel, kCoin};
+            coin.color = toVec4(badge->disc) * q.color;
+            float side = std::min(q.rect.w, q.rect.h);
+            coin.rect = Rect{q.rect.x + (q.rect.w - side) / 2, q.rect.y + (q.rect.h - side) / 2, side, side};
+            drawPanel(coin, n.pixelsPerUnit, kNormal);
+            float inner = side * 0.62f;
+            Rect ink{coin.rect.x + (side - inner) / 2, coin.rect.y + (side - inner) / 2, inner, inner};
+            return drawIcon(
+                ink, q.look.glyph,
+                Vec4(toVec4(badge->ink).x, toVec4(badge->ink).y, toVec4(badge->ink).z, q.color.w));
+        }
+        default:
+            break;
+    }
+    drawQuad(q);
 }
 
 void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
@@ -369,11 +653,13 @@ void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
     float thick = std::max(4.f, (vertical ? r.w : r.h) * 0.35f);
     float fade = s.interactable ? 1 : 0.5f;
     Quad track, fill, knob;
-    track.look = fill.look = {SpriteShape::Rounded, 0};
-    knob.look = {SpriteShape::Disc, 0};
-    track.color = Vec4(0.12f, 0.12f, 0.14f, 0.75f * fade);
-    fill.color = Vec4(1.0f, 0.65f, 0.1f, fade);
-    knob.color = Vec4(0.97f, 0.97f, 0.97f, fade);
+    // The theme's slider: a sunken track, a glossy accent fill, a raised white knob.
+    track.look = {SpriteShape::Panel, kSunken};
+    fill.look = {SpriteShape::Bar, 0};
+    knob.look = {SpriteShape::Panel, kCoin};
+    track.color = toVec4(theme::kInset) * Vec4(1, 1, 1, fade);
+    fill.color = toVec4(theme::kAccent) * Vec4(1, 1, 1, fade);
+    knob.color = Vec4(0.95f, 0.96f, 0.98f, fade);
     float k = (vertical ? r.w : r.h) * 0.9f;
     if (vertical) {
         track.rect = Rect{r.x + (r.w - thick) / 2, r.y, thick, r.h};
@@ -384,9 +670,9 @@ void UiRenderer::drawSlider(const UiNode& n, const Slider& s) {
         fill.rect = Rect{r.x, track.rect.y, r.w * t, thick};
         knob.rect = Rect{r.x + r.w * t - k / 2, r.y + (r.h - k) / 2, k, k};
     }
-    drawQuad(track);
+    drawPanel(track, n.pixelsPerUnit, kNormal);
     if (t > 0) drawQuad(fill);
-    drawQuad(knob);
+    drawPanel(knob, n.pixelsPerUnit, s.interactable ? kNormal : kDisabled);
 }
 
 void UiRenderer::drawScrollbar(const UiNode& n, const Scrollbar& s) {
@@ -413,7 +699,10 @@ void UiRenderer::drawText(const UiNode& n, const Text& t) {
     Vec4 tint(1);
     if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) tint = Vec4(1, 1, 1, 0.55f);
     auto runs = parseRichText(t.text, t.richText);
-    auto quads = layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint);
+    drawGlyphs(layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint));
+}
+
+void UiRenderer::drawGlyphs(const std::vector<GlyphQuad>& quads) {
     if (quads.empty()) return;
     std::vector<TextVertex> verts;
     verts.reserve(quads.size() * 6);
@@ -477,9 +766,38 @@ void UiRenderer::drawFocusRing(const Rect& r) {
     glBindVertexArray(0);
 }
 
+const Object* UiRenderer::findHovered(const UiFrame& ui) {
+    // The topmost interactable button under the mouse, as the pointer router
+    // would pick it for a press; none while the mouse is outside the window.
+    SDL_Window* w = SDL_GetMouseFocus();
+    if (!w) return nullptr;
+    int mx = 0, my = 0, ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetMouseState(&mx, &my);
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    Vec2 p(static_cast<float>(mx) * static_cast<float>(dw) / static_cast<float>(std::max(1, ww)),
+           static_cast<float>(my) * static_cast<float>(dh) / static_cast<float>(std::max(1, wh)));
+    // A pointer that has not moved since the window opened is not the
+    // player's hand on a button (a headless display parks it mid-screen).
+    if (!mouseMoved_) {
+        if (!mouseSeen_) {
+            mouseSeen_ = true;
+            firstMouse_ = p;
+        }
+        if (p == firstMouse_) return nullptr;
+        mouseMoved_ = true;
+    }
+    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
+        const Button* b = it->object->get<Button>();
+        if (b && b->interactable && b->enabled() && it->rect.contains(p)) return it->object;
+    }
+    return nullptr;
+}
+
 void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
     window_ = window;
     glyphs_ = 0;
+    hovered_ = findHovered(ui);
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

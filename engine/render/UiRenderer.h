@@ -11,6 +11,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Gl.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiLayout.h"
 
@@ -25,24 +26,39 @@ enum class SpriteShape {
     Scope = 4,      // "scope0" .. "scope7"
     Rifle = 5,      // "gun1" .. "gun9", "rifle": a rifle's side view
     Star = 6,       // "star"
-    Vignette = 7,   // "vignette", "blood_overlay": dark (or tinted) edges
+    Vignette = 7,   // "vignette", "blood_overlay": dark (or tinted) edges; "backdrop": the menus' dusk
     Crosshair = 8,  // "crosshair": a small aiming cross
+    Panel = 9,      // the theme's cards: "panel" (raised), "inset" (sunken), "button", and coins
+    Bar = 10,       // "bar": a glossy pill (the fills of meters)
+    Icon = 11,      // "icon:NAME": one glyph of the icon font
+    Badge = 12,     // "cash", "gold", "energy", ...: a coin with its icon
+    Marker = 13,    // "hitmarker": four short diagonal strokes round the point of impact
 };
+
+// Panel variants.
+enum PanelKind { kRaised = 0, kSunken = 1, kButtonFace = 2, kCoin = 3 };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Rect;
-    int variant = 0;  // scope style 0..7, rifle 1..9
+    int variant = 0;     // scope style 0..7, rifle 1..9, PanelKind
+    char32_t glyph = 0;  // Icon and Badge: the icon font's glyph
 };
 SpriteLook spriteShapeFor(std::string_view name);
 
 class UiRenderer {
 public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
     bool init(std::string* error);
     // Draws into the bound framebuffer of `window` pixels; `editing` is the
     // input field being typed into (it shows a caret).
     void draw(const UiFrame& ui, Vec2 window, const InputField* editing = nullptr);
     // The ring round the button that has the keyboard focus, after `draw`.
     void drawFocusRing(const Rect& r);
+    // The button drawn in its hover look (the mouse is over it), if any.
+    const Object* hovered() const { return hovered_; }
     Font& font() { return font_; }
     int glyphsDrawn() const { return glyphs_; }
 
@@ -56,12 +72,23 @@ private:
         float rotation = 0;  // degrees, counter-clockwise on screen
         Vec4 part{0, 0, 1, 1};  // the part drawn, in the quad's 0..1 corners (x0, y0, x1, y1)
         int layers = 1;         // a scope drawn as this many identical layers
+        Vec4 extra{0};          // Panel: radius, shadow reach, border width (pixels), state
     };
+    enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
     void drawQuad(const Quad& q);
     void drawScope(const Quad& q);
     // The shape program built for this quad's look and fill (the general one if that fails).
     ShaderProgram& shapeFor(const Quad& q);
     void drawImage(const UiNode& n, const Image& img, int layers = 1);
+    void drawPanel(Quad q, float ppu, int state);
+    void drawIcon(const Rect& r, char32_t glyph, Vec4 color);
+    void drawGlyphs(const std::vector<GlyphQuad>& quads);
+    // The picture of gun id N taken of its model (0 when the game lays no
+    // rifle scene, or it could not be drawn), made the first time it is asked for.
+    GLuint riflePicture(int gunId);
+    bool drawRiflePicture(const Quad& q);
+    int stateOf(const Object& o) const;
+    const Object* findHovered(const UiFrame& ui);
     static bool drawsAnything(const UiNode& n);
     static bool sameScope(const UiNode& n, const Image& img, const UiNode& next);
     void drawSlider(const UiNode& n, const Slider& s);
@@ -70,7 +97,9 @@ private:
     void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
-    ShaderProgram shape_, text_;
+    ShaderProgram shape_, text_, picture_;
+    std::map<int, GLuint> rifles_;                // gun id -> picture (0: none)
+    std::unique_ptr<SceneRenderer> rifleCamera_;  // draws the rifle scenes, once each
     std::map<int, std::unique_ptr<ShaderProgram>> looks_;
     ShaderProgram* current_ = nullptr;
     GLuint vao_ = 0, textVbo_ = 0;
@@ -78,6 +107,9 @@ private:
     bool fontOk_ = false;
     Vec2 window_{1};
     int glyphs_ = 0;
+    const Object* hovered_ = nullptr;
+    bool mouseSeen_ = false, mouseMoved_ = false;
+    Vec2 firstMouse_{0};
 };
 
 }  // namespace engine::render

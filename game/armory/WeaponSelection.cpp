@@ -9,6 +9,7 @@
 #include "game/armory/WeaponCatalogue.h"
 #include "game/core/LoadWithProgress.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/misc/Toast.h"
 
 namespace game {
 
@@ -196,9 +197,10 @@ void WeaponSelection::refuse(const char* message) {
 void WeaponSelection::buy(bool withGold) {
     if (index != 1) return;
     Purchase p = buyGun(selectedGun, withGold);
-    if (p.bought)
+    if (p.bought) {
         setActive(buyPanel, false);
-    else if (p.refusal)
+        Toast::say(messages::kRifleBought);
+    } else if (p.refusal)
         refuse(p.refusal);
 }
 

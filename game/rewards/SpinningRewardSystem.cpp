@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
 #include "game/core/Balance.h"
+#include "game/misc/Toast.h"
 #include "game/rewards/WheelOfFortune.h"
 #include "game/rewards/WheelSectors.h"
 
@@ -49,6 +50,7 @@ void SpinningRewardSystem::stop() {
         payOut(*sector);
     } else if (sector) {
         spin = false;  // a blank sector: nothing paid, the free spin stays as it was
+        Toast::say(messages::kWheelBlank);
     }
     // In a gap the wheel turns on for another draw.
     timer = drawSpinTime();
@@ -79,6 +81,8 @@ void SpinningRewardSystem::GiveReward() {
     for (const WheelSector& s : kWheelSectorTable)
         if (s.index == rewardIndex && s.payout != Payout::Nothing) sector = &s;
     if (!sector) return;
+    bool energy = sector->payout == Payout::EnergyTwo || sector->payout == Payout::EnergyOne;
+    if (energy && getInt("energy") >= 10) Toast::say(messages::kEnergyFull);  // the prize has no room
     switch (sector->payout) {
         case Payout::Cash:
             addToBalance("cash", sector->amount);

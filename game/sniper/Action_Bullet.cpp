@@ -213,7 +213,9 @@ void Action_Bullet::impactCommon() {
     trueHit = true;
     collided = true;
     speed = 0;
-    setActive(Canvas, true);
+    // The HUD stays down through the kill close-up and comes back with the
+    // player's view (restoreAndRemove); with no close-up to show it is back now.
+    if (!effectCam) setActive(Canvas, true);
     if (auto* body = object().get<engine::Rigidbody>()) scene().destroy(body);
     // The effects burst where the bullet went in, along its flight, and the
     // blood it carries on marks what stands behind the victim.

@@ -36,6 +36,9 @@ bool hasChinese(const std::string& utf8) {
     return false;
 }
 
+// The tour is taken at the size most players' desktops have.
+constexpr int kWidth = 1920, kHeight = 1080;
+
 // A text as it was laid out in the frame a screenshot caught.
 struct Label {
     std::string object, text;
@@ -54,14 +57,15 @@ bool overlaps(const Rect& a, const Rect& b) {
 }
 
 // An image drawn later that hides or dims whatever lies under it: not faint, whole, and
-// a plain or rounded panel (the scope and vignette sprites are see-through
-// in the middle).
+// a plain, rounded or themed panel (the scope and vignette sprites are
+// see-through in the middle).
 bool hides(const render::UiNode& n) {
     const Image* img = n.object->get<Image>();
     if (!img || !img->enabled() || img->color.a < 0.3f) return false;
     if (img->fillMethod != Image::Fill::None && img->fillAmount < 1) return false;
     auto shape = render::spriteShapeFor(img->sprite).shape;
-    return shape == render::SpriteShape::Rect || shape == render::SpriteShape::Rounded;
+    return shape == render::SpriteShape::Rect || shape == render::SpriteShape::Rounded ||
+           shape == render::SpriteShape::Panel || shape == render::SpriteShape::Bar;
 }
 
 // The window as a frame driver for the script runner: `screenshot NAME`
@@ -134,7 +138,8 @@ std::vector<Shot> play(const std::string& script, const std::string& name) {
     std::vector<Shot> shots;
     render::Font font;
     std::string error;
-    EXPECT_TRUE(font.load(render::kDefaultFontPath, 0, &error)) << error;
+    EXPECT_TRUE(font.loadGameFaces(&error)) << error;
+    EXPECT_EQ(error, "") << "the game's faces are installed";
     ScriptHooks hooks = scenes::scriptHooks();
     bool opened = true;
     hooks.makeDriver = [&]() -> std::unique_ptr<FrameDriver> {
@@ -142,6 +147,8 @@ std::vector<Shot> play(const std::string& script, const std::string& name) {
         o.vsync = false;
         o.sound = false;
         o.resizable = false;
+        o.width = kWidth;
+        o.height = kHeight;
         std::string why;
         auto w = WindowDriver::open(o, &why);
         if (!w) {
@@ -169,8 +176,8 @@ void checkPictures(const std::vector<Shot>& shots, const std::vector<std::string
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.path);
         Picture p = load(s.path);
-        ASSERT_EQ(p.w, 1280);
-        ASSERT_EQ(p.h, 720);
+        ASSERT_EQ(p.w, kWidth);
+        ASSERT_EQ(p.h, kHeight);
         EXPECT_GT(colourCount(p), 12) << "looks blank";
         EXPECT_NE(s.labels.empty(), !withoutText.count(s.name)) << s.labels.size() << " Chinese texts on screen";
         for (const Label& l : s.labels) {
@@ -254,7 +261,7 @@ frames 1
     ASSERT_TRUE(opening && open && closing);
     ASSERT_TRUE(open->popups.count("SettingsPanel"));
     float full = open->popups.at("SettingsPanel").w;
-    EXPECT_GT(full, 600);
+    EXPECT_GT(full, 600 * kHeight / 720.f);
     for (const Shot* s : {opening, closing}) {
         ASSERT_TRUE(s->popups.count("SettingsPanel")) << s->name;
         float w = s->popups.at("SettingsPanel").w;
@@ -314,12 +321,15 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
     // Scoped in: the scope's black tube round the lens, the scene inside it.
     if (const Shot* s = find(shots, id + "_scoped_in")) {
         Picture p = load(s->path);
-        EXPECT_GT(countNear(p, Rect{0, 620, 100, 100}, Vec3(0), 12), 100 * 100 * 9 / 10) << "no scope tube";
-        EXPECT_LT(countNear(p, Rect{560, 280, 160, 160}, Vec3(0), 12), 160 * 160 / 2) << "the lens is dark";
+        const Rect corner{0, kHeight - 100.f, 100, 100},
+            lens{kWidth / 2 - 80.f, kHeight / 2 - 80.f, 160, 160};
+        EXPECT_GT(countNear(p, corner, Vec3(0), 12), 100 * 100 * 9 / 10) << "no scope tube";
+        EXPECT_LT(countNear(p, lens, Vec3(0), 12), 160 * 160 / 2) << "the lens is dark";
     }
     if (const Shot* s = find(shots, id + "_scoped_out")) {
         Picture p = load(s->path);
-        EXPECT_LT(countNear(p, Rect{0, 620, 100, 100}, Vec3(0), 12), 100 * 100 / 2) << "a scope when not zoomed";
+        EXPECT_LT(countNear(p, Rect{0, kHeight - 100.f, 100, 100}, Vec3(0), 12), 100 * 100 / 2)
+            << "a scope when not zoomed";
         // The glyph check tells drawn text from none: the HUD's texts are not
         // found on the bullet camera's picture, which shows no HUD.
         if (const Shot* flight = find(shots, id + "_bullet_camera")) {

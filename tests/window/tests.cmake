@@ -7,7 +7,7 @@ set(SNIPER_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME window/render
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:render_window_tests>
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")

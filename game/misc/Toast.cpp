@@ -1,0 +1,58 @@
+#include "game/misc/Toast.h"
+
+#include <algorithm>
+
+#include "engine/scene/Object.h"
+#include "engine/time/Time.h"
+
+namespace game {
+namespace {
+engine::Ref<Toast> live;  // the toast of the screen on show
+}
+
+void Toast::say(std::string_view message) {
+    if (Toast* t = live.get()) t->show(message);
+}
+
+void Toast::awake() {
+    live = engine::Ref<Toast>(this);
+    if (text) textColor_ = text->color;
+    if (strip)
+        if (auto* img = strip->get<engine::Image>()) stripColor_ = img->color;
+    if (strip) strip->setActive(false);
+}
+
+void Toast::onDestroy() {
+    if (live.get() == this) live = {};
+}
+
+void Toast::show(std::string_view message) {
+    live = engine::Ref<Toast>(this);
+    left_ = kShowTime;
+    if (text) {
+        text->text = std::string(message);
+        text->color = textColor_;
+    }
+    if (strip) {
+        strip->setActive(true);
+        if (auto* img = strip->get<engine::Image>()) img->color = stripColor_;
+    }
+}
+
+// Real time: messages come while the game is paused too (the result panel).
+void Toast::update() {
+    if (left_ <= 0) return;
+    left_ -= engine::Time::unscaledDeltaTime();
+    float fade = std::clamp(left_ / kFadeTime, 0.f, 1.f);
+    if (text) text->color.a = textColor_.a * fade;
+    if (strip)
+        if (auto* img = strip->get<engine::Image>()) img->color.a = stripColor_.a * fade;
+    if (left_ <= 0 && strip) strip->setActive(false);
+}
+
+void Toast::reflect(engine::Members& m) {
+    m.field("strip", strip);
+    m.field("text", text);
+}
+
+}  // namespace game

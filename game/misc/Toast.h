@@ -1,0 +1,48 @@
+#pragma once
+// The short message every action answers with: a themed strip low on the
+// screen that says what happened ("not sold here", "the meter is
+// full") for a couple of seconds of real time, then fades. One per screen;
+// anything may call Toast::say, and with no toast on screen nothing shows.
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+// The messages, in the game's words.
+namespace messages {
+inline constexpr const char* kNotSoldHere = "桌面版不出售礼包";       // a store pack pressed on the desktop
+inline constexpr const char* kWheelBlank = "这一格是空的，没有奖励";  // the wheel stopped on a blank slot
+inline constexpr const char* kEnergyFull = "能量已满，无法再加";      // an energy prize at a full meter
+inline constexpr const char* kRifleBought = "购买成功";               // a rifle bought in the armory
+}  // namespace messages
+
+class Toast : public engine::Component {
+    SNIPER_COMPONENT(Toast)
+public:
+    static constexpr float kShowTime = 2.2f;  // real seconds on screen
+    static constexpr float kFadeTime = 0.3f;  // of which the last fade out
+
+    engine::Ref<engine::Object> strip;  // the message's panel (shown and hidden)
+    engine::Ref<engine::Text> text;     // its text, "ToastText"
+
+    // Shows `message` on the live toast, from the start of its time again.
+    static void say(std::string_view message);
+    void show(std::string_view message);
+    float left() const { return left_; }
+
+    unsigned ticks() const override { return kUpdate; }
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
+    void reflect(engine::Members& m) override;
+
+private:
+    float left_ = 0;
+    engine::Color textColor_{1, 1, 1, 1}, stripColor_{1, 1, 1, 1};
+};
+
+}  // namespace game
