@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # ./sniper.sh play [game options]   install what is missing, build, start the game
-# ./sniper.sh test                  install what is missing, build, run every test:
-#                                   normally, then under the sanitizers (build-asan/),
-#                                   then a short run of every fuzzer (build-fuzz/)
-#   SNIPER_TEST_PASSES="normal asan fuzz" picks passes; FUZZ_SECONDS (default 20) a fuzzer
+# ./sniper.sh test                  install what is missing, check the formatting, build
+#                                   (warnings are errors), run every test: normally, then
+#                                   under the sanitizers (build-asan/), then a short run
+#                                   of every fuzzer (build-fuzz/)
+#   SNIPER_TEST_PASSES="format normal asan fuzz" picks passes; FUZZ_SECONDS (default 20) a fuzzer
 # ./sniper.sh bench                 build, run the benchmark suite, print the table
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,15 +19,19 @@ case "$cmd" in
     ;;
   test)
     install_packages
-    passes="${SNIPER_TEST_PASSES:-normal asan fuzz}"
+    passes="${SNIPER_TEST_PASSES:-format normal asan fuzz}"
     failed=()
+    if [[ " $passes " == *" format "* ]]; then
+      echo "== the sources as .clang-format says"
+      "$here/scripts/check-format.sh" || failed+=(format)
+    fi
     if [[ " $passes " == *" normal "* ]]; then
-      build "$here/build"
+      build "$here/build" -DSNIPER_WERROR=ON
       (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || failed+=(normal)
     fi
     if [[ " $passes " == *" asan "* ]]; then
       echo "== the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (build-asan/)"
-      build "$here/build-asan" -DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF
+      build "$here/build-asan" -DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF -DSNIPER_WERROR=ON
       # The window tests run under both sanitizers too, but with the leak check
       # off: Mesa's and SDL's video drivers leak from modules they unload at
       # exit, which no suppression can name.
