@@ -132,6 +132,7 @@ const Rule kRules[] = {
     {"autoAddTime", [](const Settings& s) { return s.autoAddTime > 0; }, "a number of minutes above 0"},
     {"frameCap", [](const Settings& s) { return s.frameCap >= 0; }, "0 (no cap) or more"},
     {"windowWidth", [](const Settings& s) { return s.windowWidth > 0; }, "a width above 0"},
+    {"language", [](const Settings& s) { return s.language == "zh" || s.language == "en"; }, "zh or en"},
     {"windowHeight", [](const Settings& s) { return s.windowHeight > 0; }, "a height above 0"},
 };
 

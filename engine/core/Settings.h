@@ -36,6 +36,7 @@ using SettingBool = bool;
     X(Bool, fullscreen,       false,                                                             "start in full screen") \
     X(Int,  windowWidth,      1280,                                                              "window width in pixels") \
     X(Int,  windowHeight,     720,                                                               "window height in pixels") \
+    X(Text, language,         "zh",                                                              "language of the game's texts: zh (Chinese) or en (English)") \
     X(List, keyBindings,      SettingList{},                                                     "keys rebound as Physical=GameKey, comma separated (F=A fires with F; key names as in scripts)")
 // clang-format on
 
