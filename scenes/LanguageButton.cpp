@@ -14,6 +14,7 @@ const char* languageButtonLabel(engine::Language lang) {
 engine::Button& languageButton(engine::Scene& s, engine::Object& parent, Place p) {
     auto& b = button(s, parent, "LanguageButton", languageButtonLabel(engine::language()), p);
     engine::Object* labelObject = b.object().child("Label");
+    if (labelObject) labelObject->name = "LanguageLabel";  // one name a script can read
     engine::Ref<engine::Text> label = labelObject ? labelObject->get<engine::Text>() : nullptr;
     b.addListener([label] {
         const engine::Language next = engine::language() == engine::Language::English

@@ -9,7 +9,7 @@
 
 namespace scenes::ui {
 
-// "LanguageButton" under `parent`, its label "Label".
+// "LanguageButton" under `parent`, its label "LanguageLabel".
 engine::Button& languageButton(engine::Scene& s, engine::Object& parent, Place p);
 
 // What the switch reads while `lang` is in force.

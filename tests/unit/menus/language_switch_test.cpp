@@ -10,7 +10,7 @@ using namespace menutest;
 namespace {
 
 struct LanguageSwitch : MenuFixture {
-    std::string label() { return object("LanguageButton").child("Label")->get<engine::Text>()->text; }
+    std::string label() { return object("LanguageButton").child("LanguageLabel")->get<engine::Text>()->text; }
     void pressBothWays() {
         EXPECT_EQ(label(), "语言：中文");
         ASSERT_TRUE(press("LanguageButton"));
