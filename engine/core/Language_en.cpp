@@ -78,7 +78,7 @@ const TextPair kEnglish[] = {
     {"+{} 能量  {} 黄金", "+{} energy  {} gold"},
 
     // ---- daily bonus and the wheel ----------------------------------------------------
-    {"每日奖励", "Daily bonus"},
+    {"每日奖励", "Bonus"},
     {"第{}天", "Day {}"},
     {"天", "Day"},
     {"新手包", "Starter pack"},
@@ -86,15 +86,15 @@ const TextPair kEnglish[] = {
     {"可观的存款", "Tidy savings"},
     {"小堆", "Small pile"},
     {"黄金雨", "Gold rain"},
-    {"幸运转盘", "Lucky wheel"},
+    {"幸运转盘", "Wheel"},
     {"免费转动", "Free spin"},
     {"快转动 !!!", "Spin now!!!"},
     {"大额现金奖励", "Big cash prize"},
     {"小额现金奖励", "Small cash prize"},
     {"小金包奖励", "Small gold purse"},
     {"巨额黄金奖励", "Huge gold prize"},
-    {"{}能量奖励", "{} energy prize"},
-    {"{} 能量奖励", "{} energy prize"},
+    {"{}能量奖励", "{} energy"},
+    {"{} 能量奖励", "{} energy"},
     {"这一格是空的，没有奖励", "This slot is empty: no prize"},
 
     // ---- armory and showroom ----------------------------------------------------------
@@ -380,7 +380,7 @@ const TextPair kEnglish[] = {
      "A soldier is about to board the <color=orange>helicopter</color>. <color=orange>Take him out before it lifts off</color>!!!"},
     {"一名恐怖分子正利用一名男子作为人体盾牌，试图逃跑。射杀恐怖分子，但是要非常小心 !!!",
      "A terrorist is using a man as a human shield to escape. Shoot the terrorist, but be very careful!!!"},
-    {"一名恐怖分子正在电话中计划下一个目标，消灭他……", "A terrorist is on the phone planning his next target. Take him out……"},
+    {"一名恐怖分子正在电话中计划下一个目标，消灭他……", "A terrorist is on the phone planning his next target. Take him out..."},
     {"一名男子试图炸毁锅炉，以消除威胁...", "A man is trying to blow up the boiler. Remove the threat..."},
     {"一名男子试图炸毁锅炉，请消除威胁...", "A man is trying to blow up the boiler. Please remove the threat..."},
     {"一桶<color=orange>大炸药</color>被一个<color=orange>士兵守卫在火车上，<color=orange>在他们有机会使用它之前爆炸了</color> !!!",
