@@ -30,13 +30,13 @@ using SettingBool = bool;
     X(Int,  newVersion,       1,                                                                 "latest published version; above currentVersion shows the new-version notice") \
     X(Int,  autoAddTime,      3,                                                                 "energy regeneration period, in minutes") \
     X(Bool, debugKeys,        false,                                                             "enable the debug keys") \
+    X(Text, language,         "zh",                                                              "language of the game's texts: zh (Chinese) or en (English)") \
     X(Text, frontEnd,         "sniper",                                                          "which front end plays the missions: sniper or rifle") \
     X(Int,  frameCap,         0,                                                                 "frames a second at most; 0 means no cap") \
     X(Bool, pauseOnFocusLoss, true,                                                              "pause the game while its window is not focused") \
     X(Bool, fullscreen,       false,                                                             "start in full screen") \
     X(Int,  windowWidth,      1280,                                                              "window width in pixels") \
     X(Int,  windowHeight,     720,                                                               "window height in pixels") \
-    X(Text, language,         "zh",                                                              "language of the game's texts: zh (Chinese) or en (English)") \
     X(List, keyBindings,      SettingList{},                                                     "keys rebound as Physical=GameKey, comma separated (F=A fires with F; key names as in scripts)")
 // clang-format on
 
