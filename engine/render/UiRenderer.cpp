@@ -1,5 +1,4 @@
 #include "engine/render/UiRenderer.h"
-#include "engine/core/Language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -413,7 +412,7 @@ void UiRenderer::drawText(const UiNode& n, const Text& t) {
     if (!fontOk_ || t.text.empty()) return;
     Vec4 tint(1);
     if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) tint = Vec4(1, 1, 1, 0.55f);
-    auto runs = parseRichText(engine::localized(t.text), t.richText);
+    auto runs = parseRichText(t.text, t.richText);
     auto quads = layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint);
     if (quads.empty()) return;
     std::vector<TextVertex> verts;
