@@ -203,7 +203,7 @@ TEST(Language, EveryChineseTextOfTheGameHasEnglish) {
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             const fs::path& file = entry.path();
             if (file.extension() != ".cpp" && file.extension() != ".h") continue;
-            if (file.filename().string().rfind("Language", 0) == 0) continue;  // the tables themselves
+            if (file.filename().string().rfind("Language_", 0) == 0) continue;  // the tables themselves
             for (const std::string& literal : chineseLiterals(file)) {
                 ++literals;
                 if (!covered(literal))
