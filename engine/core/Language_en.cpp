@@ -171,7 +171,7 @@ const TextPair kEnglish[] = {
     {"拖动屏幕，寻找<color=#ff9900>敌人</color>", "Drag the screen to find the <color=#ff9900>enemy</color>"},
     {"按下<color=#ff9900>瞄准</color>按钮", "Press the <color=#ff9900>Aim</color> button"},
     {"目标逃跑了", "The target got away"},
-    {"目标得逞了", "The target succeeded"},
+    {"目标得逞了", "The target got his way"},
     {"目标即将逃脱", "The target is about to escape"},
     {"平民被击中", "A civilian was hit"},
     {"炸弹爆炸了", "The bomb went off"},
