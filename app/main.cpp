@@ -8,6 +8,7 @@
 #include "engine/app/FrameDriver.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/host/HostBridge.h"
@@ -36,6 +37,8 @@ options:
   --fps N                frames a second of a scripted run, headless or in a window: each
                          frame moves the game on 1/N s (default 60); free play ignores it
   --front-end NAME       sniper (default) or rifle: which shooting front end missions carry
+  --language CODE        zh (default) or en: the language of the game's texts, over the
+                         settings file's
   --help                 this text
 
 A scripted session exits 0 when every expectation held and every command ran.
@@ -43,7 +46,7 @@ A scripted session exits 0 when every expectation held and every command ran.
 
 struct Options {
     bool headless = false;
-    std::string script, prefs, settings, frontEnd;
+    std::string script, prefs, settings, frontEnd, language;
     uint32_t seed = 1;
     int fps = 60;
 };
@@ -104,6 +107,15 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
                 return false;
             }
             o.frontEnd = v;
+        } else if (a == "--language") {
+            const char* v = value("--language");
+            if (!v) return false;
+            engine::Language lang;
+            if (!engine::parseLanguage(v, lang)) {
+                std::fprintf(stderr, "sniper: --language is zh or en, not '%s'\n", v);
+                return false;
+            }
+            o.language = v;
         } else {
             std::fprintf(stderr, "sniper: unknown option '%s' (see --help)\n", a.c_str());
             return false;
@@ -117,6 +129,7 @@ void loadSettings(const Options& o) {
     auto loaded = engine::Settings::load(path);
     for (auto& p : loaded.problems) std::fprintf(stderr, "sniper: %s\n", p.c_str());
     if (!o.frontEnd.empty()) loaded.settings.frontEnd = o.frontEnd;
+    if (!o.language.empty()) loaded.settings.language = o.language;
     engine::setSettings(loaded.settings);
 }
 
@@ -126,7 +139,8 @@ int runScript(const Options& o) {
 #ifdef SNIPER_HAS_WINDOW
         hooks.makeDriver = []() -> std::unique_ptr<engine::FrameDriver> {
             std::string error;
-            auto w = engine::WindowDriver::open(engine::WindowOptions::fromSettings(engine::settings()), &error);
+            auto w =
+                engine::WindowDriver::open(engine::WindowOptions::fromSettings(engine::settings()), &error);
             if (!w) {
                 std::fprintf(stderr, "sniper: no window (%s); playing headless\n", error.c_str());
                 return std::make_unique<engine::HeadlessDriver>();
@@ -151,6 +165,9 @@ int runScript(const Options& o) {
 int play(const Options& o) {
 #ifdef SNIPER_HAS_WINDOW
     engine::Prefs::install(engine::SqlitePrefs::open(o.prefs.empty() ? engine::defaultPrefsPath() : o.prefs));
+    // The language chosen in the settings panels holds for the next game (a
+    // scripted run changes nothing on disk).
+    engine::setLanguageFile(o.settings.empty() ? engine::defaultSettingsPath() : o.settings);
     std::string error;
     engine::WindowOptions wo = engine::WindowOptions::fromSettings(engine::settings());
     auto window = engine::WindowDriver::open(wo, &error);

@@ -19,6 +19,7 @@
 #include "game/rewards/WheelOfFortune.h"
 #include "game/rewards/WheelSectors.h"
 #include "scenes/Builders.h"
+#include "scenes/LanguageButton.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
 #include "scenes/TopBarUi.h"
@@ -182,6 +183,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
     nameField.add<engine::Image>().color = ui::kDark;
     nameField.add<engine::InputField>().onEndEdit([m](const std::string& t) { m->GetInput(t); });
     ui::button(p.s, o, "SettingsClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &settings, "hide");
+    ui::languageButton(p.s, o, {{0, 0}, {115, 34}, {200, 44}});
     ui::button(p.s, page, "SettingsButton", "设置", {{0, 0}, {60, 110}, {100, 44}}, &settings, "show");
 }
 

@@ -48,6 +48,7 @@
 #include "game/mission/TemporaryLevelScript.h"
 #include "scenes/Builders.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LanguageButton.h"
 #include "scenes/MenuUi.h"
 #include "scenes/MissionData.h"
 #include "scenes/PersonBuilder.h"
@@ -420,6 +421,7 @@ void buildSettings(Scene& s, Object& c, Panels& p, game::General& g) {
                "DecreaseVolume");
     ui::button(s, set, "IncreaseVolumeButton", "＋", {{0.5f, 0}, {90, 280}, {120, 50}}, &g, "IncreaseVolume");
     ui::button(s, set, "SettingsCloseButton", "关闭", {{0.5f, 1}, {0, -40}, {200, 50}}, &g, "SettingsClose");
+    ui::languageButton(s, set, {{0, 0}, {115, 36}, {200, 44}});
 }
 
 void buildLoadingOverlay(Scene& s, Object& c, Panels& p) {

@@ -171,6 +171,7 @@ const Rule kRules[] = {
     {"frameCap", [](const Settings& s) { return s.frameCap >= -1; },
      "-1 (the display's refresh rate), 0 (no cap) or more"},
     {"windowWidth", [](const Settings& s) { return s.windowWidth > 0; }, "a width above 0"},
+    {"language", [](const Settings& s) { return s.language == "zh" || s.language == "en"; }, "zh or en"},
     {"windowHeight", [](const Settings& s) { return s.windowHeight > 0; }, "a height above 0"},
 };
 

@@ -34,6 +34,7 @@ using SettingBool = bool;
     X(Int,  newVersion,       1,                                                                 "latest published version; above currentVersion shows the new-version notice") \
     X(Int,  autoAddTime,      3,                                                                 "energy regeneration period, in minutes") \
     X(Bool, debugKeys,        false,                                                             "enable the debug keys") \
+    X(Text, language,         "zh",                                                              "language of the game's texts: zh (Chinese) or en (English)") \
     X(Text, frontEnd,         "sniper",                                                          "which front end plays the missions: sniper or rifle") \
     X(Int,  frameCap,         -1,                                                                "frames a second at most; -1 follows the display's refresh rate (60 when unknown), 0 means no cap") \
     X(Bool, pauseOnFocusLoss, true,                                                              "pause the game while its window is not focused") \

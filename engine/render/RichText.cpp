@@ -1,4 +1,5 @@
 #include "engine/render/RichText.h"
+#include "engine/core/Language.h"
 
 #include <algorithm>
 #include <cctype>
@@ -169,7 +170,7 @@ std::optional<Color> parseTextColor(std::string_view value) {
 }
 
 std::vector<TextRun> parseRichText(std::string_view utf8, bool rich) {
-    std::u32string text = decodeUtf8(utf8);
+    std::u32string text = decodeUtf8(engine::localized(utf8));  // in the language in force
     std::vector<TextRun> runs;
     if (!rich) {
         if (!text.empty()) runs.push_back(TextRun{std::move(text), std::nullopt, false, false, 0});
