@@ -82,6 +82,14 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Whether SQLite can still have an ordinary buffer (a megabyte).
+bool memoryIsThere() {
+    void* p = sqlite3_malloc(1 << 20);
+    if (!p) return false;
+    sqlite3_free(p);
+    return true;
+}
+
 std::string describe(sqlite3* db, int rc, const std::string& doing) {
     std::string what = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return doing + ": " + what;
@@ -266,6 +274,10 @@ OpenResult openStore(const std::string& path, MemoryPrefs* into, int rowLimitByt
     // disk trouble: otherwise it would never be set aside and nothing would
     // be saved again.
     if ((rc & 0xff) == SQLITE_ERROR) return damaged(describe(db, rc, "checking the file"));
+    // A damaged page can claim a size no allocation could hold, and SQLite
+    // then answers "out of memory". When an ordinary request still succeeds
+    // the machine has memory and the file's bytes are the cause.
+    if ((rc & 0xff) == SQLITE_NOMEM && memoryIsThere()) return damaged(describe(db, rc, "checking the file"));
     if (rc != SQLITE_OK) return failure(db, rc, "checking the file");
     if (check.empty() || check[0] != "ok")
         return damaged("its integrity check says: " + (check.empty() ? std::string("nothing") : check[0]));
