@@ -286,7 +286,9 @@ void applyWeather(Scene& s, Weather weather) {
     };
     // Morning: a low warm sun through a thick haze. Noon: high and clear.
     // Overcast: a dim sun, grey sky, soft light all round. Dusk: a low orange
-    // sun from the other side under a darkening sky.
+    // sun from the other side under a darkening sky; the low sun leaves most of
+    // the street in the buildings' shade, so the glow of the sky lights it well
+    // enough to tell a guard from the asphalt through the scope.
     static const Look kLooks[] = {
         {{20, -65, 0},
          {1, 0.86f, 0.68f, 1},
@@ -315,12 +317,12 @@ void applyWeather(Scene& s, Weather weather) {
          {0.72f, 0.74f, 0.76f, 1},
          0.006f,
          0.85f},
-        {{12, 35, 0},
-         {1, 0.62f, 0.36f, 1},
-         0.95f,
+        {{16, 35, 0},
+         {1, 0.66f, 0.42f, 1},
+         1.15f,
          {0.2f, 0.25f, 0.48f, 1},
          {0.96f, 0.62f, 0.42f, 1},
-         {0.44f, 0.4f, 0.48f, 1},
+         {0.8f, 0.72f, 0.76f, 1},
          {0.66f, 0.55f, 0.52f, 1},
          0.005f,
          0.4f},

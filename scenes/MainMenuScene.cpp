@@ -146,7 +146,7 @@ void buildEnergyShop(MainMenuParts& p, Object& page) {
                "ADEngnry");
     ui::button(p.s, shop.object(), "EnergyShopClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &shop, "hide");
     auto& get =
-        ui::button(p.s, page, "GetEnergyButton", "+", {{0.5f, 0}, {120, 40}, {48, 48}}, &shop, "show");
+        ui::button(p.s, page, "GetEnergyButton", "+", {{0.5f, 0}, {140, 40}, {48, 48}}, &shop, "show");
     m->getEnergyButton = &get;
 }
 
@@ -271,8 +271,10 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
 }
 
 // The energy meter beside the balances: "N / 10", its title, countdown and bar.
+// It keeps a clear gap from the top bar's energy button on its left, and the
+// "+" of the energy shop keeps one from it on its right.
 void buildEnergyPanel(MainMenuParts& p, Object& page) {
-    auto& panel = ui::image(p.s, page, "EnergyPanel", {{0.5f, 0}, {-60, 40}, {240, 64}}, ui::kDark).object();
+    auto& panel = ui::image(p.s, page, "EnergyPanel", {{0.5f, 0}, {-40, 40}, {240, 64}}, ui::kDark).object();
     auto& energy = panel.add<game::EnergyManager>();
     energy.currentEnergyTextBox = &ui::text(p.s, panel, "EnergyText", "", {{0.3f, 0.35f}, {0, 0}, {120, 30}});
     energy.energyTitle = &ui::text(p.s, panel, "EnergyTitle", "", {{0.75f, 0.35f}, {0, 0}, {110, 30}}, 18);

@@ -8,6 +8,7 @@ namespace game {
 
 void EndCameraHandler::start() {
     if (!thisCamera) thisCamera = object().get<engine::Camera>();
+    if (!hud) hud = scene().findWithTag("canvas");
 }
 
 // Due every frame the camera is on; the first to finish switches it off, so
@@ -17,6 +18,21 @@ void EndCameraHandler::update() {
     if (thisCamera && thisCamera->enabled() && !isSequenceRunning("CameraCloser"))
         startSequence("CameraCloser", CameraCloser());
     showing = thisCamera && thisCamera->enabled();
+    if (showing) keepHudDown();
+}
+
+// Put down again every frame of the show: a kill close-up that ends inside
+// these 2 s switches the HUD back on as it hands back to the rifle's view.
+void EndCameraHandler::keepHudDown() {
+    if (!hud) return;
+    hud->setActive(false);
+    hidHud = true;
+}
+
+void EndCameraHandler::bringHudBack() {
+    if (!hidHud) return;
+    hidHud = false;
+    if (hud) hud->setActive(true);
 }
 
 // The outcome flags are set again every frame while they hold; the camera
@@ -30,6 +46,7 @@ void EndCameraHandler::switchOnAtTheEnd() {
 engine::Sequence EndCameraHandler::CameraCloser() {
     co_await engine::wait(kShowSeconds);
     if (thisCamera) thisCamera->setEnabled(false);
+    bringHudBack();
     if (engine::Object* main = scene().findWithTag("MainCamera"))
         if (auto* cam = main->get<engine::Camera>()) cam->farClipPlane = kMainFarClip;
 }
@@ -38,6 +55,8 @@ void EndCameraHandler::reflect(engine::Members& m) {
     m.field("thisCamera", thisCamera);
     m.field("switchedOn", switchedOn);
     m.field("showing", showing);
+    m.field("hud", hud);
+    m.field("hidHud", hidHud);
 }
 
 }  // namespace game

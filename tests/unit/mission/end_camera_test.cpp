@@ -51,5 +51,31 @@ TEST_F(MissionFixture, TheMissionsEndSwitchesTheEndCameraOnOnce) {
     }
 }
 
+// The HUD is down for the whole show, even when a kill close-up that ends
+// inside it puts the HUD back up, and comes back with the hand-back.
+TEST_F(MissionFixture, TheHudIsDownWhileTheEndCameraShows) {
+    openMission(30);
+    startPlay();
+    engine::Object* hud = &scene().create("Hud");
+    hud->tag = "canvas";
+    engine::Object& o = scene().create("EndCamera");
+    auto& cam = o.add<engine::Camera>();
+    cam.setEnabled(false);
+    o.add<game::EndCameraHandler>();
+    seconds(1);
+    EXPECT_TRUE(hud->activeSelf()) << "nothing before the end";
+    game::General::complete = true;
+    frames(1);
+    EXPECT_FALSE(hud->activeSelf());
+    seconds(1);
+    hud->setActive(true);  // the close-up hands back
+    frames(1);
+    EXPECT_FALSE(hud->activeSelf()) << "put down again while the camera shows";
+    seconds(1.1f);
+    EXPECT_FALSE(cam.enabled());
+    EXPECT_TRUE(hud->activeSelf()) << "back with the hand-back";
+    game::General::complete = false;
+}
+
 }  // namespace
 }  // namespace missiontest
