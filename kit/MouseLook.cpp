@@ -14,7 +14,8 @@ namespace kit {
 using engine::Vec3;
 
 float zoomedLookScale(float fov, float unzoomedFov) {
-    if (!engine::settings().zoomedLookScaling || fov >= unzoomedFov || fov <= 0 || unzoomedFov >= 180) return 1;
+    if (!engine::settings().zoomedLookScaling || fov >= unzoomedFov || fov <= 0 || unzoomedFov >= 180)
+        return 1;
     return std::tan(fov * 0.5f * engine::kDeg2Rad) / std::tan(unzoomedFov * 0.5f * engine::kDeg2Rad);
 }
 

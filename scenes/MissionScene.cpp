@@ -47,8 +47,8 @@
 #include "game/mission/ScreenFader.h"
 #include "game/mission/TemporaryLevelScript.h"
 #include "scenes/Builders.h"
-#include "scenes/LevelBuilder.h"
 #include "scenes/LanguageButton.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/MenuUi.h"
 #include "scenes/MissionData.h"
 #include "scenes/PersonBuilder.h"
@@ -561,8 +561,8 @@ Object& carriedBag(Scene& s, Object& carrier, const std::string& name, Vec3 size
     bag.transform().setLocalPosition({0, middle, back});
     const Color cloth{0.3f, 0.3f, 0.17f, 1}, strap{0.1f, 0.1f, 0.08f, 1};
     bagPart(s, bag, "Pack", {0, 0, 0}, size, cloth);
-    bagPart(s, bag, "Flap", {0, size.y * 0.3f, -size.z * 0.5f - 0.01f}, {size.x * 0.9f, size.y * 0.35f, 0.02f},
-            Color{0.2f, 0.2f, 0.11f, 1});
+    bagPart(s, bag, "Flap", {0, size.y * 0.3f, -size.z * 0.5f - 0.01f},
+            {size.x * 0.9f, size.y * 0.35f, 0.02f}, Color{0.2f, 0.2f, 0.11f, 1});
     for (float x : {-0.1f, 0.1f})
         bagPart(s, bag, "Strap", {x, 0.03f, 0.125f - back}, {0.05f, 0.34f, 0.012f}, strap);
     Object& lamp = bagPart(s, bag, "Lamp", {size.x * 0.3f, size.y * 0.5f + 0.03f, 0}, Vec3(0.07f),
@@ -577,7 +577,8 @@ void detonatorInHand(Scene& s, Object& carrier) {
     if (!forearm) return;
     Object& trigger = bagPart(s, *forearm, "Detonator", {0, -0.33f, 0.05f}, {0.05f, 0.11f, 0.045f},
                               Color{0.12f, 0.12f, 0.13f, 1});
-    Object& button = bagPart(s, trigger, "Button", {0, 0.5f, 0}, {0.6f, 0.15f, 0.6f}, Color{1, 0.1f, 0.05f, 1});
+    Object& button =
+        bagPart(s, trigger, "Button", {0, 0.5f, 0}, {0.6f, 0.15f, 0.6f}, Color{1, 0.1f, 0.05f, 1});
     button.get<engine::MeshRenderer>()->unlit = true;
 }
 
@@ -626,7 +627,7 @@ void buildEndCamera(Scene& s, const MissionSpec& m, Object& level) {
     Object& o = point(s, level, "EndCamera", m.endCamera->position);
     o.transform().lookAt(m.endCamera->lookAt);
     auto& cam = o.add<engine::Camera>();
-    cam.depth = 20;  // over every other view, the bullet cameras of both front ends too
+    cam.depth = 20;         // over every other view, the bullet cameras of both front ends too
     cam.setEnabled(false);  // switched on at the end of the mission
     o.add<game::EndCameraHandler>().thisCamera = &cam;
 }

@@ -76,29 +76,29 @@ engine::HumanoidLook humanoidLook(const PersonLook& look, bool rifle, const std:
     h.rifle = rifle;
     h.height = heightFor(name);
     switch (outfitFor(look, rifle)) {
-    case Outfit::Uniform:
-        h.hat = true;  // a cap in the uniform's colour
-        h.hatColor = shade(look.shirt, 0.8f);
-        h.shoes = Color{0.06f, 0.06f, 0.05f, 1};  // boots
-        break;
-    case Outfit::Work:
-        h.hat = true;  // a hard hat
-        h.hatColor = Color{0.95f, 0.75f, 0.1f, 1};
-        h.shoes = Color{0.3f, 0.2f, 0.1f, 1};  // work boots
-        break;
-    case Outfit::Casual:
-        h.shortSleeves = true;
-        h.longHair = nameHash(name) % 3 == 0;
-        h.phone = nameHash(name) % 2 == 0;  // half of them are on the phone
-        h.shoes = Color{0.85f, 0.85f, 0.82f, 1};  // trainers
-        break;
-    case Outfit::Suit:
-        h.phone = true;  // the mission's man in a suit is always on the phone
-        h.shoes = Color{0.05f, 0.04f, 0.04f, 1};  // polished black
-        break;
-    case Outfit::Boss:
-        h.shoes = Color{0.05f, 0.04f, 0.04f, 1};
-        break;
+        case Outfit::Uniform:
+            h.hat = true;  // a cap in the uniform's colour
+            h.hatColor = shade(look.shirt, 0.8f);
+            h.shoes = Color{0.06f, 0.06f, 0.05f, 1};  // boots
+            break;
+        case Outfit::Work:
+            h.hat = true;  // a hard hat
+            h.hatColor = Color{0.95f, 0.75f, 0.1f, 1};
+            h.shoes = Color{0.3f, 0.2f, 0.1f, 1};  // work boots
+            break;
+        case Outfit::Casual:
+            h.shortSleeves = true;
+            h.longHair = nameHash(name) % 3 == 0;
+            h.phone = nameHash(name) % 2 == 0;        // half of them are on the phone
+            h.shoes = Color{0.85f, 0.85f, 0.82f, 1};  // trainers
+            break;
+        case Outfit::Suit:
+            h.phone = true;                           // the mission's man in a suit is always on the phone
+            h.shoes = Color{0.05f, 0.04f, 0.04f, 1};  // polished black
+            break;
+        case Outfit::Boss:
+            h.shoes = Color{0.05f, 0.04f, 0.04f, 1};
+            break;
     }
     return h;
 }
@@ -124,8 +124,8 @@ void suit(Scene& s, Object& spine, Object* hips, Color jacket, Color tie) {
     decoration(s, spine, "shirtFront", {0, 0.36f, 0.108f}, {0.1f, 0.16f, 0.01f}, kWhiteShirt);
     decoration(s, spine, "tie", {0, 0.33f, 0.115f}, {0.04f, 0.18f, 0.01f}, tie);
     for (float x : {-1.f, 1.f})
-        decoration(s, spine, "lapel", {0.055f * x, 0.36f, 0.112f}, {0.05f, 0.18f, 0.012f}, shade(jacket, 0.7f),
-                   {0, 0, 14 * x});
+        decoration(s, spine, "lapel", {0.055f * x, 0.36f, 0.112f}, {0.05f, 0.18f, 0.012f},
+                   shade(jacket, 0.7f), {0, 0, 14 * x});
     if (hips) decoration(s, *hips, "jacketHem", {0, 0.02f, 0}, {0.35f, 0.14f, 0.225f}, jacket);
 }
 
@@ -138,36 +138,39 @@ void dressForRole(Scene& s, Object& figure, const PersonLook& look, bool rifle) 
     Object* head = figure.child(engine::humanoid::kHead);
     if (!spine) return;
     switch (outfitFor(look, rifle)) {
-    case Outfit::Uniform: {
-        Color vest = shade(look.shirt, 0.55f);
-        decoration(s, *spine, "vest", {0, 0.27f, 0}, {0.405f, 0.32f, 0.245f}, vest);
-        for (float x : {-0.09f, 0.09f})
-            decoration(s, *spine, "pouch", {x, 0.2f, 0.128f}, {0.08f, 0.09f, 0.03f}, shade(vest, 0.8f));
-        if (hips) decoration(s, *hips, "beltKit", {0, 0.07f, 0}, {0.36f, 0.05f, 0.23f}, Color{0.1f, 0.1f, 0.08f, 1});
-        break;
-    }
-    case Outfit::Work: {
-        const Color hiVis{1, 0.45f, 0.05f, 1}, stripe{0.85f, 0.88f, 0.8f, 1};
-        decoration(s, *spine, "hiVis", {0, 0.26f, 0}, {0.39f, 0.34f, 0.232f}, hiVis);
-        decoration(s, *spine, "stripe", {0, 0.2f, 0}, {0.395f, 0.035f, 0.236f}, stripe);
-        decoration(s, *spine, "stripe", {0, 0.3f, 0}, {0.395f, 0.035f, 0.236f}, stripe);
-        break;
-    }
-    case Outfit::Suit:
-        suit(s, *spine, hips, look.shirt, Color{0.12f, 0.12f, 0.2f, 1});
-        break;
-    case Outfit::Boss:
-        suit(s, *spine, hips, look.shirt, Color{0.7f, 0.05f, 0.08f, 1});
-        if (head)
-            decoration(s, *head, "glasses", {0, 0.155f, 0.104f}, {0.13f, 0.032f, 0.012f},
-                       Color{0.03f, 0.03f, 0.03f, 1});
-        break;
-    case Outfit::Casual:
-        // A print across the chest in a lighter shade of the shirt.
-        decoration(s, *spine, "print", {0, 0.3f, 0.108f}, {0.2f, 0.1f, 0.01f},
-                   Color{std::min(1.f, look.shirt.r * 1.4f + 0.15f), std::min(1.f, look.shirt.g * 1.4f + 0.15f),
-                         std::min(1.f, look.shirt.b * 1.4f + 0.15f), 1});
-        break;
+        case Outfit::Uniform: {
+            Color vest = shade(look.shirt, 0.55f);
+            decoration(s, *spine, "vest", {0, 0.27f, 0}, {0.405f, 0.32f, 0.245f}, vest);
+            for (float x : {-0.09f, 0.09f})
+                decoration(s, *spine, "pouch", {x, 0.2f, 0.128f}, {0.08f, 0.09f, 0.03f}, shade(vest, 0.8f));
+            if (hips)
+                decoration(s, *hips, "beltKit", {0, 0.07f, 0}, {0.36f, 0.05f, 0.23f},
+                           Color{0.1f, 0.1f, 0.08f, 1});
+            break;
+        }
+        case Outfit::Work: {
+            const Color hiVis{1, 0.45f, 0.05f, 1}, stripe{0.85f, 0.88f, 0.8f, 1};
+            decoration(s, *spine, "hiVis", {0, 0.26f, 0}, {0.39f, 0.34f, 0.232f}, hiVis);
+            decoration(s, *spine, "stripe", {0, 0.2f, 0}, {0.395f, 0.035f, 0.236f}, stripe);
+            decoration(s, *spine, "stripe", {0, 0.3f, 0}, {0.395f, 0.035f, 0.236f}, stripe);
+            break;
+        }
+        case Outfit::Suit:
+            suit(s, *spine, hips, look.shirt, Color{0.12f, 0.12f, 0.2f, 1});
+            break;
+        case Outfit::Boss:
+            suit(s, *spine, hips, look.shirt, Color{0.7f, 0.05f, 0.08f, 1});
+            if (head)
+                decoration(s, *head, "glasses", {0, 0.155f, 0.104f}, {0.13f, 0.032f, 0.012f},
+                           Color{0.03f, 0.03f, 0.03f, 1});
+            break;
+        case Outfit::Casual:
+            // A print across the chest in a lighter shade of the shirt.
+            decoration(
+                s, *spine, "print", {0, 0.3f, 0.108f}, {0.2f, 0.1f, 0.01f},
+                Color{std::min(1.f, look.shirt.r * 1.4f + 0.15f), std::min(1.f, look.shirt.g * 1.4f + 0.15f),
+                      std::min(1.f, look.shirt.b * 1.4f + 0.15f), 1});
+            break;
     }
 }
 

@@ -390,7 +390,8 @@ Object& buildBulletCamera(Scene& s) {
     // tail and the marks the rifling cut, which show the spin.
     Object& mesh = s.create("BulletMesh", &bullet);
     const Color brass{0.78f, 0.56f, 0.26f, 1}, copper{0.72f, 0.42f, 0.22f, 1};
-    auto piece = [&](const char* name, Shape shape, Vec3 at, Vec3 scale, Color c, Vec3 euler) -> engine::MeshRenderer& {
+    auto piece = [&](const char* name, Shape shape, Vec3 at, Vec3 scale, Color c,
+                     Vec3 euler) -> engine::MeshRenderer& {
         Object& o = s.create(name, &mesh);
         o.transform().setLocalPosition(at);
         o.transform().setLocalEulerAngles(euler);
@@ -404,12 +405,12 @@ Object& buildBulletCamera(Scene& s) {
     piece("BulletBody", Shape::Cylinder, {0, 0, 0}, {0.016f, 0.024f, 0.016f}, brass, kAlongBarrel);
     piece("BulletTail", Shape::Cylinder, {0, 0, -0.03f}, {0.013f, 0.008f, 0.013f}, copper, kAlongBarrel);
     piece("BulletNose", Shape::Sphere, {0, 0, 0.024f}, {0.016f, 0.016f, 0.045f}, brass, Vec3(0));
-    auto& tip = piece("BulletTip", Shape::Sphere, {0, 0, 0.043f}, {0.007f, 0.007f, 0.012f}, Color{1, 0.55f, 0.1f, 1},
-                      Vec3(0));
+    auto& tip = piece("BulletTip", Shape::Sphere, {0, 0, 0.043f}, {0.007f, 0.007f, 0.012f},
+                      Color{1, 0.55f, 0.1f, 1}, Vec3(0));
     for (int i = 0; i < 3; ++i) {
         float a = static_cast<float>(i) * 2.0944f;  // a third of a turn apart
-        piece("Rifling", Shape::Box, {std::cos(a) * 0.0079f, std::sin(a) * 0.0079f, 0.0f}, {0.003f, 0.003f, 0.046f},
-              Color{0.35f, 0.22f, 0.1f, 1}, {0, 0, a * 57.2958f});
+        piece("Rifling", Shape::Box, {std::cos(a) * 0.0079f, std::sin(a) * 0.0079f, 0.0f},
+              {0.003f, 0.003f, 0.046f}, Color{0.35f, 0.22f, 0.1f, 1}, {0, 0, a * 57.2958f});
     }
 
     Object& chase = s.create("ChaseCamera", &bullet);

@@ -17,9 +17,9 @@
 #include "engine/app/FrameDriver.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
 #include "game/sniper/Player_Controller.h"
 #include "game/sniper/Raycasting.h"
-#include "engine/scene/Visuals.h"
 #include "scenes/Game.h"
 #include "scenes/RifleBuilder.h"
 

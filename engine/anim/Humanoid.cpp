@@ -155,22 +155,24 @@ private:
         part(head, "face", Shape::Sphere, {0, 0.13f, 0}, {0.19f, 0.245f, 0.215f}, look_.skin);
         detail(head, "jaw", Shape::Sphere, {0, 0.065f, 0.02f}, {0.15f, 0.11f, 0.16f}, look_.skin);
         part(head, "hair", Shape::Sphere, {0, 0.195f, -0.018f}, {0.205f, 0.165f, 0.225f}, look_.hair);
-        detail(head, "fringe", Shape::Box, {0, 0.235f, 0.075f}, {0.15f, 0.05f, 0.06f}, look_.hair, {-20, 0, 0});
+        detail(head, "fringe", Shape::Box, {0, 0.235f, 0.075f}, {0.15f, 0.05f, 0.06f}, look_.hair,
+               {-20, 0, 0});
         if (look_.longHair)
             part(head, "hairBack", Shape::Box, {0, 0.09f, -0.075f}, {0.18f, 0.2f, 0.07f}, look_.hair);
-        detail(head, "nose", Shape::Box, {0, 0.12f, 0.11f}, {0.03f, 0.05f, 0.035f}, darker(look_.skin, 0.93f));
+        detail(head, "nose", Shape::Box, {0, 0.12f, 0.11f}, {0.03f, 0.05f, 0.035f},
+               darker(look_.skin, 0.93f));
         const Color white{0.92f, 0.92f, 0.9f, 1}, iris{0.07f, 0.05f, 0.04f, 1};
         const Color lips = Color{look_.skin.r * 0.75f, look_.skin.g * 0.45f, look_.skin.b * 0.45f, 1};
         for (float side : {-1.f, 1.f}) {
             bool l = side < 0;
             detail(head, l ? "eye.L" : "eye.R", Shape::Sphere, {0.038f * side, 0.15f, 0.092f},
-                 {0.034f, 0.024f, 0.02f}, white);
+                   {0.034f, 0.024f, 0.02f}, white);
             detail(head, l ? "pupil.L" : "pupil.R", Shape::Sphere, {0.038f * side, 0.15f, 0.101f},
-                 {0.016f, 0.018f, 0.008f}, iris);
+                   {0.016f, 0.018f, 0.008f}, iris);
             detail(head, l ? "brow.L" : "brow.R", Shape::Box, {0.04f * side, 0.178f, 0.095f},
-                 {0.045f, 0.012f, 0.015f}, darker(look_.hair, 0.8f), {0, 0, -8 * side});
+                   {0.045f, 0.012f, 0.015f}, darker(look_.hair, 0.8f), {0, 0, -8 * side});
             detail(head, l ? "ear.L" : "ear.R", Shape::Sphere, {0.098f * side, 0.135f, -0.005f},
-                 {0.025f, 0.055f, 0.04f}, darker(look_.skin, 0.92f));
+                   {0.025f, 0.055f, 0.04f}, darker(look_.skin, 0.92f));
         }
         detail(head, "mouth", Shape::Box, {0, 0.072f, 0.095f}, {0.05f, 0.012f, 0.012f}, lips);
         if (look_.hat) {
@@ -195,15 +197,17 @@ private:
         part(lower, "forearm", Shape::Capsule, {0, -0.13f, 0}, {0.095f, 0.29f, 0.095f},
              look_.shortSleeves ? look_.skin : look_.shirt);
         if (!look_.shortSleeves)  // a cuff at the wrist
-            detail(lower, "cuff", Shape::Cylinder, {0, -0.255f, 0}, {0.085f, 0.025f, 0.085f}, darker(look_.shirt, 0.8f));
+            detail(lower, "cuff", Shape::Cylinder, {0, -0.255f, 0}, {0.085f, 0.025f, 0.085f},
+                   darker(look_.shirt, 0.8f));
         part(lower, "hand", Shape::Box, {0, -0.305f, 0.005f}, {0.05f, 0.1f, 0.085f}, look_.skin);
-        detail(lower, "thumb", Shape::Capsule, {0, -0.29f, 0.05f}, {0.025f, 0.06f, 0.025f}, look_.skin, {-30, 0, 0});
+        detail(lower, "thumb", Shape::Capsule, {0, -0.29f, 0.05f}, {0.025f, 0.06f, 0.025f}, look_.skin,
+               {-30, 0, 0});
         // A phone held up in the left hand, its lit screen toward the face.
         if (look_.phone && left) {
             detail(lower, "phone", Shape::Box, {0, -0.33f, 0.045f}, {0.012f, 0.13f, 0.065f},
-                 Color{0.05f, 0.05f, 0.06f, 1});
+                   Color{0.05f, 0.05f, 0.06f, 1});
             detail(lower, "screen", Shape::Box, {0.007f, -0.33f, 0.045f}, {0.003f, 0.11f, 0.055f},
-                 Color{0.55f, 0.75f, 0.95f, 1});
+                   Color{0.55f, 0.75f, 0.95f, 1});
         }
         // The rifle's grip in the right hand, its barrel 10 degrees above the line of the forearm.
         if (look_.rifle && !left) named(lower, "rifle", "rifle", {0, -0.29f, 0.01f}, {80, 0, 0});
@@ -226,8 +230,10 @@ private:
         part(lower, "shin", Shape::Capsule, {0, -0.2f, 0}, {0.12f, 0.44f, 0.12f}, look_.pants);
         part(lower, "shoe", Shape::Box, {0, -0.44f, 0.04f}, {0.11f, 0.07f, 0.23f}, look_.shoes);
         detail(lower, "toe", Shape::Sphere, {0, -0.445f, 0.15f}, {0.11f, 0.07f, 0.09f}, look_.shoes);
-        detail(lower, "sole", Shape::Box, {0, -0.472f, 0.05f}, {0.115f, 0.016f, 0.26f}, darker(look_.shoes, 0.5f));
-        detail(lower, "sock", Shape::Cylinder, {0, -0.395f, 0}, {0.1f, 0.03f, 0.1f}, darker(look_.pants, 0.7f));
+        detail(lower, "sole", Shape::Box, {0, -0.472f, 0.05f}, {0.115f, 0.016f, 0.26f},
+               darker(look_.shoes, 0.5f));
+        detail(lower, "sock", Shape::Cylinder, {0, -0.395f, 0}, {0.1f, 0.03f, 0.1f},
+               darker(look_.pants, 0.7f));
         capsule(lower, 0.06f, 0.48f, {0, -0.22f, 0});
         body(lower, kLowerLegMass);
         // A knee folds the shin backward (positive pitch) only.

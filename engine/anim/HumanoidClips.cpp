@@ -81,7 +81,8 @@ Pose onCycle(const std::vector<Pose>& keys, float u) {
     const Pose& p3 = keys[(i + 2) % n];
     auto cr = [t](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
         float t2 = t * t, t3 = t2 * t;
-        return 0.5f * (2.f * b + (c - a) * t + (2.f * a - 5.f * b + 4.f * c - d) * t2 + (3.f * b - a - 3.f * c + d) * t3);
+        return 0.5f * (2.f * b + (c - a) * t + (2.f * a - 5.f * b + 4.f * c - d) * t2 +
+                       (3.f * b - a - 3.f * c + d) * t3);
     };
     Pose q;
     q.hips = cr(p0.hips, p1.hips, p2.hips, p3.hips);
@@ -405,7 +406,8 @@ AnimationClip rifleWalkClip() {
         p.spine = {4, 15 - p.hips.y, 0};  // the chest stays turned to the rifle
         p.head = {-1, -12, 0};
         holdRifleLow(p);
-        float rock = -std::cos(4 * 3.14159265f * t / walk.length);  // up at each passing, down at each contact
+        float rock =
+            -std::cos(4 * 3.14159265f * t / walk.length);  // up at each passing, down at each contact
         p.upperArmR.x += 3 * rock;
         p.upperArmL.x += 3 * rock;
         key(c, t, p);

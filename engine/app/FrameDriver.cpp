@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void HeadlessDriver::frame(Runtime& rt, float frameSeconds) { rt.frame(frameSeconds); }
+void HeadlessDriver::frame(Runtime& rt, float frameSeconds) {
+    rt.frame(frameSeconds);
+}
 
 }  // namespace engine

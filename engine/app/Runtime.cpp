@@ -8,13 +8,17 @@ namespace {
 Runtime* gCurrent = nullptr;
 }
 
-Runtime::Runtime() { gCurrent = this; }
+Runtime::Runtime() {
+    gCurrent = this;
+}
 Runtime::~Runtime() {
     scenes_.shutdown();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Runtime& Runtime::current() { return *gCurrent; }
+Runtime& Runtime::current() {
+    return *gCurrent;
+}
 Runtime* Runtime::live() {
     return gCurrent;
 }

@@ -11,7 +11,9 @@ namespace engine {
 static constexpr float kAsyncStep = 0.2f;
 
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
-SceneManager::~SceneManager() { shutdown(); }
+SceneManager::~SceneManager() {
+    shutdown();
+}
 
 void SceneManager::shutdown() {
     asyncLoads_.clear();
@@ -24,7 +26,9 @@ void SceneManager::addScene(int index, std::string name, Builder builder) {
     list_.push_back({index, std::move(name), std::move(builder)});
 }
 
-void SceneManager::clearSceneList() { list_.clear(); }
+void SceneManager::clearSceneList() {
+    list_.clear();
+}
 
 const SceneManager::Entry* SceneManager::entry(int index) const {
     for (auto& e : list_)
@@ -32,7 +36,9 @@ const SceneManager::Entry* SceneManager::entry(int index) const {
     return nullptr;
 }
 
-bool SceneManager::hasScene(int index) const { return entry(index) != nullptr; }
+bool SceneManager::hasScene(int index) const {
+    return entry(index) != nullptr;
+}
 
 int SceneManager::indexOf(std::string_view name) const {
     for (auto& e : list_)

@@ -147,7 +147,8 @@ std::string checkCondition(const std::vector<std::string>& w, size_t at, bool al
     if (kind == "aimed") return tail(2);
     if (kind == "host-called") {
         if (n == 2) return "";
-        if (allowTimeout && (n == 3 || n == 5)) return n == 3 ? tail(2) : (opAt(2).empty() ? tail(4) : opAt(2));
+        if (allowTimeout && (n == 3 || n == 5))
+            return n == 3 ? tail(2) : (opAt(2).empty() ? tail(4) : opAt(2));
         if (n >= 4) {
             if (auto e = opAt(2); !e.empty()) return e;
             return tail(4);
@@ -199,7 +200,8 @@ std::string checkLine(const std::vector<std::string>& w) {
     if (c == "pref") {
         if (n == 2 && w[1] == "erase-all") return "";
         if (n == 5 && w[1] == "set") {
-            if (w[3] != "int" && w[3] != "float" && w[3] != "text") return "the kind must be int, float or text";
+            if (w[3] != "int" && w[3] != "float" && w[3] != "text")
+                return "the kind must be int, float or text";
             if (w[3] == "int" && !Value::parse(w[4]).asInt()) return "'" + w[4] + "' is not a whole number";
             if (w[3] == "float" && !Value::parse(w[4]).asFloat()) return "'" + w[4] + "' is not a number";
             return "";
@@ -328,7 +330,9 @@ struct ScriptRunner::Impl {
 
     // --- lookups ----------------------------------------------------------------
 
-    std::vector<Scene*> scenes() const { return runtime ? runtime->scenes().liveScenes() : std::vector<Scene*>{}; }
+    std::vector<Scene*> scenes() const {
+        return runtime ? runtime->scenes().liveScenes() : std::vector<Scene*>{};
+    }
 
     // "OBJECT/Class" or "Class": the live component; active ones first.
     Component* findComponent(const std::string& target, bool includeInactive = true) const {
@@ -602,7 +606,8 @@ struct ScriptRunner::Impl {
             ++passed;
             return;
         }
-        record(l, false, conditionText(cond, 1, cond.size()) + " within " + std::to_string(limit) + " s", o.actual);
+        record(l, false, conditionText(cond, 1, cond.size()) + " within " + std::to_string(limit) + " s",
+               o.actual);
         throw Stop{"gave up waiting"};
     }
 
@@ -641,7 +646,8 @@ struct ScriptRunner::Impl {
         }
         Object& person = needObject(w[1]);
         aimPart = w.size() > 2 ? w[2] : "body";
-        if (!hooks.aim || !hooks.aim(person, aimPart)) throw Stop{"there is no view that can aim at '" + w[1] + "'"};
+        if (!hooks.aim || !hooks.aim(person, aimPart))
+            throw Stop{"there is no view that can aim at '" + w[1] + "'"};
         aimTarget = Ref<Object>(&person);
     }
 };

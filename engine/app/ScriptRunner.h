@@ -42,7 +42,7 @@ struct ScriptOptions {
 struct ScriptLine {
     int number = 0;
     std::vector<std::string> words;  // quotes removed
-    std::string text;  // as written, for messages
+    std::string text;                // as written, for messages
 };
 
 // Splits a script into command lines. Reports every malformed line (unknown

@@ -96,8 +96,11 @@ Buffer shot() {
     struct Slap {
         float at, gain, cutoff;
     };
-    const Slap slaps[] = {{0.16f, 0.32f, 2600}, {0.29f, 0.24f, 1900}, {0.47f, 0.2f, 1300},
-                          {0.71f, 0.13f, 900},  {1.05f, 0.09f, 650}};
+    const Slap slaps[] = {{0.16f, 0.32f, 2600},
+                          {0.29f, 0.24f, 1900},
+                          {0.47f, 0.2f, 1300},
+                          {0.71f, 0.13f, 900},
+                          {1.05f, 0.09f, 650}};
     for (const Slap& e : slaps) {
         Buffer copy = dry;
         filter(copy, K::LowPass, e.cutoff);
@@ -280,7 +283,8 @@ Buffer ricochet() {
 // folded back over the start, so the seam is never heard.
 
 constexpr float kAmbienceLoop = 8;
-constexpr float kSeam = 0.5f;  // steady layers fade in and run this far past the end, folded back over the start
+constexpr float kSeam =
+    0.5f;  // steady layers fade in and run this far past the end, folded back over the start
 
 // The envelope of a steady layer: in over the seam, out past the loop's end,
 // so that folded back it crossfades with its own start.
@@ -301,7 +305,8 @@ Buffer wind(float amp, float cutoff, Rng& rng) {
 void birdCall(Buffer& out, float at, float pitch, Rng& rng) {
     int chirps = 2 + static_cast<int>(rng.uniform() * 3);
     for (int i = 0; i < chirps; ++i)
-        tone(out, at + i * 0.11f, 0.07f, Wave::Sine, pitch, pitch * 1.35f, 0.18f, {0.005f, 0.02f, 0.02f, 0.01f});
+        tone(out, at + i * 0.11f, 0.07f, Wave::Sine, pitch, pitch * 1.35f, 0.18f,
+             {0.005f, 0.02f, 0.02f, 0.01f});
 }
 
 // A car going by: a swell of tyre noise and a low engine note.
@@ -480,8 +485,8 @@ Buffer menuMusic() {
     Buffer line;
     for (auto& h : horn) {
         float f = noteHz(h[2]);
-        toneVibrato(line, h[0] * beat, h[1] * beat, Wave::Saw, f, f, 0.09f, {0.08f, h[1] * beat * 0.6f, 0.2f, 0.1f},
-                    5, 0.006f);
+        toneVibrato(line, h[0] * beat, h[1] * beat, Wave::Saw, f, f, 0.09f,
+                    {0.08f, h[1] * beat * 0.6f, 0.2f, 0.1f}, 5, 0.006f);
     }
     filter(line, K::LowPass, 1100);
     mix(out, line, bar * 2);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
+Quat angleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+}
 
 Quat quatFromEuler(const Vec3& e) {
     return angleAxis(e.y, {0, 1, 0}) * angleAxis(e.x, {1, 0, 0}) * angleAxis(e.z, {0, 0, 1});
@@ -64,9 +66,13 @@ float lerpAngle(float a, float b, float t) {
     return a + delta * clamp01(t);
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
-float inverseLerp(float a, float b, float v) { return a == b ? 0.f : clamp01((v - a) / (b - a)); }
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : clamp01((v - a) / (b - a));
+}
 
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 d = target - current;

@@ -10,7 +10,9 @@ std::mt19937& engine() {
 }
 }  // namespace
 
-void seed(uint32_t s) { engine().seed(s); }
+void seed(uint32_t s) {
+    engine().seed(s);
+}
 
 int range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -22,6 +24,8 @@ float range(float lo, float hi) {
     return lo + (hi - lo) * value();
 }
 
-float value() { return static_cast<float>(engine()() / 4294967295.0); }
+float value() {
+    return static_cast<float>(engine()() / 4294967295.0);
+}
 
 }  // namespace engine::Random

@@ -11,7 +11,7 @@ namespace engine {
 
 struct HostCall {
     std::string method;  // e.g. "ShowStartAD"
-    int64_t frame;  // frame count when it was made
+    int64_t frame;       // frame count when it was made
 };
 
 class HostBridge {

@@ -21,11 +21,12 @@ namespace engine {
 
 class Gamepad {
 public:
-    static constexpr float kLookSpeed = 90;       // look units a second at full stick (a drag across the screen is 128)
-    static constexpr float kDeadZone = 0.2f;      // stick travel that does nothing
-    static constexpr float kTriggerDown = 0.5f;   // trigger travel that presses
-    static constexpr float kTriggerUp = 0.3f;     // and that lets go again
-    static constexpr float kZoomRepeat = 0.15f;   // seconds between zoom steps while held
+    static constexpr float kLookSpeed =
+        90;  // look units a second at full stick (a drag across the screen is 128)
+    static constexpr float kDeadZone = 0.2f;     // stick travel that does nothing
+    static constexpr float kTriggerDown = 0.5f;  // trigger travel that presses
+    static constexpr float kTriggerUp = 0.3f;    // and that lets go again
+    static constexpr float kZoomRepeat = 0.15f;  // seconds between zoom steps while held
 
     // SDL_GameControllerButton / SDL_GameControllerAxis numbers; axis values -32768..32767.
     void button(int sdlButton, bool down);

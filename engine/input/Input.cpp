@@ -9,9 +9,11 @@ namespace {
 
 constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 constexpr std::array<std::string_view, kKeys> kNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space",
-    "Escape", "Return", "Tab", "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "LeftControl", "F11"};
+    "A",         "B",    "C",     "D",  "E",    "F",         "G",           "H",      "I",      "J",
+    "K",         "L",    "M",     "N",  "O",    "P",         "Q",           "R",      "S",      "T",
+    "U",         "V",    "W",     "X",  "Y",    "Z",         "0",           "1",      "2",      "3",
+    "4",         "5",    "6",     "7",  "8",    "9",         "Space",       "Escape", "Return", "Tab",
+    "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "LeftControl", "F11"};
 
 struct State {
     std::array<bool, kKeys> held{}, down{}, up{};
@@ -24,7 +26,9 @@ struct State {
     std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>> axes, queuedAxes;
 };
 State s;
-size_t ix(Key k) { return static_cast<size_t>(k); }
+size_t ix(Key k) {
+    return static_cast<size_t>(k);
+}
 
 }  // namespace
 
@@ -36,16 +40,34 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view keyName(Key k) { return kNames[ix(k)]; }
+std::string_view keyName(Key k) {
+    return kNames[ix(k)];
+}
 
-bool Input::getKeyDown(Key k) { return s.down[ix(k)]; }
-bool Input::getKey(Key k) { return s.held[ix(k)]; }
-bool Input::getKeyUp(Key k) { return s.up[ix(k)]; }
-Vec2 Input::pointerPosition() { return s.pointer; }
-bool Input::pointerDown() { return s.pointerWentDown; }
-bool Input::pointerHeld() { return s.pointerHeld; }
-bool Input::pointerUp() { return s.pointerWentUp; }
-float Input::wheel() { return s.wheel; }
+bool Input::getKeyDown(Key k) {
+    return s.down[ix(k)];
+}
+bool Input::getKey(Key k) {
+    return s.held[ix(k)];
+}
+bool Input::getKeyUp(Key k) {
+    return s.up[ix(k)];
+}
+Vec2 Input::pointerPosition() {
+    return s.pointer;
+}
+bool Input::pointerDown() {
+    return s.pointerWentDown;
+}
+bool Input::pointerHeld() {
+    return s.pointerHeld;
+}
+bool Input::pointerUp() {
+    return s.pointerWentUp;
+}
+float Input::wheel() {
+    return s.wheel;
+}
 
 float Input::axis(std::string_view area, std::string_view axisName) {
     auto a = s.axes.find(area);
@@ -54,16 +76,26 @@ float Input::axis(std::string_view area, std::string_view axisName) {
     return v == a->second.end() ? 0 : v->second;
 }
 
-bool Input::areaTouched(std::string_view area) { return s.axes.find(area) != s.axes.end(); }
+bool Input::areaTouched(std::string_view area) {
+    return s.axes.find(area) != s.axes.end();
+}
 
-void Input::queueKeyDown(Key k) { s.queuedKeys.push_back({k, true}); }
-void Input::queueKeyUp(Key k) { s.queuedKeys.push_back({k, false}); }
-void Input::queueKeyTap(Key k) { s.queuedTaps.push_back(k); }
+void Input::queueKeyDown(Key k) {
+    s.queuedKeys.push_back({k, true});
+}
+void Input::queueKeyUp(Key k) {
+    s.queuedKeys.push_back({k, false});
+}
+void Input::queueKeyTap(Key k) {
+    s.queuedTaps.push_back(k);
+}
 void Input::queuePointer(Vec2 p, bool held) {
     s.queuedPointer = p;
     s.queuedPointerHeld = held;
 }
-void Input::queueWheel(float steps) { s.queuedWheel += steps; }
+void Input::queueWheel(float steps) {
+    s.queuedWheel += steps;
+}
 void Input::queueAxis(std::string_view area, std::string_view axisName, float v) {
     s.queuedAxes[std::string(area)][std::string(axisName)] += v;
 }
@@ -102,6 +134,8 @@ void Input::endFrame() {
     s.pointerWentDown = s.pointerWentUp = false;
 }
 
-void Input::reset() { s = State{}; }
+void Input::reset() {
+    s = State{};
+}
 
 }  // namespace engine

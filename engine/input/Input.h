@@ -11,9 +11,54 @@
 namespace engine {
 
 enum class Key {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Escape, Return, Tab, Backspace, Left, Right, Up, Down, LeftShift, LeftControl, F11,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Escape,
+    Return,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    LeftShift,
+    LeftControl,
+    F11,
     Count
 };
 
@@ -24,14 +69,14 @@ class Input {
 public:
     // --- read by the game during a frame ----------------------------------------
     static bool getKeyDown(Key k);  // went down this frame
-    static bool getKey(Key k);  // held
-    static bool getKeyUp(Key k);  // went up this frame
+    static bool getKey(Key k);      // held
+    static bool getKeyUp(Key k);    // went up this frame
     // Pointer (mouse or first touch) in window pixels, y down.
     static Vec2 pointerPosition();
     static bool pointerDown();  // pressed this frame
     static bool pointerHeld();
     static bool pointerUp();  // released this frame
-    static float wheel();  // wheel steps this frame
+    static float wheel();     // wheel steps this frame
     // Axis of a named touch area this frame ("cam", "Horizontal"), 0 when untouched.
     static float axis(std::string_view area, std::string_view axisName);
     static bool areaTouched(std::string_view area);

@@ -177,7 +177,8 @@ bool createGrid(const Geometry& g, const NavBuildSettings& s, const VoxelSizes& 
     if (w <= 0 || h <= 0) return false;
     // A tile size of 0 (or one larger than the level) gives one tile over everything.
     const float cells = s.tileSize > 0 ? std::round(s.tileSize / s.cellSize) : 0;
-    grid.tileCells = cells > 0 && cells < std::max(w, h) ? std::max(16, static_cast<int>(cells)) : std::max(w, h);
+    grid.tileCells =
+        cells > 0 && cells < std::max(w, h) ? std::max(16, static_cast<int>(cells)) : std::max(w, h);
     // The radius is eroded from the border inwards and the regions need a few
     // cells more to settle; past that the border does not change the tile.
     grid.border = v.walkableRadius + 3;
@@ -189,7 +190,8 @@ bool createGrid(const Geometry& g, const NavBuildSettings& s, const VoxelSizes& 
 }
 
 // The voxel bounds of tile (tx, tz) with its border.
-void tileBounds(const TileGrid& grid, const NavBuildSettings& s, int tx, int tz, float bmin[3], float bmax[3]) {
+void tileBounds(const TileGrid& grid, const NavBuildSettings& s, int tx, int tz, float bmin[3],
+                float bmax[3]) {
     const float pad = grid.border * s.cellSize;
     bmin[0] = grid.bmin[0] + tx * grid.tileWidth - pad;
     bmin[1] = grid.bmin[1];
@@ -204,7 +206,8 @@ struct TileRange {
     int x0, z0, x1, z1;
 };
 
-TileRange tilesOver(const TileGrid& grid, const NavBuildSettings& s, float loX, float loZ, float hiX, float hiZ) {
+TileRange tilesOver(const TileGrid& grid, const NavBuildSettings& s, float loX, float loZ, float hiX,
+                    float hiZ) {
     const float pad = grid.border * s.cellSize;
     auto index = [&](float at, float origin, int count) {
         const float t = std::floor((at - origin) / grid.tileWidth);
@@ -215,7 +218,8 @@ TileRange tilesOver(const TileGrid& grid, const NavBuildSettings& s, float loX, 
 }
 
 // For every tile, the triangles that may touch it (by their bounds on the ground plane).
-std::vector<std::vector<int>> trianglesByTile(const Geometry& g, const TileGrid& grid, const NavBuildSettings& s) {
+std::vector<std::vector<int>> trianglesByTile(const Geometry& g, const TileGrid& grid,
+                                              const NavBuildSettings& s) {
     std::vector<std::vector<int>> byTile(static_cast<size_t>(grid.tilesX) * grid.tilesZ);
     for (int t = 0; t < g.triangleCount(); ++t) {
         float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
@@ -472,7 +476,8 @@ std::unique_ptr<NavMeshImpl> buildNavMesh(const std::vector<Vec3>& vertices, con
                 if (!failed.exchange(true)) error = tileError;
             }
     };
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(4, count));
+    const int workers =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(4, count));
     {
         std::vector<std::jthread> helpers;
         for (int i = 1; i < workers; ++i) helpers.emplace_back(work);

@@ -36,7 +36,6 @@ struct NavMeshImpl {
     int polygonCount = 0;
     Vec3 boundsMin{0}, boundsMax{0};  // around every tile's polygons
 
-
     // The nearest point of the mesh within the box of `halfExtents` around
     // `p`, by straight-line distance.
     std::optional<NavSpot> nearest(Vec3 p, Vec3 halfExtents) const;

@@ -1,7 +1,8 @@
 #pragma once
 // The preferences store: everything the player owns, has unlocked or has chosen,
 // as a map from case-sensitive text keys to one of three kinds of value.
-// The game reads and writes it through the process-wide access point `engine::Prefs` at the bottom of this file.
+// The game reads and writes it through the process-wide access point `engine::Prefs` at the bottom of this
+// file.
 //
 //   PrefsStore   the interface the game sees
 //   MemoryPrefs  in memory only (tests, and the store used before install)
@@ -127,7 +128,7 @@ private:
 
     std::string path_;
     std::shared_ptr<StoreLock> lock_;  // released after the writer's last commit
-    MemoryPrefs values_;  // the truth; only the game thread touches it
+    MemoryPrefs values_;               // the truth; only the game thread touches it
     std::unique_ptr<Writer> writer_;
 };
 

@@ -71,7 +71,7 @@ enum class OpenStatus { Ok, Damaged, Foreign, Unavailable };
 
 struct OpenResult {
     OpenStatus status = OpenStatus::Unavailable;
-    std::string why;  // for the message on stderr
+    std::string why;                   // for the message on stderr
     std::unique_ptr<Connection> conn;  // Ok: ready to write; Foreign: to read the rows from
 };
 
@@ -406,7 +406,7 @@ struct SqlitePrefs::Writer {
     const int rowLimitBytes;
     std::unique_ptr<Connection> conn;
     std::unordered_set<std::string> refusedKeys;  // each said once
-    Clock::time_point lastAttempt{};  // the distant past: the first change commits at once
+    Clock::time_point lastAttempt{};              // the distant past: the first change commits at once
     bool failing = false;
     bool warned = false;  // the cannot-save message goes out once per process
     std::thread thread;

@@ -177,7 +177,8 @@ void collectParticles(Scene& s, unsigned mask, Vec3 camPos, Vec3 camRight, Vec3 
                 Vec3 side = glm::cross(v, camPos - at);
                 if (glm::length(along) > 1e-4f && glm::length(side) > 1e-6f) {
                     if (glm::length(along) < h) along = glm::normalize(along) * h;
-                    appendEffectQuad(into, at, along, glm::normalize(side) * (h * 0.3f), toVec4(p.color), shape);
+                    appendEffectQuad(into, at, along, glm::normalize(side) * (h * 0.3f), toVec4(p.color),
+                                     shape);
                     continue;
                 }
             }

@@ -10,7 +10,16 @@
 namespace engine::render {
 
 // Procedural shapes an effect quad can take.
-enum class EffectShape { Solid = 0, SoftDisc = 1, Flash = 2, Blood = 3, Spark = 4, Trail = 5, Hole = 6, Dust = 7 };
+enum class EffectShape {
+    Solid = 0,
+    SoftDisc = 1,
+    Flash = 2,
+    Blood = 3,
+    Spark = 4,
+    Trail = 5,
+    Hole = 6,
+    Dust = 7
+};
 
 struct EffectVertex {
     Vec3 position;

@@ -69,7 +69,8 @@ bool KeyboardFocus::busy() const {
 void KeyboardFocus::frame(const UiFrame& ui) {
     if (!busy()) return;
     std::vector<Candidate> all = reachableButtons(ui);
-    auto current = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.button == focused(); });
+    auto current =
+        std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.button == focused(); });
     if (current == all.end()) focused_.reset();
     if (all.empty()) return;
     if (!focused_) {

@@ -5,8 +5,8 @@
 namespace engine::render {
 
 struct RenderQuality {
-    float resolutionScale = 1;   // 3D drawn at this fraction of the window, then stretched
-    int shadowMapSize = 2048;    // texels a side; 0 turns sun shadows off
+    float resolutionScale = 1;  // 3D drawn at this fraction of the window, then stretched
+    int shadowMapSize = 2048;   // texels a side; 0 turns sun shadows off
     // Four filtered comparisons a pixel instead of one: a wider soft edge, at
     // about a third of a software-rasterised frame. No level asks for it now:
     // at 2048 texels over 140 m one filtered comparison already shows a

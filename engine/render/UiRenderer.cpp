@@ -570,7 +570,8 @@ bool UiRenderer::sameScope(const UiNode& n, const Image& img, const UiNode& next
     if (!other || !other->enabled() || other->sprite != img.sprite) return false;
     // Nothing else of the next node may draw, or it would go under the merged layer.
     auto on = [](const auto* c) { return c && c->enabled(); };
-    if (on(o.get<Slider>()) || on(o.get<Scrollbar>()) || on(o.get<Text>()) || on(o.get<InputField>())) return false;
+    if (on(o.get<Slider>()) || on(o.get<Scrollbar>()) || on(o.get<Text>()) || on(o.get<InputField>()))
+        return false;
     const Rect &a = n.rect, &b = next.rect;
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && other->fillMethod == img.fillMethod &&
            toVec4(other->color) * buttonTint(o) == toVec4(img.color) * buttonTint(*n.object) &&
@@ -582,7 +583,8 @@ void UiRenderer::drawScope(const Quad& q) {
     // flat bars, so the reticle's shader runs only over the lens square.
     const Rect& r = q.rect;
     float side = std::min(r.w, r.h);
-    Vec4 lens((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w), (r.h + side) / (2 * r.h));
+    Vec4 lens((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w),
+              (r.h + side) / (2 * r.h));
     Quad bar;
     bar.rect = r;
     bar.color = Vec4(0, 0, 0, q.color.a);

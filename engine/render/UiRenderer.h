@@ -69,7 +69,7 @@ private:
         SpriteLook look;
         int fillMethod = 0;  // Image::Fill
         float fill = 1;
-        float rotation = 0;  // degrees, counter-clockwise on screen
+        float rotation = 0;     // degrees, counter-clockwise on screen
         Vec4 part{0, 0, 1, 1};  // the part drawn, in the quad's 0..1 corners (x0, y0, x1, y1)
         int layers = 1;         // a scope drawn as this many identical layers
         Vec4 extra{0};          // Panel: radius, shadow reach, border width (pixels), state

@@ -15,15 +15,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/host/AppExit.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gl.h"
 #include "engine/render/KeyMap.h"
+#include "engine/render/KeyboardFocus.h"
 #include "engine/render/PointerRouter.h"
 #include "engine/render/Quality.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiLayout.h"
-#include "engine/input/Gamepad.h"
-#include "engine/render/KeyboardFocus.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Visuals.h"
 
@@ -65,7 +65,7 @@ struct WindowDriver::Impl {
     bool drewThisFrame = false;
     bool mouseHeld = false;
     int primaryFinger = -2;  // finger that plays the pointer, -2 none
-    Gamepad pad;                               // the first game controller, as keys and looks
+    Gamepad pad;             // the first game controller, as keys and looks
     SDL_GameController* controller = nullptr;
     Clock::time_point lastPad = Clock::now();
 
@@ -101,14 +101,16 @@ Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
     const Rect whole{0, 0, window.x, window.y};
     for (const render::UiNode& n : ui.nodes) {
         const Image* img = n.object->get<Image>();
-        if (!img || !img->enabled() || img->color.a < 0.999f || img->fillMethod != Image::Fill::None) continue;
+        if (!img || !img->enabled() || img->color.a < 0.999f || img->fillMethod != Image::Fill::None)
+            continue;
         if (render::spriteShapeFor(img->sprite).shape != render::SpriteShape::Scope) continue;
         if (std::abs(n.object->transform().eulerAngles().z) > 0.01f) continue;
         const Rect& r = n.rect;
         if (r.x > 0.5f || r.y > 0.5f || r.x + r.w < window.x - 0.5f || r.y + r.h < window.y - 0.5f) continue;
         float side = std::min(r.w, r.h);
         float x0 = std::max(0.f, r.x + (r.w - side) / 2 - 1), y0 = std::max(0.f, r.y + (r.h - side) / 2 - 1);
-        float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1), y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
+        float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1),
+              y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
         return Rect{x0, y0, x1 - x0, y1 - y0};
     }
     return whole;
@@ -550,8 +552,8 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     // In the target's pixels, from the bottom left.
     auto shownIn = [&](float w, float h) {
         float sx = w / d.x, sy = h / d.y;
-        return Vec4(std::floor(shown.x * sx), std::floor((d.y - shown.y - shown.h) * sy), std::ceil(shown.w * sx) + 1,
-                    std::ceil(shown.h * sy) + 1);
+        return Vec4(std::floor(shown.x * sx), std::floor((d.y - shown.y - shown.h) * sy),
+                    std::ceil(shown.w * sx) + 1, std::ceil(shown.h * sy) + 1);
     };
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -569,8 +571,8 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     Vec4 onScreen = shownIn(d.x, d.y);
     bool part = onScreen.x > 0 || onScreen.y > 0 || onScreen.z < d.x || onScreen.w < d.y;
     if (part) {
-        glScissor(static_cast<GLint>(onScreen.x), static_cast<GLint>(onScreen.y), static_cast<GLsizei>(onScreen.z),
-                  static_cast<GLsizei>(onScreen.w));
+        glScissor(static_cast<GLint>(onScreen.x), static_cast<GLint>(onScreen.y),
+                  static_cast<GLsizei>(onScreen.z), static_cast<GLsizei>(onScreen.w));
         glEnable(GL_SCISSOR_TEST);
     }
     // A whole-number stretch (low's half size) copies each pixel to a block:

@@ -12,8 +12,12 @@ Component::~Component() {
         if (r.handle) r.handle.destroy();
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::setEnabled(bool e) {
     if (e == enabled_) return;
@@ -96,7 +100,8 @@ void Component::resumeDueSequences(bool inPhysicsStep) {
 }
 
 void Component::dropFinishedSequences() {
-    if (std::any_of(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.resuming; })) return;
+    if (std::any_of(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.resuming; }))
+        return;
     std::erase_if(sequences_, [](const Running& r) { return !r.handle; });
 }
 

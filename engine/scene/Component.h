@@ -20,10 +20,10 @@ class Transform;
 class Collider;
 
 struct Collision {
-    Object* other = nullptr;  // the object of the other collider
+    Object* other = nullptr;       // the object of the other collider
     Collider* collider = nullptr;  // the other collider
-    Collider* self = nullptr;  // our own collider that was touched
-    Vec3 point{0};  // world contact point
+    Collider* self = nullptr;      // our own collider that was touched
+    Vec3 point{0};                 // world contact point
     Vec3 normal{0};
     Vec3 relativeVelocity{0};
 };
@@ -102,7 +102,9 @@ private:
 }  // namespace engine
 
 // Declares a component's class name for lookups by name.
-#define SNIPER_COMPONENT(Cls)                                       \
-public:                                                             \
-    static constexpr std::string_view kClassName = #Cls;            \
-    std::string_view className() const override { return kClassName; }
+#define SNIPER_COMPONENT(Cls)                            \
+public:                                                  \
+    static constexpr std::string_view kClassName = #Cls; \
+    std::string_view className() const override {        \
+        return kClassName;                               \
+    }

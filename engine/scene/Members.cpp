@@ -29,7 +29,8 @@ void Members::field(std::string_view n, float& v) {
     fields_.push_back(simple(n, FieldKind::Float, v, [](const Value& x) { return x.asFloat(); }));
 }
 void Members::field(std::string_view n, std::string& v) {
-    fields_.push_back(simple(n, FieldKind::Text, v, [](const Value& x) { return std::optional(x.asText()); }));
+    fields_.push_back(
+        simple(n, FieldKind::Text, v, [](const Value& x) { return std::optional(x.asText()); }));
 }
 void Members::field(std::string_view n, Vec3& v) {
     fields_.push_back(simple(n, FieldKind::Vector, v, [](const Value& x) -> std::optional<Vec3> {
@@ -70,7 +71,11 @@ const OpInfo* Members::findOp(std::string_view name) const {
     return nullptr;
 }
 
-Object* Members::objectOf(const Component* c) { return c ? &c->object() : nullptr; }
-std::string Members::nameOf(const Object* o) { return o ? o->name : "none"; }
+Object* Members::objectOf(const Component* c) {
+    return c ? &c->object() : nullptr;
+}
+std::string Members::nameOf(const Object* o) {
+    return o ? o->name : "none";
+}
 
 }  // namespace engine

@@ -45,8 +45,12 @@ public:
 
     template <class T>
     void field(std::string_view name, Ref<T>& r) {
-        FieldInfo f{std::string(name), isObject<T>() ? FieldKind::ObjectRef : FieldKind::ComponentRef, {}, {},
-                    {}, {}};
+        FieldInfo f{std::string(name),
+                    isObject<T>() ? FieldKind::ObjectRef : FieldKind::ComponentRef,
+                    {},
+                    {},
+                    {},
+                    {}};
         f.object = [&r](int) -> Object* { return objectOf(r.get()); };
         f.get = [&r]() -> Value { return Value(nameOf(objectOf(r.get()))); };
         f.set = [](const Value&) { return false; };

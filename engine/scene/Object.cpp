@@ -12,8 +12,12 @@ namespace {
 uint64_t gTransformEpoch = 1;
 }  // namespace
 
-void Transform::changed() { gTransformEpoch++; }
-uint64_t Transform::changeCount() { return gTransformEpoch; }
+void Transform::changed() {
+    gTransformEpoch++;
+}
+uint64_t Transform::changeCount() {
+    return gTransformEpoch;
+}
 
 Transform* Transform::find(std::string_view path) const {
     const Transform* t = this;
@@ -80,9 +84,13 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 void Transform::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p;
@@ -106,10 +114,16 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
-Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
+Vec3 Transform::transformPoint(const Vec3& p) const {
+    return Vec3(localToWorld() * Vec4(p, 1));
+}
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocal() * Vec4(p, 1));
+}
 
-void Transform::translate(const Vec3& d, bool inWorld) { setPosition(position() + (inWorld ? d : rotation() * d)); }
+void Transform::translate(const Vec3& d, bool inWorld) {
+    setPosition(position() + (inWorld ? d : rotation() * d));
+}
 
 void Transform::rotate(const Vec3& e, bool inWorld) {
     Quat q = quatFromEuler(e);
@@ -169,7 +183,8 @@ void Object::refreshHierarchyActive() {
             c->stopAllSequences();
         }
     }
-    for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->object().refreshHierarchyActive();
+    for (size_t i = 0; i < transform_.children().size(); ++i)
+        transform_.children()[i]->object().refreshHierarchyActive();
 }
 
 Component* Object::getByClass(std::string_view cls) const {

@@ -159,7 +159,8 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto* t : getAll<T>()) out.push_back(t);
-        for (auto* ch : transform_.children()) ch->object().template collectInChildren<T>(out, includeInactive);
+        for (auto* ch : transform_.children())
+            ch->object().template collectInChildren<T>(out, includeInactive);
     }
 
     Scene* scene_;

@@ -79,7 +79,8 @@ public:
         return out;
     }
     Component* findComponentByClass(std::string_view className, bool includeInactive = false) const;
-    std::vector<Component*> findComponentsByClass(std::string_view className, bool includeInactive = false) const;
+    std::vector<Component*> findComponentsByClass(std::string_view className,
+                                                  bool includeInactive = false) const;
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
 
     // --- services ----------------------------------------------------------------

@@ -25,10 +25,13 @@ const StaticField* findStaticField(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<StaticField>& staticFields() { return table(); }
+const std::vector<StaticField>& staticFields() {
+    return table();
+}
 
 void registerStaticBool(std::string name, bool* v) {
-    registerStaticField({std::move(name), [v] { return Value(*v); }, [v](const Value& x) {
+    registerStaticField({std::move(name), [v] { return Value(*v); },
+                         [v](const Value& x) {
                              auto b = x.asBool();
                              if (b) *v = *b;
                              return b.has_value();
@@ -36,7 +39,8 @@ void registerStaticBool(std::string name, bool* v) {
 }
 
 void registerStaticInt(std::string name, int* v) {
-    registerStaticField({std::move(name), [v] { return Value(*v); }, [v](const Value& x) {
+    registerStaticField({std::move(name), [v] { return Value(*v); },
+                         [v](const Value& x) {
                              auto i = x.asInt();
                              if (i) *v = *i;
                              return i.has_value();
@@ -44,7 +48,8 @@ void registerStaticInt(std::string name, int* v) {
 }
 
 void registerStaticFloat(std::string name, float* v) {
-    registerStaticField({std::move(name), [v] { return Value(*v); }, [v](const Value& x) {
+    registerStaticField({std::move(name), [v] { return Value(*v); },
+                         [v](const Value& x) {
                              auto f = x.asFloat();
                              if (f) *v = *f;
                              return f.has_value();

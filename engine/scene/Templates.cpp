@@ -10,8 +10,12 @@ std::map<std::string, TemplateBuilder, std::less<>>& table() {
 }
 }  // namespace
 
-void registerTemplate(std::string name, TemplateBuilder b) { table()[std::move(name)] = std::move(b); }
-bool hasTemplate(std::string_view name) { return table().find(name) != table().end(); }
+void registerTemplate(std::string name, TemplateBuilder b) {
+    table()[std::move(name)] = std::move(b);
+}
+bool hasTemplate(std::string_view name) {
+    return table().find(name) != table().end();
+}
 const TemplateBuilder* findTemplate(std::string_view name) {
     auto it = table().find(name);
     return it == table().end() ? nullptr : &it->second;

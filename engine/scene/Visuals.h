@@ -23,7 +23,16 @@ namespace engine {
 // What a mesh is made of, for its texture: the renderer draws the pattern of
 // the surface over the mesh's colour. Plain shows the colour alone.
 enum class Surface : uint8_t {
-    Plain, Brick, Plaster, Concrete, Asphalt, Paving, RoofTiles, Metal, Leaves, Glass,
+    Plain,
+    Brick,
+    Plaster,
+    Concrete,
+    Asphalt,
+    Paving,
+    RoofTiles,
+    Metal,
+    Leaves,
+    Glass,
 };
 constexpr int kSurfaceCount = 10;
 

@@ -51,7 +51,9 @@ void WaitReal::await_suspend(Sequence::Handle h) const {
     p.wakeAt = base + seconds;
 }
 
-void WaitNextFrame::await_suspend(Sequence::Handle h) const { markSuspended(h.promise(), Sequence::Wait::Frame); }
+void WaitNextFrame::await_suspend(Sequence::Handle h) const {
+    markSuspended(h.promise(), Sequence::Wait::Frame);
+}
 
 void WaitPhysicsStep::await_suspend(Sequence::Handle h) const {
     markSuspended(h.promise(), Sequence::Wait::PhysicsStep);
@@ -68,12 +70,17 @@ bool Sequence::isDue(const promise_type& p, bool inPhysicsStep) {
     if (inPhysicsStep) return p.wait == Wait::PhysicsStep && Time::physicsStepCount() > p.suspendStep;
     if (Time::frameCount() <= p.suspendFrame) return false;
     switch (p.wait) {
-        case Wait::Scaled: return Time::time() + 1e-9 >= p.wakeAt;
-        case Wait::Real: return Time::unscaledTime() + 1e-9 >= p.wakeAt;
-        case Wait::Frame: return true;
-        case Wait::Until: return !p.until || p.until();
+        case Wait::Scaled:
+            return Time::time() + 1e-9 >= p.wakeAt;
+        case Wait::Real:
+            return Time::unscaledTime() + 1e-9 >= p.wakeAt;
+        case Wait::Frame:
+            return true;
+        case Wait::Until:
+            return !p.until || p.until();
         case Wait::PhysicsStep:
-        case Wait::None: return false;
+        case Wait::None:
+            return false;
     }
     return false;
 }

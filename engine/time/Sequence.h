@@ -101,10 +101,20 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitScaled wait(float seconds) { return {seconds}; }
-inline WaitReal waitReal(float seconds) { return {seconds}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitPhysicsStep nextPhysicsStep() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
+inline WaitScaled wait(float seconds) {
+    return {seconds};
+}
+inline WaitReal waitReal(float seconds) {
+    return {seconds};
+}
+inline WaitNextFrame nextFrame() {
+    return {};
+}
+inline WaitPhysicsStep nextPhysicsStep() {
+    return {};
+}
+inline WaitUntil waitUntil(std::function<bool()> c) {
+    return {std::move(c)};
+}
 
 }  // namespace engine

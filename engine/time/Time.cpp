@@ -19,17 +19,37 @@ struct State {
 State s;
 }  // namespace
 
-float Time::timeScale() { return s.scale; }
-void Time::setTimeScale(float v) { s.scale = std::max(0.f, v); }
-float Time::deltaTime() { return s.inStep ? fixedDeltaTime : s.delta; }
-float Time::unscaledDeltaTime() { return s.unscaledDelta; }
-double Time::time() { return s.inStep ? s.physicsTime : s.time; }
-double Time::unscaledTime() { return s.unscaledTime; }
-int64_t Time::frameCount() { return s.frames; }
-bool Time::inPhysicsStep() { return s.inStep; }
-int64_t Time::physicsStepCount() { return s.steps; }
+float Time::timeScale() {
+    return s.scale;
+}
+void Time::setTimeScale(float v) {
+    s.scale = std::max(0.f, v);
+}
+float Time::deltaTime() {
+    return s.inStep ? fixedDeltaTime : s.delta;
+}
+float Time::unscaledDeltaTime() {
+    return s.unscaledDelta;
+}
+double Time::time() {
+    return s.inStep ? s.physicsTime : s.time;
+}
+double Time::unscaledTime() {
+    return s.unscaledTime;
+}
+int64_t Time::frameCount() {
+    return s.frames;
+}
+bool Time::inPhysicsStep() {
+    return s.inStep;
+}
+int64_t Time::physicsStepCount() {
+    return s.steps;
+}
 
-void Time::reset() { s = State{}; }
+void Time::reset() {
+    s = State{};
+}
 
 void Time::beginFrame(float real) {
     real = std::clamp(real, 0.f, maximumDeltaTime);
@@ -58,6 +78,8 @@ void Time::beginPhysicsStep() {
     s.physicsTime += fixedDeltaTime;
 }
 
-void Time::endPhysicsStep() { s.inStep = false; }
+void Time::endPhysicsStep() {
+    s.inStep = false;
+}
 
 }  // namespace engine

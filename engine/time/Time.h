@@ -11,7 +11,7 @@ namespace engine {
 
 class Time {
 public:
-    static constexpr float fixedDeltaTime = 0.02f;  // seconds of scaled time per physics step
+    static constexpr float fixedDeltaTime = 0.02f;        // seconds of scaled time per physics step
     static constexpr float maximumDeltaTime = 1.f / 3.f;  // cap on one frame's real time
 
     static float timeScale();
@@ -20,8 +20,8 @@ public:
     // Scaled seconds of this frame; inside a physics step, the step's length.
     static float deltaTime();
     static float unscaledDeltaTime();  // real seconds of this frame (capped)
-    static double time();  // scaled seconds since process start (physics time inside a step)
-    static double unscaledTime();  // real seconds since process start
+    static double time();              // scaled seconds since process start (physics time inside a step)
+    static double unscaledTime();      // real seconds since process start
     static int64_t frameCount();
     static bool inPhysicsStep();
     static int64_t physicsStepCount();

@@ -56,8 +56,8 @@ void Button::bind(Component* target, std::string_view operation) {
         return;
     }
     if (!target->members().findOp(operation)) {
-        logError("button \"" + object().name + "\": " + std::string(target->className()) + " has no operation " +
-                 std::string(operation));
+        logError("button \"" + object().name + "\": " + std::string(target->className()) +
+                 " has no operation " + std::string(operation));
         return;
     }
     Ref<Component> ref(target);
@@ -68,7 +68,9 @@ void Button::bind(Component* target, std::string_view operation) {
     });
 }
 
-void Button::removeAllListeners() { listeners_.clear(); }
+void Button::removeAllListeners() {
+    listeners_.clear();
+}
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -96,7 +98,9 @@ void Slider::setValue(float v) {
     for (auto& fn : copy) fn(value_);
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampSlider(v, minValue, maxValue, wholeNumbers); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampSlider(v, minValue, maxValue, wholeNumbers);
+}
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.f : (value_ - minValue) / (maxValue - minValue);

@@ -63,8 +63,17 @@ class Image : public Component {
 
 class Text : public Component {
     SNIPER_COMPONENT(Text)
-    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                       LowerCenter, LowerRight };
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     std::string text;  // may carry <color=#rrggbb>...</color>, <b>, <i>, <size=n> tags
     float fontSize = 28;
     Color color{0.1f, 0.1f, 0.1f, 1};

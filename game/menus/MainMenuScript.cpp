@@ -12,8 +12,8 @@
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdMoments.h"
-#include "game/core/Balance.h"
 #include "game/ads/PromotedApps.h"
+#include "game/core/Balance.h"
 #include "game/core/LoadWithProgress.h"
 #include "game/menus/DeviceSettings.h"
 #include "game/menus/ExperienceLevels.h"
@@ -251,8 +251,12 @@ void MainMenuScript::SensitivityUp() {
 void MainMenuScript::SensitivityDown() {
     if (sensitivity > 0.5f) sensitivity -= 0.5f;
 }
-void MainMenuScript::IncreaseVolume() { device::stepVolumeUp(); }
-void MainMenuScript::DecreaseVolume() { device::stepVolumeDown(); }
+void MainMenuScript::IncreaseVolume() {
+    device::stepVolumeUp();
+}
+void MainMenuScript::DecreaseVolume() {
+    device::stepVolumeDown();
+}
 
 void MainMenuScript::GetInput(const std::string& name) {
     engine::Prefs::setString("name", name);

@@ -73,7 +73,7 @@ void mark(Scene& s, const char* sprite, Vec3 point, Vec3 normal, Vec3 shotDir, f
     Vec3 along = dir - normal * glm::dot(dir, normal);
     float facing = std::abs(glm::dot(dir, normal));
     Vec3 up = glm::length(along) > 1e-3f ? glm::normalize(along)
-                                          : (std::abs(normal.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+                                         : (std::abs(normal.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
     o.transform().setRotation(engine::lookRotation(-normal, up));
     auto& sp = o.add<engine::SpriteRenderer>();
     sp.sprite = sprite;
@@ -140,84 +140,84 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
     Build build(s);
     Vec3 back = glm::length(normal) > 1e-4f ? normal : -shotDir;
     switch (surface) {
-    case Surface::Flesh: {
-        // Most of the spray goes on with the bullet; a little comes back.
-        auto& out = burst(s, "BloodSpray", point, shotDir, 1.2f, 0.4f);
-        rate(out, 40);
-        out.sprite = "blood";
-        out.angle = 18;
-        out.startSpeed = engine::MinMax(2.5f, 6);
-        out.startLifetime = engine::MinMax(0.35f, 0.8f);
-        out.startSize = engine::MinMax(0.05f, 0.14f);
-        out.sizeOverLifetime = 1.6f;
-        out.gravityModifier = 1;
-        out.startColor = Color{0.55f, 0.02f, 0.02f, 0.95f};
-        out.endColor = Color{0.3f, 0.0f, 0.0f, 0.0f};
-        auto& mist = burst(s, "BloodMist", point, -shotDir, 1.0f, 0.5f);
-        rate(mist, 10);
-        mist.angle = 50;
-        mist.startSpeed = engine::MinMax(0.3f, 1.2f);
-        mist.startLifetime = engine::MinMax(0.4f, 0.8f);
-        mist.startSize = engine::MinMax(0.15f, 0.3f);
-        mist.sizeOverLifetime = 2.5f;
-        mist.startColor = Color{0.6f, 0.05f, 0.05f, 0.6f};
-        mist.endColor = Color{0.4f, 0.02f, 0.02f, 0.0f};
-        stainBehind(s, point, shotDir);
-        break;
-    }
-    case Surface::Metal: {
-        auto& sparks = burst(s, "Sparks", point, glm::reflect(shotDir, back) + back, 0.8f, 0.3f);
-        rate(sparks, 26);
-        sparks.sprite = "spark";
-        sparks.angle = 55;
-        sparks.startSpeed = engine::MinMax(4, 11);
-        sparks.startLifetime = engine::MinMax(0.15f, 0.45f);
-        sparks.startSize = engine::MinMax(0.03f, 0.06f);
-        sparks.sizeOverLifetime = 0.5f;
-        sparks.gravityModifier = 1.2f;
-        sparks.startColor = Color{1, 0.85f, 0.45f, 1};
-        sparks.endColor = Color{1, 0.35f, 0.05f, 0};
-        sound(sparks.object(), "ricochet");
-        auto& puff = burst(s, "MetalPuff", point, back, 0.8f, 0.5f);
-        rate(puff, 5);
-        puff.startSpeed = engine::MinMax(0.2f, 0.6f);
-        puff.startLifetime = engine::MinMax(0.3f, 0.6f);
-        puff.startSize = engine::MinMax(0.1f, 0.2f);
-        puff.sizeOverLifetime = 3;
-        puff.startColor = Color{0.75f, 0.75f, 0.72f, 0.5f};
-        puff.endColor = Color{0.7f, 0.7f, 0.7f, 0};
-        mark(s, "hole", point, normal, shotDir, 0.18f, Color{0.85f, 0.85f, 0.82f, 1}, 30);
-        break;
-    }
-    case Surface::Ground:
-    case Surface::Wall: {
-        // Dust in the colour of what was hit, thrown back out of the hole, and the chips that fall.
-        Color dust = lighter(tint, 0.35f);
-        auto& puff = burst(s, "Dust", point, back, 3.5f, 1.5f);
-        rate(puff, 16);
-        puff.sprite = "dust";
-        puff.angle = 30;
-        puff.startSpeed = engine::MinMax(0.8f, 3.5f);
-        puff.startLifetime = engine::MinMax(1.2f, 2.8f);  // it hangs in the air a while
-        puff.startSize = engine::MinMax(0.15f, 0.35f);
-        puff.sizeOverLifetime = 4;
-        puff.gravityModifier = 0.05f;
-        puff.startColor = Color{dust.r, dust.g, dust.b, 0.85f};
-        puff.endColor = Color{dust.r, dust.g, dust.b, 0};
-        auto& chips = burst(s, "Chips", point, back, 1.2f, 0.3f);
-        rate(chips, 14);
-        chips.sprite = "square";
-        chips.angle = 45;
-        chips.startSpeed = engine::MinMax(2, 5);
-        chips.startLifetime = engine::MinMax(0.4f, 0.9f);
-        chips.startSize = engine::MinMax(0.02f, 0.05f);
-        chips.gravityModifier = 1;
-        chips.startColor = lighter(tint, 0.1f);
-        chips.endColor = Color{tint.r, tint.g, tint.b, 0.6f};
-        sound(puff.object(), "impact");
-        mark(s, "hole", point, normal, shotDir, 0.4f, lighter(tint, 0.45f), 40);
-        break;
-    }
+        case Surface::Flesh: {
+            // Most of the spray goes on with the bullet; a little comes back.
+            auto& out = burst(s, "BloodSpray", point, shotDir, 1.2f, 0.4f);
+            rate(out, 40);
+            out.sprite = "blood";
+            out.angle = 18;
+            out.startSpeed = engine::MinMax(2.5f, 6);
+            out.startLifetime = engine::MinMax(0.35f, 0.8f);
+            out.startSize = engine::MinMax(0.05f, 0.14f);
+            out.sizeOverLifetime = 1.6f;
+            out.gravityModifier = 1;
+            out.startColor = Color{0.55f, 0.02f, 0.02f, 0.95f};
+            out.endColor = Color{0.3f, 0.0f, 0.0f, 0.0f};
+            auto& mist = burst(s, "BloodMist", point, -shotDir, 1.0f, 0.5f);
+            rate(mist, 10);
+            mist.angle = 50;
+            mist.startSpeed = engine::MinMax(0.3f, 1.2f);
+            mist.startLifetime = engine::MinMax(0.4f, 0.8f);
+            mist.startSize = engine::MinMax(0.15f, 0.3f);
+            mist.sizeOverLifetime = 2.5f;
+            mist.startColor = Color{0.6f, 0.05f, 0.05f, 0.6f};
+            mist.endColor = Color{0.4f, 0.02f, 0.02f, 0.0f};
+            stainBehind(s, point, shotDir);
+            break;
+        }
+        case Surface::Metal: {
+            auto& sparks = burst(s, "Sparks", point, glm::reflect(shotDir, back) + back, 0.8f, 0.3f);
+            rate(sparks, 26);
+            sparks.sprite = "spark";
+            sparks.angle = 55;
+            sparks.startSpeed = engine::MinMax(4, 11);
+            sparks.startLifetime = engine::MinMax(0.15f, 0.45f);
+            sparks.startSize = engine::MinMax(0.03f, 0.06f);
+            sparks.sizeOverLifetime = 0.5f;
+            sparks.gravityModifier = 1.2f;
+            sparks.startColor = Color{1, 0.85f, 0.45f, 1};
+            sparks.endColor = Color{1, 0.35f, 0.05f, 0};
+            sound(sparks.object(), "ricochet");
+            auto& puff = burst(s, "MetalPuff", point, back, 0.8f, 0.5f);
+            rate(puff, 5);
+            puff.startSpeed = engine::MinMax(0.2f, 0.6f);
+            puff.startLifetime = engine::MinMax(0.3f, 0.6f);
+            puff.startSize = engine::MinMax(0.1f, 0.2f);
+            puff.sizeOverLifetime = 3;
+            puff.startColor = Color{0.75f, 0.75f, 0.72f, 0.5f};
+            puff.endColor = Color{0.7f, 0.7f, 0.7f, 0};
+            mark(s, "hole", point, normal, shotDir, 0.18f, Color{0.85f, 0.85f, 0.82f, 1}, 30);
+            break;
+        }
+        case Surface::Ground:
+        case Surface::Wall: {
+            // Dust in the colour of what was hit, thrown back out of the hole, and the chips that fall.
+            Color dust = lighter(tint, 0.35f);
+            auto& puff = burst(s, "Dust", point, back, 3.5f, 1.5f);
+            rate(puff, 16);
+            puff.sprite = "dust";
+            puff.angle = 30;
+            puff.startSpeed = engine::MinMax(0.8f, 3.5f);
+            puff.startLifetime = engine::MinMax(1.2f, 2.8f);  // it hangs in the air a while
+            puff.startSize = engine::MinMax(0.15f, 0.35f);
+            puff.sizeOverLifetime = 4;
+            puff.gravityModifier = 0.05f;
+            puff.startColor = Color{dust.r, dust.g, dust.b, 0.85f};
+            puff.endColor = Color{dust.r, dust.g, dust.b, 0};
+            auto& chips = burst(s, "Chips", point, back, 1.2f, 0.3f);
+            rate(chips, 14);
+            chips.sprite = "square";
+            chips.angle = 45;
+            chips.startSpeed = engine::MinMax(2, 5);
+            chips.startLifetime = engine::MinMax(0.4f, 0.9f);
+            chips.startSize = engine::MinMax(0.02f, 0.05f);
+            chips.gravityModifier = 1;
+            chips.startColor = lighter(tint, 0.1f);
+            chips.endColor = Color{tint.r, tint.g, tint.b, 0.6f};
+            sound(puff.object(), "impact");
+            mark(s, "hole", point, normal, shotDir, 0.4f, lighter(tint, 0.45f), 40);
+            break;
+        }
     }
 }
 

@@ -19,7 +19,7 @@ namespace game {
 class ShotEffects : public engine::Component {
     SNIPER_COMPONENT(ShotEffects)
 public:
-    static constexpr float kRange = 1000;      // metres a shot's effects reach
+    static constexpr float kRange = 1000;       // metres a shot's effects reach
     static constexpr float kKickShare = 0.06f;  // the kick, as a share of the field of view
     static constexpr float kKickSettle = 9;     // how fast the view settles, per real second
     static constexpr float kTraceStart = 2;     // metres from the muzzle where the trace begins

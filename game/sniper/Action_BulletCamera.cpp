@@ -71,7 +71,8 @@ void KillCloseUp::lateUpdate() {
         if (glm::length(side) < 1e-3f) side = Vec3(1, 0, 0);
         side = glm::normalize(side);
         if (glm::dot(side, me.position() - target) < 0) side = -side;
-        Vec3 back = glm::length(Vec3(shot.x, 0, shot.z)) > 1e-3f ? glm::normalize(Vec3(shot.x, 0, shot.z)) : Vec3(0);
+        Vec3 back =
+            glm::length(Vec3(shot.x, 0, shot.z)) > 1e-3f ? glm::normalize(Vec3(shot.x, 0, shot.z)) : Vec3(0);
         float feet = target.y - engine::humanoid::kHipsHeight;
         Vec3 at = target + side * kStandOff - back * 1.2f;
         at.y = feet + kEyeHeight;

@@ -19,8 +19,8 @@ class Action_Bullet;
 class BulletChaseCamera : public engine::Component {
     SNIPER_COMPONENT(BulletChaseCamera)
 public:
-    static constexpr float kSweepFrom = 6;    // metres from the marker where the swing starts
-    static constexpr float kSweepTo = 0.6f;   // and where it is complete
+    static constexpr float kSweepFrom = 6;     // metres from the marker where the swing starts
+    static constexpr float kSweepTo = 0.6f;    // and where it is complete
     engine::Vec3 behind{0.06f, 0.05f, -0.4f};  // local to the bullet, looking along its flight
     engine::Vec3 beside{0.42f, 0.1f, 0.18f};   // local to the bullet, looking back at it
 
@@ -36,9 +36,9 @@ public:
 class KillCloseUp : public engine::Component {
     SNIPER_COMPONENT(KillCloseUp)
 public:
-    static constexpr float kStandOff = 3.4f;  // metres from the victim
+    static constexpr float kStandOff = 3.4f;   // metres from the victim
     static constexpr float kEyeHeight = 1.3f;  // above the victim's feet
-    static constexpr float kCreep = 0.35f;    // metres a real second toward the victim
+    static constexpr float kCreep = 0.35f;     // metres a real second toward the victim
 
     unsigned ticks() const override { return kLateUpdate; }
     void onEnable() override;

@@ -42,9 +42,9 @@ private:
     void click(const engine::AudioClipPtr& clip);
     static int stepOf(float value);
 
-    int lastStep_ = 0;     // the whole step of the slider seen last
-    int pendingIn_ = 0;    // zoom-in clicks still to play, one a frame
-    int pendingOut_ = 0;   // zoom-out clicks still to play
+    int lastStep_ = 0;    // the whole step of the slider seen last
+    int pendingIn_ = 0;   // zoom-in clicks still to play, one a frame
+    int pendingOut_ = 0;  // zoom-out clicks still to play
 };
 
 }  // namespace game

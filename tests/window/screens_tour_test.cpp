@@ -48,7 +48,7 @@ struct Label {
 
 struct Shot {
     std::string name, path;
-    std::vector<Label> labels;       // visible texts with Chinese in them
+    std::vector<Label> labels;           // visible texts with Chinese in them
     std::map<std::string, Rect> popups;  // pop-up panels drawn, by object name
 };
 
@@ -179,11 +179,13 @@ void checkPictures(const std::vector<Shot>& shots, const std::vector<std::string
         ASSERT_EQ(p.w, kWidth);
         ASSERT_EQ(p.h, kHeight);
         EXPECT_GT(colourCount(p), 12) << "looks blank";
-        EXPECT_NE(s.labels.empty(), !withoutText.count(s.name)) << s.labels.size() << " Chinese texts on screen";
+        EXPECT_NE(s.labels.empty(), !withoutText.count(s.name))
+            << s.labels.size() << " Chinese texts on screen";
         for (const Label& l : s.labels) {
             int inked = inkedGlyphs(p, l);
             EXPECT_GE(inked * 2, static_cast<int>(l.glyphs.size()))
-                << l.object << " \"" << l.text << "\": " << inked << " of " << l.glyphs.size() << " glyphs drawn";
+                << l.object << " \"" << l.text << "\": " << inked << " of " << l.glyphs.size()
+                << " glyphs drawn";
         }
     }
 }
@@ -251,8 +253,8 @@ screenshot showroom
 frames 1
 )";
     auto shots = play(script, "menus");
-    checkPictures(shots, {"start_screen", "main_menu", "settings_opening", "settings_open", "settings_closing",
-                          "mission_select", "armory", "showroom"});
+    checkPictures(shots, {"start_screen", "main_menu", "settings_opening", "settings_open",
+                          "settings_closing", "mission_select", "armory", "showroom"});
 
     // The settings pop-up is drawn smaller while it grows in and shrinks out.
     const Shot* opening = find(shots, "settings_opening");
@@ -275,9 +277,12 @@ frames 1
 std::string reachMission(int n) {
     return "launch\npref set FirstTime int -1\npref set energy int 10\npref set currentmission int " +
            std::to_string(n) +
-           "\nframes 1\nset flag MainMenuScript.leveltoload 1\nset flag Loading.once false\npress StrtGameBtn\n"
+           "\nframes 1\nset flag MainMenuScript.leveltoload 1\nset flag Loading.once false\npress "
+           "StrtGameBtn\n"
            "until scene MissionScene 10\nuntil active General.missionPanel true 10\nframes 10\n"
-           "screenshot m" + std::to_string(n) + "_briefing\nframes 1\n"
+           "screenshot m" +
+           std::to_string(n) +
+           "_briefing\nframes 1\n"
            "press General.missionStart\nuntil flag General.allowGameStart == true 5\nframes 5\n"
            "until field Player_Controller.ready == true 10\n";
 }
@@ -289,7 +294,9 @@ struct MissionTour {
     bool toTheEnd = false;   // on to the mission-complete panel
 };
 
-void PrintTo(const MissionTour& m, std::ostream* os) { *os << "mission " << m.number; }
+void PrintTo(const MissionTour& m, std::ostream* os) {
+    *os << "mission " << m.number;
+}
 
 class MissionScreens : public ::testing::TestWithParam<MissionTour> {};
 
@@ -298,26 +305,38 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
     const std::string id = "m" + std::to_string(m.number);
     std::string script = reachMission(m.number) + m.beforeLast +
                          "until field Player_Controller.ready == true 10\n"
-                         "aim " + m.last + " body\nframes 20\n"
+                         "aim " +
+                         m.last +
+                         " body\nframes 20\n"
                          "expect field Player_Controller.zoomed == false\n"
-                         "screenshot " + id + "_scoped_out\nframes 1\n"
+                         "screenshot " +
+                         id +
+                         "_scoped_out\nframes 1\n"
                          "slider ZoomSlider 12\nwait 0.6\nexpect field Player_Controller.zoomed == true\n"
-                         "expect aimed " + m.last + "\n"
-                         "screenshot " + id + "_scoped_in\nframes 1\n"
+                         "expect aimed " +
+                         m.last +
+                         "\n"
+                         "screenshot " +
+                         id +
+                         "_scoped_in\nframes 1\n"
                          "press FireButton\nuntil active Player_Controller.Camera false 5\nframes 20\n"
                          "expect timescale < 0.5\n"
-                         "screenshot " + id + "_bullet_camera\nframes 1\n";
+                         "screenshot " +
+                         id + "_bullet_camera\nframes 1\n";
     std::vector<std::string> expected{id + "_briefing", id + "_scoped_out", id + "_scoped_in",
                                       id + "_bullet_camera"};
     if (m.toTheEnd) {
-        script += "until flag Action_Bullet.trueHit == true 120\naim off\n"
-                  "until flag General.complete == true 10\n"
-                  "until active General.completePanel true 30\nframes 10\n"
-                  "screenshot " + id + "_complete\nframes 1\n";
+        script +=
+            "until flag Action_Bullet.trueHit == true 120\naim off\n"
+            "until flag General.complete == true 10\n"
+            "until active General.completePanel true 30\nframes 10\n"
+            "screenshot " +
+            id + "_complete\nframes 1\n";
         expected.push_back(id + "_complete");
     }
     auto shots = play(script, id);
-    checkPictures(shots, expected, {id + "_bullet_camera"});  // the bullet camera shows the flight alone, no HUD
+    checkPictures(shots, expected,
+                  {id + "_bullet_camera"});  // the bullet camera shows the flight alone, no HUD
     // Scoped in: the scope's black tube round the lens, the scene inside it.
     if (const Shot* s = find(shots, id + "_scoped_in")) {
         Picture p = load(s->path);
@@ -335,7 +354,8 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
         if (const Shot* flight = find(shots, id + "_bullet_camera")) {
             Picture empty = load(flight->path);
             int found = 0;
-            for (const Label& l : s->labels) found += inkedGlyphs(empty, l) * 2 >= static_cast<int>(l.glyphs.size());
+            for (const Label& l : s->labels)
+                found += inkedGlyphs(empty, l) * 2 >= static_cast<int>(l.glyphs.size());
             EXPECT_LT(found * 2, static_cast<int>(s->labels.size())) << "texts found where none were drawn";
         }
     }
@@ -344,8 +364,10 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
 std::string shootFirst(const std::vector<std::string>& targets) {
     std::string s;
     for (const auto& t : targets)
-        s += "until field Player_Controller.ready == true 10\naim " + t + " body\nframes 3\npress FireButton\n"
-             "until field " + t + "/CharacterGenericHandler.dead == true 3\n";
+        s += "until field Player_Controller.ready == true 10\naim " + t +
+             " body\nframes 3\npress FireButton\n"
+             "until field " +
+             t + "/CharacterGenericHandler.dead == true 3\n";
     return s;
 }
 

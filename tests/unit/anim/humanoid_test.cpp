@@ -180,8 +180,9 @@ TEST_F(People, StridesSwingThroughEveryPoseWithoutStopping) {
         for (int i = 0; i < steps; ++i) {
             float t = c.length * i / steps;
             // Degrees a second of the thigh and the knee together: at least one moves.
-            float move = angleBetween(c.sampleRotation(thigh, t, {}), c.sampleRotation(thigh, t + dt * 0.25f, {})) +
-                         angleBetween(c.sampleRotation(knee, t, {}), c.sampleRotation(knee, t + dt * 0.25f, {}));
+            float move =
+                angleBetween(c.sampleRotation(thigh, t, {}), c.sampleRotation(thigh, t + dt * 0.25f, {})) +
+                angleBetween(c.sampleRotation(knee, t, {}), c.sampleRotation(knee, t + dt * 0.25f, {}));
             slowest = std::min(slowest, move / (dt * 0.25f));
         }
         EXPECT_GT(slowest, 20.f) << "the leg stops dead somewhere in the stride";

@@ -54,7 +54,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
 
 TEST(ScriptParse, QuotedWordsKeepSpacesAndHashes) {
     std::vector<std::string> errors;
-    auto lines = parseScript("expect text Energy == \"10 / 10\"  # full\nexpect text T == \"a # b\"\n", "t", errors);
+    auto lines =
+        parseScript("expect text Energy == \"10 / 10\"  # full\nexpect text T == \"a # b\"\n", "t", errors);
     ASSERT_TRUE(errors.empty());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].words.back(), "10 / 10");
@@ -172,15 +173,17 @@ TEST(ScriptRun, FailedExpectationsAndCommandsFailTheRun) {
 
 TEST(ScriptRun, StoreWritesBetweenProcessesReachTheNextOne) {
     int passed = 0, failed = 0;
-    EXPECT_EQ(run("pref set clicks int 5\nlaunch\nexpect pref clicks == 5\nquit\npref set clicks int 7\n"
-                  "pref set name text \"a b\"\nlaunch\nexpect pref clicks == 7\nexpect pref name == \"a b\"\n",
-                  &passed, &failed),
-              0);
+    EXPECT_EQ(
+        run("pref set clicks int 5\nlaunch\nexpect pref clicks == 5\nquit\npref set clicks int 7\n"
+            "pref set name text \"a b\"\nlaunch\nexpect pref clicks == 7\nexpect pref name == \"a b\"\n",
+            &passed, &failed),
+        0);
     EXPECT_EQ(passed, 3);
 }
 
 TEST(ScriptRun, WaitsAdvanceRealTimeAndTheClockMoves) {
-    EXPECT_EQ(run("clock set 2026-12-23 10:00:00\nclock advance 7m\nlaunch\nwait 1.5\nexpect timescale == 1\n"), 0);
+    EXPECT_EQ(
+        run("clock set 2026-12-23 10:00:00\nclock advance 7m\nlaunch\nwait 1.5\nexpect timescale == 1\n"), 0);
     EXPECT_NEAR(Time::unscaledTime(), 1.5, 1e-4);
     auto t = localClock().now();
     localClock().useSystem();

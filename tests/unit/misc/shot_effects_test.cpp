@@ -142,7 +142,8 @@ TEST_F(ShotEffectsTest, AMissIntoAWallLeavesDustAHoleAndATraceThatFades) {
     engine::Random::seed(7);
     Vec3 aim = camera->transform().forward();
     shoot();
-    EXPECT_EQ(engine::Random::range(0, 1 << 30), expectedDraw) << "the effects drew from the game's random source";
+    EXPECT_EQ(engine::Random::range(0, 1 << 30), expectedDraw)
+        << "the effects drew from the game's random source";
     EXPECT_EQ(camera->transform().forward(), aim) << "the kick turned the aim";
     EXPECT_LT(camera->viewKick.x, -0.5f) << "the picture kicks muzzle up";
 
@@ -173,8 +174,8 @@ TEST_F(ShotEffectsTest, WhatWasHitDecidesTheEffect) {
     struct Case {
         const char* name;
         const char* tag;
-        const char* effect;     // the burst expected
-        const char* markSprite; // the mark left on the wall at z = 39.5 (or none)
+        const char* effect;      // the burst expected
+        const char* markSprite;  // the mark left on the wall at z = 39.5 (or none)
     };
     const Case cases[] = {
         {"ParkedCar1", "Untagged", "Sparks", "hole"},

@@ -478,8 +478,8 @@ TEST_F(MissionFixture, VolumeStepsStopAtTheBounds) {
         float before;
         bool up;
         float after;
-    } cases[] = {{1, true, 1},        {1.05f, true, 1.05f},    {0.5f, true, 0.6f},
-                 {0, false, 0},       {-0.05f, false, -0.05f}, {0.5f, false, 0.4f},
+    } cases[] = {{1, true, 1},    {1.05f, true, 1.05f},    {0.5f, true, 0.6f},
+                 {0, false, 0},   {-0.05f, false, -0.05f}, {0.5f, false, 0.4f},
                  {0.95f, true, 1}};  // a step never takes the volume past full
     openMission(5);
     for (auto& c : cases) {

@@ -149,7 +149,8 @@ TEST_F(MissionScene, ACarriedBombGoesOffWhereItsCarrierStands) {
     for (auto& o : scene().objects())
         if (o->name == "Explosion") {
             engine::Vec3 at = o->transform().position();
-            nearest = std::min(nearest, glm::distance(engine::Vec3(at.x, 0, at.z), engine::Vec3(stood.x, 0, stood.z)));
+            nearest = std::min(nearest,
+                               glm::distance(engine::Vec3(at.x, 0, at.z), engine::Vec3(stood.x, 0, stood.z)));
         }
     EXPECT_LT(nearest, 0.5f);
 }
@@ -230,7 +231,7 @@ TEST_F(MissionScene, ABrokenDataFileIsRefusedWithItsLine) {
 TEST_F(MissionScene, TheRefusalSaysWhyInChinese) {
     struct Case {
         int mission;
-        const char* file;  // written as data/missions/NN.toml; null: no file
+        const char* file;    // written as data/missions/NN.toml; null: no file
         const char* copyOf;  // or a copy of the game's own file of this name
         const char* shown;
     } cases[] = {
@@ -248,8 +249,9 @@ TEST_F(MissionScene, TheRefusalSaysWhyInChinese) {
         std::snprintf(name, sizeof name, "%02d.toml", c.mission);
         if (c.file) std::ofstream(dir / "data" / "missions" / name) << c.file;
         if (c.copyOf)
-            std::filesystem::copy_file(std::filesystem::path(SNIPER_SOURCE_DIR) / "data" / "missions" / c.copyOf,
-                                       dir / "data" / "missions" / name);
+            std::filesystem::copy_file(
+                std::filesystem::path(SNIPER_SOURCE_DIR) / "data" / "missions" / c.copyOf,
+                dir / "data" / "missions" / name);
         setenv("SNIPER_DATA_DIR", dir.c_str(), 1);
         open(c.mission);
         ASSERT_NE(find("MissionDataErrorDetail"), nullptr);

@@ -7,7 +7,9 @@
 
 namespace {
 
-float luminance(engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float luminance(engine::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 engine::Environment lookOf(scenes::Weather w) {
     engine::Scene s("Weather", 0);

@@ -20,11 +20,11 @@ namespace {
 struct Yard {
     Ground ground{60};
     std::vector<NavBox> boxes{
-        standing(0, 0, {1, 3, 30}),         // a long wall over many tiles
-        standing(8, 8, {5, 4, 5}),          // a building centred on a tile corner
-        standing(-12, 10, {6, 3, 2}, 35),   // a turned block
-        standing(-16, -16, {7, 0.4f, 7}),   // a deck an agent steps onto
-        standing(15, -15, {9, 1, 0.5f}),    // the pen: four walls
+        standing(0, 0, {1, 3, 30}),        // a long wall over many tiles
+        standing(8, 8, {5, 4, 5}),         // a building centred on a tile corner
+        standing(-12, 10, {6, 3, 2}, 35),  // a turned block
+        standing(-16, -16, {7, 0.4f, 7}),  // a deck an agent steps onto
+        standing(15, -15, {9, 1, 0.5f}),   // the pen: four walls
         standing(15, -6, {9, 1, 0.5f}),
         standing(10.75f, -10.5f, {0.5f, 1, 9.5f}),
         standing(19.25f, -10.5f, {0.5f, 1, 9.5f}),

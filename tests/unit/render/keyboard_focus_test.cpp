@@ -69,11 +69,10 @@ TEST_F(FocusFixture, TabReadsInRowsArrowsGoToTheNearestReturnPresses) {
         bool shift;
         const char* then;
     } steps[] = {
-        {Key::Tab, false, "a"},   {Key::Tab, false, "b"},   {Key::Tab, false, "c"},  {Key::Tab, false, "d"},
-        {Key::Tab, false, "e"},   {Key::Tab, false, "a"},   {Key::Tab, true, "e"},   {Key::Tab, true, "d"},
-        {Key::Up, false, "a"},    {Key::Right, false, "b"}, {Key::Right, false, "c"}, {Key::Down, false, "e"},
-        {Key::Left, false, "d"},
-        {Key::Left, false, "d"},  // nothing further left: the focus stays
+        {Key::Tab, false, "a"},  {Key::Tab, false, "b"},   {Key::Tab, false, "c"},   {Key::Tab, false, "d"},
+        {Key::Tab, false, "e"},  {Key::Tab, false, "a"},   {Key::Tab, true, "e"},    {Key::Tab, true, "d"},
+        {Key::Up, false, "a"},   {Key::Right, false, "b"}, {Key::Right, false, "c"}, {Key::Down, false, "e"},
+        {Key::Left, false, "d"}, {Key::Left, false, "d"},  // nothing further left: the focus stays
     };
     for (const Step& s : steps) {
         press(s.key, s.shift);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshBuilder.h"
-#include "tests/unit/render/MeshChecks.h"
 #include "engine/render/Quality.h"
+#include "tests/unit/render/MeshChecks.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(MergedMesh, PlacementsKeepPositionSizeAndOutwardFaces) {
             EXPECT_NEAR(glm::length(v.normal), 1, 1e-4f) << c.what;
         }
         // Normals point away from the middle, as the lighting expects.
-        for (const Vertex& v : merged.vertices) EXPECT_GT(glm::dot(v.normal, v.position - centre), 0) << c.what;
+        for (const Vertex& v : merged.vertices)
+            EXPECT_GT(glm::dot(v.normal, v.position - centre), 0) << c.what;
     }
 }
 

@@ -53,9 +53,12 @@ TEST_F(UiFixture, CanvasesScaleToTheWindowAndKeepTheirCorners) {
     struct Case {
         Vec2 window;
         float scale;
-    } cases[] = {
-        // Other shapes scale by the tighter side, so the whole layout stays inside the window.
-        {{1280, 720}, 1}, {{2560, 1440}, 2}, {{640, 360}, 0.5f}, {{1280, 960}, 1}, {{2560, 1080}, 1.5f}};
+    } cases[] = {// Other shapes scale by the tighter side, so the whole layout stays inside the window.
+                 {{1280, 720}, 1},
+                 {{2560, 1440}, 2},
+                 {{640, 360}, 0.5f},
+                 {{1280, 960}, 1},
+                 {{2560, 1080}, 1.5f}};
     for (const Case& c : cases) {
         UiFrame f = ui(c.window);
         const UiNode* n = f.find(&corner);

@@ -169,7 +169,8 @@ TEST(Transforms, EulerConventions) {
     EXPECT_NEAR((quatFromEuler({0, 30, 0}) * Vec3(0, 0, 1)).x, 0.5f, 1e-5);
     for (Vec3 e : {Vec3(10, 20, 30), Vec3(350, 200, 5), Vec3(80, 0, 0), Vec3(0, 359, 0)}) {
         Vec3 back = eulerFromQuat(quatFromEuler(e));
-        EXPECT_NEAR(glm::length(quatFromEuler(back) * Vec3(0, 0, 1) - quatFromEuler(e) * Vec3(0, 0, 1)), 0, 1e-4);
+        EXPECT_NEAR(glm::length(quatFromEuler(back) * Vec3(0, 0, 1) - quatFromEuler(e) * Vec3(0, 0, 1)), 0,
+                    1e-4);
         EXPECT_NEAR(back.x, e.x, 1e-3);
         EXPECT_NEAR(back.y, e.y, 1e-3);
     }

@@ -44,7 +44,10 @@ TEST_F(ScopeTest, TheZoomClicksOnceForEveryWholeStepOfTheSlider) {
         int in, out;                // clicks after it
     } moves[] = {
         {"drag 30 to 20 over ten frames", {29, 28, 27, 26, 25, 24, 23, 22, 21, 20}, 10, 0},
-        {"the scope comes up and the view jumps to 20", {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 0, 0},
+        {"the scope comes up and the view jumps to 20",
+         {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20},
+         0,
+         0},
         {"back out to 25", {21, 22, 23, 24, 25}, 0, 5},
         {"a wheel step of two in one frame", {23, 23, 23}, 2, 0},
         {"eight in one frame, turned back at once", {15, 15, 16}, 2, 1},

@@ -4,8 +4,8 @@
 // shot's expiry, the alarm 2 s later, the reload 1 s later).
 #include <glm/geometric.hpp>
 
-#include "engine/input/Input.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "tests/unit/sniper/SniperFixture.h"
 
 namespace snipertest {
