@@ -2,7 +2,6 @@
 // line of the settings file that keeps the player's choice.
 #include "engine/core/Language.h"
 
-#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 #include <vector>
@@ -11,8 +10,6 @@
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -248,20 +245,9 @@ std::string writeSettingLine(const std::string& path, std::string_view key, std:
     }
     if (!replaced) lines.push_back(entry);
 
-    std::error_code ec;
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    // Written beside and renamed over, so a reader never sees half a file.
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) return "cannot write " + temp;
-        for (const std::string& line : lines) out << line << '\n';
-        if (!out.flush()) return "cannot write " + temp;
-    }
-    fs::rename(temp, path, ec);
-    if (ec) return "cannot write " + path + ": " + ec.message();
-    return {};
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return replaceSettingsFile(path, text);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "engine/prefs/Prefs.h"
 
@@ -294,7 +295,7 @@ Settings::Loaded Settings::load(const std::string& path) {
     return out;
 }
 
-std::string Settings::writeDefaults(const std::string& path) {
+std::string replaceSettingsFile(const std::string& path, const std::string& text) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
@@ -303,20 +304,26 @@ std::string Settings::writeDefaults(const std::string& path) {
     {
         std::ofstream out(temp, std::ios::trunc);
         if (!out) return "cannot write " + temp;
-        out << "# Settings of the sniper game, one `key = value` a line.\n"
-               "# A line starting with # is a comment; values may be written in double quotes.\n"
-               "# A line the game cannot use is reported on stderr and that setting keeps its\n"
-               "# default. Delete a line to get its default back.\n";
-        const Settings defaults;
-        for (const Entry& e : kEntries) {
-            out << "\n# " << e.meaning << ". " << e.type << ", default " << e.show(defaults) << ".\n"
-                << e.name << " = " << e.show(defaults) << "\n";
-        }
+        out << text;
         if (!out.flush()) return "cannot write " + temp;
     }
     fs::rename(temp, path, ec);
     if (ec) return "cannot write " + path + ": " + ec.message();
     return {};
+}
+
+std::string Settings::writeDefaults(const std::string& path) {
+    std::ostringstream out;
+    out << "# Settings of the sniper game, one `key = value` a line.\n"
+           "# A line starting with # is a comment; values may be written in double quotes.\n"
+           "# A line the game cannot use is reported on stderr and that setting keeps its\n"
+           "# default. Delete a line to get its default back.\n";
+    const Settings defaults;
+    for (const Entry& e : kEntries) {
+        out << "\n# " << e.meaning << ". " << e.type << ", default " << e.show(defaults) << ".\n"
+            << e.name << " = " << e.show(defaults) << "\n";
+    }
+    return replaceSettingsFile(path, out.str());
 }
 
 std::string defaultSettingsPath() {

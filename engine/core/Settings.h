@@ -73,6 +73,11 @@ struct Settings::Loaded {
 // UTF-8) escaped as \xNN, and cut after `most` characters.
 std::string printableText(std::string_view s, size_t most = 80);
 
+// Writes `text` as the whole file at `path` (its folder made when missing),
+// beside it first and renamed over, so a reader never sees half a file.
+// Returns an empty text, or what went wrong.
+std::string replaceSettingsFile(const std::string& path, const std::string& text);
+
 // `settings.ini` beside the default preferences store.
 std::string defaultSettingsPath();
 
