@@ -68,11 +68,10 @@ const Color kFlash{1, 0.85f, 0.4f, 1};
 
 // --- the rifle model -----------------------------------------------------------------------------
 
-// One part of the rifle: a basic shape on the first-person layer, placed in the rifle's space.
-Object& part(Scene& s, Object& parent, const char* name, Shape shape, Vec3 at, Vec3 scale, Color c,
-             Vec3 euler = Vec3(0)) {
+// A basic shape without a shadow, placed in its parent's space.
+engine::MeshRenderer& shapePart(Scene& s, Object& parent, const char* name, Shape shape, Vec3 at, Vec3 scale,
+                                Color c, Vec3 euler = Vec3(0)) {
     Object& o = s.create(name, &parent);
-    o.layer = kFirstPersonLayer;
     o.transform().setLocalPosition(at);
     o.transform().setLocalEulerAngles(euler);
     o.transform().setLocalScale(scale);
@@ -80,6 +79,14 @@ Object& part(Scene& s, Object& parent, const char* name, Shape shape, Vec3 at, V
     m.shape = shape;
     m.color = c;
     m.castShadows = false;
+    return m;
+}
+
+// One part of the rifle: a basic shape on the first-person layer, placed in the rifle's space.
+Object& part(Scene& s, Object& parent, const char* name, Shape shape, Vec3 at, Vec3 scale, Color c,
+             Vec3 euler = Vec3(0)) {
+    Object& o = shapePart(s, parent, name, shape, at, scale, c, euler).object();
+    o.layer = kFirstPersonLayer;
     return o;
 }
 
@@ -392,15 +399,7 @@ Object& buildBulletCamera(Scene& s) {
     const Color brass{0.78f, 0.56f, 0.26f, 1}, copper{0.72f, 0.42f, 0.22f, 1};
     auto piece = [&](const char* name, Shape shape, Vec3 at, Vec3 scale, Color c,
                      Vec3 euler) -> engine::MeshRenderer& {
-        Object& o = s.create(name, &mesh);
-        o.transform().setLocalPosition(at);
-        o.transform().setLocalEulerAngles(euler);
-        o.transform().setLocalScale(scale);
-        auto& m = o.add<engine::MeshRenderer>();
-        m.shape = shape;
-        m.color = c;
-        m.castShadows = false;
-        return m;
+        return shapePart(s, mesh, name, shape, at, scale, c, euler);
     };
     piece("BulletBody", Shape::Cylinder, {0, 0, 0}, {0.016f, 0.024f, 0.016f}, brass, kAlongBarrel);
     piece("BulletTail", Shape::Cylinder, {0, 0, -0.03f}, {0.013f, 0.008f, 0.013f}, copper, kAlongBarrel);
