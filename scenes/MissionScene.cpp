@@ -243,14 +243,19 @@ engine::Text& buildWarning(Scene& s, Object& hud) {
     return warning;
 }
 
-// After the debug buttons: the hit marker round the cross-hair and the kill
-// confirmation under it, shown by HitFeedback once the player's view is back.
+// After the debug buttons: the hit marker and the miss's puff, which
+// HitFeedback moves to where the shot landed, and the kill confirmation
+// under the cross-hair, shown once the player's view is back.
 void buildHitFeedback(Scene& s, Object& hud) {
     Object& o = ui::page(s, hud, "HitFeedback");
     auto& fb = o.add<game::HitFeedback>();
     auto& marker =
         ui::image(s, o, "HitMarker", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, Color{1, 1, 1, 0.95f}, "hitmarker");
     marker.raycastTarget = false;
+    auto& miss = ui::image(s, o, "MissMarker", {{0.5f, 0.5f}, {0, 0}, {12, 12}},
+                           Color{0.78f, 0.78f, 0.76f, 0.8f}, "circle");
+    miss.raycastTarget = false;
+    fb.miss = &miss.object();
     auto& confirm = ui::image(s, o, "KillConfirm", {{0.5f, 0.5f}, {0, 70}, {200, 46}}, ui::kPanel, "panel");
     confirm.raycastTarget = false;
     ui::text(s, confirm.object(), "KillConfirmText", "<icon=target> 击毙", {{0.5f, 0.5f}, {0, 0}, {190, 44}},

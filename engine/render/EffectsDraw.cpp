@@ -52,8 +52,11 @@ void main() {
         col *= 0.75 + 0.25 * smoothstep(0.0, edge, r);
     } else if (vShape == 4) {                // spark: a bright streak along u
         a = smoothstep(1.0, 0.0, abs(p.y)) * smoothstep(1.0, 0.6, abs(p.x));
-    } else if (vShape == 5) {                // trail: soft across, fading towards the tail
-        a = smoothstep(1.0, 0.0, abs(p.y)) * vUv.x;
+    } else if (vShape == 5) {                // trail: soft across with a paler core, fading towards the tail
+        float across = abs(p.y);
+        float core = smoothstep(0.45, 0.0, across);
+        a = (0.6 * smoothstep(1.0, 0.0, across) + 0.4 * core) * vUv.x;
+        col = mix(col, vec3(1.0), 0.5 * core);
     } else if (vShape == 6) {                // bullet hole: black core, a ragged ring of pale chips, soot round it
         float ang = atan(p.y, p.x);
         float chip = 0.62 + 0.2 * sin(ang * 7.0 + 0.7) * sin(ang * 3.0);
@@ -86,6 +89,11 @@ EffectShape effectShapeFor(std::string_view n) {
     if (n == "hole") return EffectShape::Hole;
     if (n == "dust") return EffectShape::Dust;
     return EffectShape::SoftDisc;
+}
+
+float atLeastPixels(float halfSize, float depth, float pixelsPerMetre, float minPixels) {
+    if (depth <= 0 || pixelsPerMetre <= 0) return halfSize;
+    return std::max(halfSize, 0.5f * minPixels * depth / pixelsPerMetre);
 }
 
 bool additive(EffectShape s) {
@@ -134,8 +142,14 @@ void collectSprites(Scene& s, unsigned mask, Vec3 camRight, Vec3 camUp, std::vec
     }
 }
 
-// Ribbons facing the camera along every line renderer's points.
-void collectLines(Scene& s, unsigned mask, Vec3 camPos, std::vector<EffectVertex>& out) {
+// Ribbons facing the camera along every line renderer's points, each end
+// at least kMinLinePixels wide however far it is.
+void collectLines(Scene& s, unsigned mask, Vec3 camPos, Vec3 camForward, float pixelsPerMetre,
+                  std::vector<EffectVertex>& out) {
+    auto halfWidth = [&](const LineRenderer& l, Vec3 at) {
+        return atLeastPixels(l.width * 0.5f, glm::dot(at - camPos, camForward), pixelsPerMetre,
+                             kMinLinePixels);
+    };
     for (LineRenderer* l : s.findComponents<LineRenderer>()) {
         if (!l->enabled() || !visible(mask, l->object().layer) || l->points.size() < 2) continue;
         size_t n = l->points.size();
@@ -144,13 +158,14 @@ void collectLines(Scene& s, unsigned mask, Vec3 camPos, std::vector<EffectVertex
             Vec3 dir = b - a;
             Vec3 side = glm::cross(dir, camPos - (a + b) * 0.5f);
             if (glm::length(side) < 1e-6f || glm::length(dir) < 1e-6f) continue;
-            side = glm::normalize(side) * (l->width * 0.5f);
+            side = glm::normalize(side);
+            Vec3 sa = side * halfWidth(*l, a), sb = side * halfWidth(*l, b);
             Vec4 c = toVec4(l->color);
             float u0 = static_cast<float>(i) / static_cast<float>(n - 1);
             float u1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
             float k = static_cast<float>(EffectShape::Trail);
-            EffectVertex v0{a - side, {u0, 0}, c, k}, v1{b - side, {u1, 0}, c, k};
-            EffectVertex v2{b + side, {u1, 1}, c, k}, v3{a + side, {u0, 1}, c, k};
+            EffectVertex v0{a - sa, {u0, 0}, c, k}, v1{b - sb, {u1, 0}, c, k};
+            EffectVertex v2{b + sb, {u1, 1}, c, k}, v3{a + sa, {u0, 1}, c, k};
             out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
         }
     }
@@ -160,8 +175,10 @@ void collectLines(Scene& s, unsigned mask, Vec3 camPos, std::vector<EffectVertex
 // The quality level's share is applied where particles are emitted.
 // Sparks are streaks along their flight, as long as the way they go in a
 // thirtieth of a second, and add light; everything else faces the camera.
-void collectParticles(Scene& s, unsigned mask, Vec3 camPos, Vec3 camRight, Vec3 camUp,
-                      std::vector<EffectVertex>& out, std::vector<EffectVertex>& add) {
+// Far ones are drawn at least kMinParticlePixels across, so a puff of dust
+// 300 m off still shows from the post without the scope.
+void collectParticles(Scene& s, unsigned mask, Vec3 camPos, Vec3 camForward, Vec3 camRight, Vec3 camUp,
+                      float pixelsPerMetre, std::vector<EffectVertex>& out, std::vector<EffectVertex>& add) {
     for (ParticleSystem* ps : s.findComponents<ParticleSystem>()) {
         if (!ps->enabled() || !visible(mask, ps->object().layer) || ps->particles().empty()) continue;
         bool local = ps->simulationSpace == ParticleSystem::Space::Local;
@@ -170,7 +187,8 @@ void collectParticles(Scene& s, unsigned mask, Vec3 camPos, Vec3 camRight, Vec3 
         std::vector<EffectVertex>& into = additive(shape) ? add : out;
         for (const Particle& p : ps->particles()) {
             Vec3 at = local ? Vec3(m * Vec4(p.position, 1)) : p.position;
-            float h = p.size * 0.5f;
+            float h = atLeastPixels(p.size * 0.5f, glm::dot(at - camPos, camForward), pixelsPerMetre,
+                                    kMinParticlePixels);
             if (shape == EffectShape::Spark) {
                 Vec3 v = local ? Vec3(m * Vec4(p.velocity, 0)) : p.velocity;
                 Vec3 along = v * (1.f / 60);
@@ -191,11 +209,15 @@ void collectParticles(Scene& s, unsigned mask, Vec3 camPos, Vec3 camRight, Vec3 
 
 void SceneRenderer::drawEffects(Scene& scene, const View& v, const RenderQuality& q) {
     ParticleSystem::qualityScale = q.particleFraction;
+    // Pixels a metre spans at 1 m in the picture being drawn (the camera's viewport).
+    GLint port[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, port);
+    const float pixelsPerMetre = v.proj[1][1] * 0.5f * static_cast<float>(port[3]);
     std::vector<EffectVertex> blend, add;
     for (Scene* s : *v.scenes) {
         collectSprites(*s, v.mask, v.right, v.up, blend, add);
-        collectLines(*s, v.mask, v.position, blend);
-        collectParticles(*s, v.mask, v.position, v.right, v.up, blend, add);
+        collectLines(*s, v.mask, v.position, v.forward, pixelsPerMetre, blend);
+        collectParticles(*s, v.mask, v.position, v.forward, v.right, v.up, pixelsPerMetre, blend, add);
     }
     stats_.effectQuads += static_cast<int>((blend.size() + add.size()) / 6);
     if (blend.empty() && add.empty()) return;

@@ -40,6 +40,16 @@ void appendEffectQuad(std::vector<EffectVertex>& out, Vec3 center, Vec3 right, V
 
 void setupEffectVertexLayout();  // for the bound vertex array and buffer
 
+// Far away, a puff or a trace would shrink below a pixel and vanish: no
+// particle is drawn less than this many pixels across, no line thinner.
+constexpr float kMinParticlePixels = 3;
+constexpr float kMinLinePixels = 2.5f;
+
+// The half size of a quad `halfSize` across at `depth` metres in front of a
+// camera whose picture spans `pixelsPerMetre` pixels for a metre at 1 m, grown
+// so that it covers at least `minPixels` pixels; as it is when near enough.
+float atLeastPixels(float halfSize, float depth, float pixelsPerMetre, float minPixels);
+
 extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/particles/Particles.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Visuals.h"
 #include "game/misc/FadeOut.h"
 
@@ -85,12 +88,31 @@ void mark(Scene& s, const char* sprite, Vec3 point, Vec3 normal, Vec3 shotDir, f
     f.fade = std::min(3.f, life);
 }
 
-void sound(Object& o, const char* clip) {
+// Effects are put together inside a build, so that each particle system
+// wakes with its seed and its settings in place; the sounds that come late
+// are scheduled once their sources are awake.
+struct Build {
+    explicit Build(Scene& s) : scene(s) { scene.beginBuild(); }
+    ~Build() {
+        scene.endBuild();
+        for (auto& [source, delay] : late)
+            if (source) source->playScheduled(engine::Audio::dspTime() + delay);
+    }
+    Scene& scene;
+    std::vector<std::pair<engine::Ref<engine::AudioSource>, double>> late;
+};
+
+// Placed at the impact and heard from the post: full up to 60 m, a third of
+// that at 200 m; it starts when the sound would have come back that far.
+void sound(Build& build, Object& o, const char* clip, float seenFrom) {
     auto& a = o.add<engine::AudioSource>();
     a.clip = engine::SoundBank::get(clip);
     a.spatialBlend = 1;
-    a.minDistance = 15;
-    a.playOnAwake = true;
+    a.minDistance = 60;
+    if (seenFrom <= 0)
+        a.playOnAwake = true;
+    else
+        build.late.emplace_back(&a, seenFrom / kSoundSpeed);
 }
 
 }  // namespace
@@ -124,20 +146,14 @@ bool sceneryAlong(Scene& s, Vec3 from, Vec3 dir, float range, Vec3& point, Vec3&
     return false;
 }
 
-namespace {
+float swellFor(float seenFrom) {
+    return std::clamp(seenFrom / kNearSight, 1.f, kMaxSwell);
+}
 
-// Effects are put together inside a build, so that each particle system
-// wakes with its seed and its settings in place.
-struct Build {
-    explicit Build(Scene& s) : scene(s) { scene.beginBuild(); }
-    ~Build() { scene.endBuild(); }
-    Scene& scene;
-};
-
-}  // namespace
-
-void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Color tint) {
+void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Color tint, float seenFrom) {
     Build build(s);
+    const float swell = swellFor(seenFrom);
+    auto grown = [swell](float lo, float hi) { return engine::MinMax(lo * swell, hi * swell); };
     Vec3 back = glm::length(normal) > 1e-4f ? normal : -shotDir;
     switch (surface) {
         case Surface::Flesh: {
@@ -148,7 +164,7 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             out.angle = 18;
             out.startSpeed = engine::MinMax(2.5f, 6);
             out.startLifetime = engine::MinMax(0.35f, 0.8f);
-            out.startSize = engine::MinMax(0.05f, 0.14f);
+            out.startSize = grown(0.05f, 0.14f);
             out.sizeOverLifetime = 1.6f;
             out.gravityModifier = 1;
             out.startColor = Color{0.55f, 0.02f, 0.02f, 0.95f};
@@ -158,7 +174,7 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             mist.angle = 50;
             mist.startSpeed = engine::MinMax(0.3f, 1.2f);
             mist.startLifetime = engine::MinMax(0.4f, 0.8f);
-            mist.startSize = engine::MinMax(0.15f, 0.3f);
+            mist.startSize = grown(0.15f, 0.3f);
             mist.sizeOverLifetime = 2.5f;
             mist.startColor = Color{0.6f, 0.05f, 0.05f, 0.6f};
             mist.endColor = Color{0.4f, 0.02f, 0.02f, 0.0f};
@@ -172,21 +188,21 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             sparks.angle = 55;
             sparks.startSpeed = engine::MinMax(4, 11);
             sparks.startLifetime = engine::MinMax(0.15f, 0.45f);
-            sparks.startSize = engine::MinMax(0.03f, 0.06f);
+            sparks.startSize = grown(0.03f, 0.06f);
             sparks.sizeOverLifetime = 0.5f;
             sparks.gravityModifier = 1.2f;
             sparks.startColor = Color{1, 0.85f, 0.45f, 1};
             sparks.endColor = Color{1, 0.35f, 0.05f, 0};
-            sound(sparks.object(), "ricochet");
+            sound(build, sparks.object(), "ricochet", seenFrom);
             auto& puff = burst(s, "MetalPuff", point, back, 0.8f, 0.5f);
             rate(puff, 5);
             puff.startSpeed = engine::MinMax(0.2f, 0.6f);
             puff.startLifetime = engine::MinMax(0.3f, 0.6f);
-            puff.startSize = engine::MinMax(0.1f, 0.2f);
+            puff.startSize = grown(0.1f, 0.2f);
             puff.sizeOverLifetime = 3;
             puff.startColor = Color{0.75f, 0.75f, 0.72f, 0.5f};
             puff.endColor = Color{0.7f, 0.7f, 0.7f, 0};
-            mark(s, "hole", point, normal, shotDir, 0.18f, Color{0.85f, 0.85f, 0.82f, 1}, 30);
+            mark(s, "hole", point, normal, shotDir, 0.18f, Color{0.85f, 0.85f, 0.82f, 1}, kHoleTime);
             break;
         }
         case Surface::Ground:
@@ -197,9 +213,9 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             rate(puff, 16);
             puff.sprite = "dust";
             puff.angle = 30;
-            puff.startSpeed = engine::MinMax(0.8f, 3.5f);
+            puff.startSpeed = grown(0.8f, 3.5f);
             puff.startLifetime = engine::MinMax(1.2f, 2.8f);  // it hangs in the air a while
-            puff.startSize = engine::MinMax(0.15f, 0.35f);
+            puff.startSize = grown(0.15f, 0.35f);
             puff.sizeOverLifetime = 4;
             puff.gravityModifier = 0.05f;
             puff.startColor = Color{dust.r, dust.g, dust.b, 0.85f};
@@ -214,8 +230,8 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             chips.gravityModifier = 1;
             chips.startColor = lighter(tint, 0.1f);
             chips.endColor = Color{tint.r, tint.g, tint.b, 0.6f};
-            sound(puff.object(), "impact");
-            mark(s, "hole", point, normal, shotDir, 0.4f, lighter(tint, 0.45f), 40);
+            sound(build, puff.object(), "impact", seenFrom);
+            mark(s, "hole", point, normal, shotDir, 0.4f, lighter(tint, 0.45f), kHoleTime);
             break;
         }
     }
@@ -228,7 +244,7 @@ void stainBehind(Scene& s, Vec3 point, Vec3 shotDir) {
     // The spray reaches a wall behind within a few metres, else it falls to the ground below.
     if (sceneryAlong(s, point, dir, 4, at, normal) ||
         sceneryAlong(s, point + dir * 0.8f, Vec3(0, -1, 0), 3, at, normal))
-        mark(s, "blood", at, normal, dir, 0.8f, Color{0.42f, 0.02f, 0.02f, 0.95f}, 60);
+        mark(s, "blood", at, normal, dir, 0.8f, Color{0.42f, 0.02f, 0.02f, 0.95f}, kStainTime);
 }
 
 void muzzleSmoke(Scene& s, Vec3 at, Vec3 dir, int layer) {
@@ -250,13 +266,19 @@ void trace(Scene& s, Vec3 from, Vec3 to) {
     Object& o = s.create("ShotTrace");
     auto& line = o.add<engine::LineRenderer>();
     // The ribbon fades toward its first point: faint near the rifle (never a
-    // bar across the lens) and brightest where the bullet struck.
-    line.points = {from, to};
+    // bar across the lens) and brightest where the bullet struck. Its points
+    // crowd toward the rifle, where a metre spans most of the picture, so the
+    // fade runs evenly along the line as the shooter sees it.
+    line.points.clear();
+    for (int i = 0; i < kTracePoints; ++i) {
+        float t = static_cast<float>(i) / (kTracePoints - 1);
+        line.points.push_back(from + (to - from) * (t * t * t));
+    }
     line.width = 0.06f;
-    line.color = Color{1, 0.96f, 0.85f, 0.55f};
+    line.color = Color{1, 0.96f, 0.85f, 0.5f};
     auto& f = o.add<FadeOut>();
-    f.lifetime = 0.45f;
-    f.fade = 0.4f;
+    f.lifetime = 0.6f;
+    f.fade = 0.5f;
 }
 
 }  // namespace game::impact

@@ -22,10 +22,25 @@ Surface surfaceOf(const engine::Object& hit, engine::Vec3 normal);
 // The name test alone, for one name: whether it is a metal thing's.
 bool metalName(std::string_view name);
 
+// How long the marks stay, real seconds: long enough to scope in again
+// after the reload and look for where the shot went.
+constexpr float kHoleTime = 60;
+constexpr float kStainTime = 90;
+// How much bigger the dust, sparks and blood of an impact `seenFrom` metres
+// from the rifle are made, so that the shooter reads them without the scope:
+// as designed up to kNearSight, then growing with the distance up to kMaxSwell.
+constexpr float kNearSight = 60;
+constexpr float kMaxSwell = 4;
+float swellFor(float seenFrom);
+// Metres a second the impact's sound travels back to the rifle.
+constexpr float kSoundSpeed = 343;
+
 // The effect at `point` on a surface facing `normal`, the shot travelling
-// along `shotDir`; `tint` is the surface's own colour (dust takes it).
+// along `shotDir`; `tint` is the surface's own colour (dust takes it);
+// `seenFrom` is the shooter's distance from it (0: up close). Its sound comes
+// from the point, as late as sound takes to come that far.
 void spawn(engine::Scene& s, engine::Vec3 point, engine::Vec3 normal, engine::Vec3 shotDir, Surface surface,
-           engine::Color tint);
+           engine::Color tint, float seenFrom = 0);
 // The blood on whatever scenery is behind a person hit at `point`, within a
 // few metres along `shotDir`; nothing when there is none.
 void stainBehind(engine::Scene& s, engine::Vec3 point, engine::Vec3 shotDir);
@@ -35,6 +50,8 @@ bool sceneryAlong(engine::Scene& s, engine::Vec3 from, engine::Vec3 dir, float r
                   engine::Vec3& normal, engine::Object** object = nullptr);
 
 void muzzleSmoke(engine::Scene& s, engine::Vec3 at, engine::Vec3 dir, int layer = 0);
+// The faint trace from `from` to `to`, in kTracePoints points.
+constexpr int kTracePoints = 8;
 void trace(engine::Scene& s, engine::Vec3 from, engine::Vec3 to);
 
 }  // namespace game::impact

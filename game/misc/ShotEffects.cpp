@@ -47,8 +47,9 @@ void ShotEffects::shotFired() {
     Vec3 dir = eye.forward();
     if (muzzlePoint) impact::muzzleSmoke(scene(), from, dir, smokeLayer);
     auto hit = scene().system<engine::PhysicsWorld>().raycast(eye.position(), dir, kRange);
-    if (hit && hit->object && bulletCameraTakesOver(*hit->object)) return;
     Vec3 end = hit ? hit->point : eye.position() + dir * kRange;
+    landing_ = end;
+    if (hit && hit->object && bulletCameraTakesOver(*hit->object)) return;
     // The trace runs from a little way out along the muzzle's line: seen from
     // just beside it, it leads the eye from the rifle to where the bullet went.
     Vec3 path = end - from;
@@ -58,7 +59,7 @@ void ShotEffects::shotFired() {
     auto surface = impact::surfaceOf(*hit->object, hit->normal);
     engine::Color tint{0.6f, 0.58f, 0.55f, 1};
     if (auto* mesh = hit->object->get<engine::MeshRenderer>()) tint = mesh->color;
-    impact::spawn(scene(), hit->point, hit->normal, dir, surface, tint);
+    impact::spawn(scene(), hit->point, hit->normal, dir, surface, tint, glm::distance(eye.position(), end));
 }
 
 void ShotEffects::reflect(engine::Members& m) {

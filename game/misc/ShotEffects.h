@@ -36,6 +36,10 @@ public:
     // The effects of one shot along the view; public for tests.
     void shotFired();
     float kick() const { return kick_; }
+    // Shots so far and where the last one landed (on whatever it met, or
+    // kRange out along the view), for the HUD's hit marker.
+    int shots() const { return shots_; }
+    engine::Vec3 landing() const { return landing_; }
 
 private:
     bool bulletCameraTakesOver(const engine::Object& hit) const;
@@ -43,6 +47,7 @@ private:
     float kick_ = 0;  // 1 just after a shot, settling to 0
     float kickYaw_ = 0;
     int shots_ = 0;
+    engine::Vec3 landing_{0};
 };
 
 }  // namespace game

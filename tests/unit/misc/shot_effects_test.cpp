@@ -3,9 +3,13 @@
 // random source, never a turn of the aim.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/app/Runtime.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -15,7 +19,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Visuals.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
+#include "game/characters/CharacterGenericHandler.h"
 #include "game/core/SharedFlags.h"
+#include "game/misc/FadeOut.h"
+#include "game/misc/HitFeedback.h"
 #include "game/misc/ImpactEffects.h"
 #include "game/misc/SetAmbience.h"
 #include "game/misc/ShotEffects.h"
@@ -63,10 +71,10 @@ struct ShotEffectsTest : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; i++) rt.frame(1.f / 60);
     }
-    // A box 40 m down the line of fire, its near face at z = 39.5.
-    Object& wall(const char* name, engine::Color color = {0.7f, 0.5f, 0.4f, 1}) {
+    // A box `at` m down the line of fire, its near face half a metre nearer.
+    Object& wall(const char* name, engine::Color color = {0.7f, 0.5f, 0.4f, 1}, float at = 40) {
         Object& w = scene().create(name);
-        w.transform().setPosition({0, 0, 40});
+        w.transform().setPosition({0, 0, at});
         w.transform().setLocalScale({10, 10, 1});
         w.add<engine::BoxCollider>();
         w.add<engine::MeshRenderer>().color = color;
@@ -149,9 +157,13 @@ TEST_F(ShotEffectsTest, AMissIntoAWallLeavesDustAHoleAndATraceThatFades) {
 
     ASSERT_EQ(named("ShotTrace").size(), 1u);
     auto* line = named("ShotTrace")[0]->get<engine::LineRenderer>();
-    ASSERT_EQ(line->points.size(), 2u);
+    ASSERT_EQ(line->points.size(), static_cast<size_t>(impact::kTracePoints));
     EXPECT_NEAR(line->points.back().z, 39.5f, 0.05f) << "the trace ends where the bullet struck";
     EXPECT_NEAR(line->points.front().z, 0.8f + 2, 0.1f) << "and starts a little way out from the muzzle";
+    // Its points crowd toward the rifle, where the picture spreads a metre widest.
+    for (size_t i = 2; i < line->points.size(); ++i)
+        EXPECT_GT(line->points[i].z - line->points[i - 1].z, line->points[i - 1].z - line->points[i - 2].z)
+            << i;
     ASSERT_EQ(named("Dust").size(), 1u);
     frames(2);
     EXPECT_GT(named("Dust")[0]->get<engine::ParticleSystem>()->particleCount(), 0);
@@ -216,4 +228,140 @@ TEST_F(ShotEffectsTest, AKillShotForTheBulletCameraIsLeftToItsBullet) {
     EXPECT_TRUE(named("BloodSpray").empty());
     EXPECT_TRUE(named("ShotMark").empty());
     EXPECT_LT(camera->viewKick.x, 0) << "the rifle still kicks";
+}
+
+// From the post without the scope a far impact must still read: its dust is
+// made bigger with the distance (the renderer keeps every particle a few
+// pixels across on top of that), and its sound comes from the point, late.
+TEST_F(ShotEffectsTest, AFarImpactSwellsWithTheDistanceAndItsSoundComesLate) {
+    struct Case {
+        float at;     // metres to the wall
+        float swell;  // the dust's size against a wall up close
+    };
+    const Case cases[] = {{20, 1},
+                          {impact::kNearSight, 1},
+                          {150, 150 / impact::kNearSight},
+                          {250, impact::kMaxSwell},
+                          {900, impact::kMaxSwell}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        rt.scenes().loadScene(0);
+        SetUp();
+        wall("Walls", {0.7f, 0.5f, 0.4f, 1}, c.at);
+        shoot();
+        ASSERT_EQ(named("Dust").size(), 1u);
+        const auto* dust = named("Dust")[0]->get<engine::ParticleSystem>();
+        EXPECT_NEAR(dust->startSize.max, 0.35f * c.swell, 0.01f);
+        const auto* sound = named("Dust")[0]->get<engine::AudioSource>();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(sound->isPlaying()) << "scheduled from the shot";
+        EXPECT_FLOAT_EQ(sound->time(), 0) << "not yet heard: the sound is still on its way back";
+        ASSERT_EQ(named("ShotMark").size(), 1u);
+        EXPECT_EQ(named("ShotMark")[0]->get<game::FadeOut>()->lifetime, impact::kHoleTime);
+    }
+}
+
+TEST(HitMarkerPlace, ALandingOnTheCanvasAsTheViewSeesIt) {
+    Scene s("Canvas", 0);
+    auto& eye = s.create("Eye").add<engine::Camera>();
+    eye.fieldOfView = 40;
+    const float up = std::tan(glm::radians(20.f));
+    const engine::Vec2 reference(1280, 720);
+    struct Case {
+        const char* what;
+        Vec3 point;
+        float aspect;
+        bool seen;
+        engine::Vec2 offset;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 16 / 9.f, true, {0, 0}},
+        {"top edge", {0, 10 * up * 0.999f, 10}, 16 / 9.f, true, {0, -360 * 0.999f}},
+        {"right edge, wide", {10 * up * 16 / 9.f * 0.5f, 0, 10}, 16 / 9.f, true, {320, 0}},
+        {"top, a taller window", {0, 10 * up * 0.5f, 10}, 4 / 3.f, true, {0, -240}},
+        {"right, a wider window", {10 * up * 0.5f * 21 / 9.f, 0, 10}, 21 / 9.f, true, {420, 0}},
+        {"above the picture", {0, 10 * up * 1.1f, 10}, 16 / 9.f, false, {}},
+        {"behind", {0, 0, -10}, 16 / 9.f, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Vec2 offset(-1);
+        ASSERT_EQ(game::HitFeedback::toCanvas(eye, c.point, c.aspect, reference, offset), c.seen);
+        if (!c.seen) continue;
+        EXPECT_NEAR(offset.x, c.offset.x, 0.5f);
+        EXPECT_NEAR(offset.y, c.offset.y, 0.5f);
+    }
+}
+
+// The HUD's answer to a shot: a marker where it landed, white for a wound,
+// red with the confirmation for a kill, a grey puff for a miss; and it stays
+// on the landing as the view turns.
+TEST_F(ShotEffectsTest, TheHudMarksWhereTheShotLandedByWhatItDid) {
+    enum class Did { Wound, Kill, Nothing };
+    struct Case {
+        const char* what;
+        Did did;
+        bool marker, miss, confirm;
+    };
+    const Case cases[] = {
+        {"wound", Did::Wound, true, false, false},
+        {"kill", Did::Kill, true, false, true},
+        {"miss", Did::Nothing, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt.scenes().loadScene(0);
+        SetUp();
+        wall("Walls");
+        auto& person = scene().create("Person").add<game::CharacterGenericHandler>();
+        person.health = 100;
+        Object& hud = scene().create("HUD");
+        hud.add<engine::Canvas>();
+        Object& box = scene().create("HitFeedback", &hud);
+        auto& fb = box.add<game::HitFeedback>();
+        auto widget = [&](const char* name) {
+            Object& o = scene().create(name, &box);
+            o.add<engine::RectTransform>();
+            o.add<engine::Image>();
+            return &o;
+        };
+        fb.marker = widget("HitMarker");
+        fb.miss = widget("MissMarker");
+        fb.confirm = widget("KillConfirm");
+        frames(2);
+        EXPECT_FALSE(fb.marker->activeSelf());
+
+        shoot();
+        if (c.did == Did::Wound) person.health -= 40;
+        if (c.did == Did::Kill) person.dead = true;
+        frames(c.did == Did::Nothing ? 20 : 1);  // a miss is told once no wound came in time
+        EXPECT_EQ(fb.marker->activeSelf(), c.marker);
+        EXPECT_EQ(fb.miss->activeSelf(), c.miss);
+        EXPECT_EQ(fb.confirm->activeSelf(), c.confirm);
+        Object* shown = c.marker ? fb.marker.get() : fb.miss.get();
+        EXPECT_NEAR(glm::length(shown->get<engine::RectTransform>()->offset), 0, 0.5f)
+            << "landed straight ahead";
+        if (c.marker) {
+            EXPECT_EQ(shown->get<engine::Image>()->color.g < 0.5f, c.did == Did::Kill) << "red for a kill";
+        }
+
+        // The view turns right: the landing, and the marker on it, go left.
+        camera->transform().parent()->setLocalEulerAngles({0, 6, 0});
+        frames(1);
+        engine::Vec2 expected;
+        ASSERT_TRUE(
+            game::HitFeedback::toCanvas(*camera, Vec3(0, 0, 39.5f), 1280 / 720.f, {1280, 720}, expected));
+        EXPECT_LT(expected.x, -50);
+        EXPECT_NEAR(shown->get<engine::RectTransform>()->offset.x, expected.x, 1);
+        EXPECT_TRUE(shown->get<engine::Image>()->enabled());
+        // Turned away, it is up but not drawn; then it goes.
+        camera->transform().parent()->setLocalEulerAngles({0, 180, 0});
+        frames(1);
+        EXPECT_TRUE(shown->activeSelf());
+        EXPECT_FALSE(shown->get<engine::Image>()->enabled());
+        frames(90);
+        EXPECT_FALSE(fb.marker->activeSelf());
+        EXPECT_FALSE(fb.miss->activeSelf());
+        EXPECT_FALSE(fb.confirm->activeSelf());
+    }
 }
