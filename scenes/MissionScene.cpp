@@ -252,10 +252,13 @@ void buildHitFeedback(Scene& s, Object& hud) {
     auto& marker =
         ui::image(s, o, "HitMarker", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, Color{1, 1, 1, 0.95f}, "hitmarker");
     marker.raycastTarget = false;
-    auto& miss = ui::image(s, o, "MissMarker", {{0.5f, 0.5f}, {0, 0}, {12, 12}},
-                           Color{0.78f, 0.78f, 0.76f, 0.8f}, "circle");
-    miss.raycastTarget = false;
-    fb.miss = &miss.object();
+    // A miss: a ring of grey dots that opens round the landing and leaves the dust in it to be seen.
+    Object& miss = ui::group(s, o, "MissMarker", {{0.5f, 0.5f}, {0, 0}, {32, 32}});
+    for (int i = 0; i < game::HitFeedback::kMissDots; ++i)
+        ui::image(s, miss, "MissDot" + std::to_string(i), {{0.5f, 0.5f}, {0, 0}, {5, 5}},
+                  Color{0.78f, 0.78f, 0.76f, 0.85f}, "circle")
+            .raycastTarget = false;
+    fb.miss = &miss;
     auto& confirm = ui::image(s, o, "KillConfirm", {{0.5f, 0.5f}, {0, 70}, {200, 46}}, ui::kPanel, "panel");
     confirm.raycastTarget = false;
     ui::text(s, confirm.object(), "KillConfirmText", "<icon=target> 击毙", {{0.5f, 0.5f}, {0, 0}, {190, 44}},

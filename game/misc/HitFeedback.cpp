@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -139,18 +140,24 @@ void HitFeedback::place() {
         seen = view && toCanvas(*view, landing_, aspect, reference, offset);
     }
     // Out of the picture (the view turned away) the marker is up but not drawn.
-    for (const auto* o : {&marker, &miss}) {
-        if (!*o || !(*o)->activeSelf()) continue;
-        if (auto* rect = (*o)->get<engine::RectTransform>()) rect->offset = offset;
-        if (auto* img = (*o)->get<engine::Image>()) img->setEnabled(seen);
+    if (marker && marker->activeSelf()) {
+        if (auto* rect = marker->get<engine::RectTransform>()) rect->offset = offset;
+        if (auto* img = marker->get<engine::Image>()) img->setEnabled(seen);
     }
     if (miss && miss->activeSelf()) {
+        if (auto* rect = miss->get<engine::RectTransform>()) rect->offset = offset;
         float life = 1 - missLeft_ / kMissTime;
-        float size = kMissFrom + (kMissTo - kMissFrom) * life;
-        if (auto* rect = miss->get<engine::RectTransform>()) rect->size = Vec2(size);
-        if (auto* img = miss->get<engine::Image>())
-            img->color =
-                engine::Color{kMissColour.r, kMissColour.g, kMissColour.b, kMissColour.a * (1 - life)};
+        float radius = 0.5f * (kMissFrom + (kMissTo - kMissFrom) * life);
+        int i = 0;
+        for (engine::Transform* dot : miss->transform().children()) {
+            float a = glm::two_pi<float>() * static_cast<float>(i++) / kMissDots;
+            if (auto* rect = dot->object().get<engine::RectTransform>())
+                rect->offset = Vec2(std::cos(a), std::sin(a)) * radius;
+            if (auto* img = dot->object().get<engine::Image>()) {
+                img->setEnabled(seen);
+                img->color.a = kMissColour.a * (1 - life * life);
+            }
+        }
     }
 }
 

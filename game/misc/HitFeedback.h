@@ -31,10 +31,12 @@ public:
     static constexpr float kKillTime = 1.4f;      // and a kill confirmation
     static constexpr float kVerdictTime = 0.25f;  // real seconds a shot waits for a wound before it is a miss
     static constexpr float kLandingMemory = 3;    // real seconds (HUD up) a landing still places a marker
-    static constexpr float kMissFrom = 12, kMissTo = 26;  // the puff grows across its life, reference pixels
+    static constexpr int kMissDots = 8;           // a miss is marked by a ring of dots
+    static constexpr float kMissFrom = 14,
+                           kMissTo = 30;  // that opens across its life, reference pixels across
 
     engine::Ref<engine::Object> marker;   // "HitMarker"
-    engine::Ref<engine::Object> miss;     // "MissMarker"
+    engine::Ref<engine::Object> miss;     // "MissMarker", the group of its dots
     engine::Ref<engine::Object> confirm;  // "KillConfirm"
 
     unsigned ticks() const override { return kUpdate; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,14 +208,27 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
         }
         case Surface::Ground:
         case Surface::Wall: {
-            // Dust in the colour of what was hit, thrown back out of the hole, and the chips that fall.
-            Color dust = lighter(tint, 0.35f);
+            // Dust in the colour of what was hit, paler, thrown back out of the
+            // hole; a denser cloud at its heart that shows at once and hangs,
+            // and the chips that fall.
+            Color dust = lighter(tint, 0.5f), heart = lighter(tint, 0.65f);
+            auto& cloud = burst(s, "DustCloud", point + back * 0.1f, back, 3.5f, 1.5f);
+            rate(cloud, 4);
+            cloud.sprite = "dust";
+            cloud.angle = 20;
+            cloud.startSpeed = engine::MinMax(0.3f, 0.9f);
+            cloud.startLifetime = engine::MinMax(1.6f, 3);
+            cloud.startSize = grown(0.35f, 0.6f);
+            cloud.sizeOverLifetime = 2.5f;
+            cloud.gravityModifier = 0.02f;
+            cloud.startColor = Color{heart.r, heart.g, heart.b, 1};
+            cloud.endColor = Color{heart.r, heart.g, heart.b, 0};
             auto& puff = burst(s, "Dust", point, back, 3.5f, 1.5f);
             rate(puff, 16);
             puff.sprite = "dust";
             puff.angle = 30;
-            puff.startSpeed = grown(0.8f, 3.5f);
-            puff.startLifetime = engine::MinMax(1.2f, 2.8f);  // it hangs in the air a while
+            puff.startSpeed = engine::MinMax(0.8f, 3.5f * std::sqrt(swell));  // wider, not a geyser
+            puff.startLifetime = engine::MinMax(1.2f, 2.8f);                  // it hangs in the air a while
             puff.startSize = grown(0.15f, 0.35f);
             puff.sizeOverLifetime = 4;
             puff.gravityModifier = 0.05f;
@@ -231,7 +245,7 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             chips.startColor = lighter(tint, 0.1f);
             chips.endColor = Color{tint.r, tint.g, tint.b, 0.6f};
             sound(build, puff.object(), "impact", seenFrom);
-            mark(s, "hole", point, normal, shotDir, 0.4f, lighter(tint, 0.45f), kHoleTime);
+            mark(s, "hole", point, normal, shotDir, 0.6f, lighter(tint, 0.45f), kHoleTime);
             break;
         }
     }

@@ -28,9 +28,10 @@ constexpr float kHoleTime = 60;
 constexpr float kStainTime = 90;
 // How much bigger the dust, sparks and blood of an impact `seenFrom` metres
 // from the rifle are made, so that the shooter reads them without the scope:
-// as designed up to kNearSight, then growing with the distance up to kMaxSwell.
-constexpr float kNearSight = 60;
-constexpr float kMaxSwell = 4;
+// as designed up to kNearSight, then growing with the distance up to kMaxSwell
+// (at 200 m), so the puff keeps about the same size in the unscoped view.
+constexpr float kNearSight = 25;
+constexpr float kMaxSwell = 8;
 float swellFor(float seenFrom);
 // Metres a second the impact's sound travels back to the rifle.
 constexpr float kSoundSpeed = 343;

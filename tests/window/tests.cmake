@@ -1,6 +1,7 @@
 # Window tests: the real renderer under Xvfb with Mesa's software OpenGL.
 # Screenshots go to the build tree (never the repo).
 file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(FILTER WINDOW_TEST_SOURCES EXCLUDE REGEX "shot_pictures_test\\.cpp$")  # its own run, below
 add_executable(render_window_tests ${WINDOW_TEST_SOURCES})
 target_link_libraries(render_window_tests PRIVATE sniper_scenes sniper_render GTest::gtest_main)
 set(SNIPER_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
@@ -23,4 +24,15 @@ if(XVFB_RUN)
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" sh ${CMAKE_CURRENT_LIST_DIR}/window_edges.sh $<TARGET_FILE:sniper>
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/edges PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()
+
+# Where shots land, through the scope and from the post: beside the other window tests, not after them.
+add_executable(shot_window_tests ${CMAKE_CURRENT_LIST_DIR}/shot_pictures_test.cpp)
+target_link_libraries(shot_window_tests PRIVATE sniper_scenes sniper_render GTest::gtest_main)
+if(XVFB_RUN)
+  add_test(NAME window/shot
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:shot_window_tests>
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window/shot PROPERTIES TIMEOUT 300
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
 endif()

@@ -319,15 +319,23 @@ TEST_F(ShotEffectsTest, TheHudMarksWhereTheShotLandedByWhatItDid) {
         hud.add<engine::Canvas>();
         Object& box = scene().create("HitFeedback", &hud);
         auto& fb = box.add<game::HitFeedback>();
-        auto widget = [&](const char* name) {
-            Object& o = scene().create(name, &box);
+        auto widget = [&](const char* name, Object& parent) {
+            Object& o = scene().create(name, &parent);
             o.add<engine::RectTransform>();
             o.add<engine::Image>();
             return &o;
         };
-        fb.marker = widget("HitMarker");
-        fb.miss = widget("MissMarker");
-        fb.confirm = widget("KillConfirm");
+        fb.marker = widget("HitMarker", box);
+        fb.miss = widget("MissMarker", box);
+        for (int i = 0; i < game::HitFeedback::kMissDots; ++i) widget("MissDot", *fb.miss);
+        fb.confirm = widget("KillConfirm", box);
+        // Drawn: the marker's image, or every dot of the miss's ring.
+        auto drawn = [](Object* o) {
+            if (o->transform().children().empty()) return o->get<engine::Image>()->enabled();
+            for (engine::Transform* dot : o->transform().children())
+                if (!dot->object().get<engine::Image>()->enabled()) return false;
+            return true;
+        };
         frames(2);
         EXPECT_FALSE(fb.marker->activeSelf());
 
@@ -353,12 +361,12 @@ TEST_F(ShotEffectsTest, TheHudMarksWhereTheShotLandedByWhatItDid) {
             game::HitFeedback::toCanvas(*camera, Vec3(0, 0, 39.5f), 1280 / 720.f, {1280, 720}, expected));
         EXPECT_LT(expected.x, -50);
         EXPECT_NEAR(shown->get<engine::RectTransform>()->offset.x, expected.x, 1);
-        EXPECT_TRUE(shown->get<engine::Image>()->enabled());
+        EXPECT_TRUE(drawn(shown));
         // Turned away, it is up but not drawn; then it goes.
         camera->transform().parent()->setLocalEulerAngles({0, 180, 0});
         frames(1);
         EXPECT_TRUE(shown->activeSelf());
-        EXPECT_FALSE(shown->get<engine::Image>()->enabled());
+        EXPECT_FALSE(drawn(shown));
         frames(90);
         EXPECT_FALSE(fb.marker->activeSelf());
         EXPECT_FALSE(fb.miss->activeSelf());
