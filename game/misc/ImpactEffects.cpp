@@ -291,8 +291,8 @@ void trace(Scene& s, Vec3 from, Vec3 to) {
     line.width = 0.06f;
     line.color = Color{1, 0.96f, 0.85f, 0.5f};
     auto& f = o.add<FadeOut>();
-    f.lifetime = 0.6f;
-    f.fade = 0.5f;
+    f.lifetime = 0.9f;
+    f.fade = 0.6f;
 }
 
 }  // namespace game::impact

@@ -56,7 +56,8 @@ std::string shotScript(const ShotMission& m) {
     const std::string id = "shot_m" + std::to_string(m.number);
     std::string s = start(m.number) + m.before;
     // The miss: the scope closes by itself; the dust shows from the post.
-    s += scopeOn(m.target, true) + "screenshot " + id + "_miss_before\nframes 1\npress FireButton\nwait 0.5\n" +
+    s += scopeOn(m.target, true) + "screenshot " + id +
+         "_miss_before\nframes 1\npress FireButton\nwait 0.5\n" +
          "expect field Player_Controller.zoomed == false\nexpect active MissMarker true\nscreenshot " + id +
          "_miss_post\nframes 1\n" + scopeAgain(id + "_miss");
     // The hit.
@@ -75,7 +76,7 @@ class ShotPictures : public ::testing::TestWithParam<ShotMission> {};
 TEST_P(ShotPictures, AMissAndAHitLeaveTheirMarkWhereTheyLanded) {
     const ShotMission& m = GetParam();
     const std::string id = "shot_m" + std::to_string(m.number);
-    auto saved = playInWindow(shotScript(m), id, kWidth, kHeight);
+    auto saved = playInWindow(shotScript(m), id, kWidth, kHeight, 20);  // a third fewer frames to draw
     std::map<std::string, Picture> p;
     for (const std::string& path : saved) p[std::filesystem::path(path).stem().string()] = load(path);
     for (const char* shot : {"miss", "hit"}) {
@@ -89,7 +90,8 @@ TEST_P(ShotPictures, AMissAndAHitLeaveTheirMarkWhereTheyLanded) {
         }
         // Round the cross-hair, through the scope on the same spot: what the shot left.
         const engine::Rect middle{kWidth / 2 - 90.f, kHeight / 2 - 90.f, 180, 180};
-        int changed = countChanged(p[id + "_" + shot + "_before"], p[id + "_" + shot + "_scoped_after"], middle, 40);
+        int changed =
+            countChanged(p[id + "_" + shot + "_before"], p[id + "_" + shot + "_scoped_after"], middle, 40);
         EXPECT_GT(changed, 150) << shot << ": nothing to find where the shot went";
     }
 }
@@ -97,19 +99,21 @@ TEST_P(ShotPictures, AMissAndAHitLeaveTheirMarkWhereTheyLanded) {
 std::string shootFirst(const std::vector<std::string>& targets) {
     std::string s;
     for (const auto& t : targets)
-        s += "until field Player_Controller.ready == true 10\naim " + t + " body\nframes 3\npress FireButton\n" +
-             "until field " + t + "/CharacterGenericHandler.dead == true 3\n";
+        s += "until field Player_Controller.ready == true 10\naim " + t +
+             " body\nframes 3\npress FireButton\n" + "until field " + t +
+             "/CharacterGenericHandler.dead == true 3\n";
     return s + "aim off\nslider ZoomSlider 30\nwait 0.5\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, ShotPictures,
-    ::testing::Values(ShotMission{1,
-                                  "call TutorialScript.DraggingStop\nwait 3.2\nslider ZoomSlider 20\n"
-                                  "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
-                                  "mission1Char", true},
-                      ShotMission{13, "", "mission13Char1", false},
-                      ShotMission{30, shootFirst({"mission30Char1"}), "mission30Char2", false}),
+    ::testing::Values(
+        ShotMission{1,
+                    "call TutorialScript.DraggingStop\nwait 3.2\nslider ZoomSlider 20\n"
+                    "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
+                    "mission1Char", true},
+        ShotMission{13, "", "mission13Char1", false},
+        ShotMission{30, shootFirst({"mission30Char1"}), "mission30Char2", false}),
     [](const auto& info) { return "Mission" + std::to_string(info.param.number); });
 
 }  // namespace
