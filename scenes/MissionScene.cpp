@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Visuals.h"
 #include "engine/ui/TouchArea.h"
+#include "game/armory/HeldRifleCard.h"
 #include "game/characters/CharacterGenericHandler.h"
 #include "game/core/EnergyManager.h"
 #include "game/menus/KeyboardShortcuts.h"
@@ -270,6 +271,25 @@ void buildAmmoCounter(Scene& s, Object& hud) {
     back.object().add<game::AmmoCounter>().text = &line;
 }
 
+// The rifle in hand on a card of the theme: beside the cartridges in the
+// rifle front end, under the zoom slider (clear of the lens) in the sniper
+// view. Last of the HUD's children, so the ones found by number keep theirs.
+void buildHeldRifleCard(Scene& s, Object& hud, bool rifleFrontEnd) {
+    Object& holder = ui::page(s, hud, "HeldRifle");
+    auto& held = holder.add<game::HeldRifleCard>();
+    Place at =
+        rifleFrontEnd ? Place{{0, 1}, {352, -60}, {220, 56}} : Place{{1, 0.42f}, {-110, 192}, {200, 52}};
+    // Light steel, as the armory's strip shows the rifles: their dark finish reads on it.
+    auto& card = ui::image(s, holder, "HeldRifleCard", at, Color{0.52f, 0.58f, 0.66f, 0.92f}, "panel");
+    card.raycastTarget = false;
+    auto& picture =
+        ui::image(s, card.object(), "HeldRiflePicture",
+                  {{0.5f, 0.5f}, {0, 0}, {at.size.x - 12, at.size.y - 6}}, Color{1, 1, 1, 1}, "gun1");
+    picture.raycastTarget = false;
+    held.card = &card.object();
+    held.picture = &picture;
+}
+
 // Debug buttons that jump to a mission, only with the debug keys on.
 void buildDebugLevels(Scene& s, Object& hud) {
     if (!engine::settings().debugKeys) return;
@@ -293,7 +313,9 @@ Hud buildHud(Scene& s, int mission) {
     buildDebugLevels(s, hud);
     h.warning = &buildWarning(s, hud);
     buildHitFeedback(s, hud);
-    if (engine::settings().frontEnd == "rifle") buildAmmoCounter(s, hud);
+    bool rifle = engine::settings().frontEnd == "rifle";
+    if (rifle) buildAmmoCounter(s, hud);
+    buildHeldRifleCard(s, hud, rifle);
     return h;
 }
 

@@ -445,12 +445,36 @@ void layRiflePortrait(Scene& s, int gunId) {
 
 namespace {
 
-Object& rifleHint(Scene& s, Object& parent, const char* name, const char* text) {
-    auto& t = ui::text(s, parent, name, text, {{0.5f, 0.2f}, {0, 0}, {900, 60}}, 34);
-    t.color = ui::kWhiteText;
-    t.object().setActive(false);
-    return t.object();
+// A hint of the tutorial on a card of the theme: what to do, and under it,
+// in a well of the card, the key, the on-screen button and the pad's control
+// that do it. The keys are part of the card, so they show and go with it.
+Object& rifleHint(Scene& s, Object& parent, const char* name, const char* text, const char* keys = nullptr) {
+    engine::Vec2 size = keys ? engine::Vec2(780, 118) : engine::Vec2(460, 70);
+    auto& card = ui::image(s, parent, name, {{0.5f, 0.2f}, {0, keys ? 24.f : 0.f}, size},
+                           engine::Color{0.13f, 0.17f, 0.23f, 0.92f}, "panel");
+    card.raycastTarget = false;
+    ui::text(s, card.object(), std::string(name) + "Text", text, {{0.5f, 0}, {0, 35}, {size.x - 40, 50}}, 34)
+        .color = ui::kWhiteText;
+    if (keys) {
+        std::string well = std::string(name) + "Keys";
+        auto& inset =
+            ui::image(s, card.object(), well, {{0.5f, 1}, {0, -30}, {size.x - 28, 44}}, ui::kDark, "inset");
+        inset.raycastTarget = false;
+        ui::text(s, inset.object(), well + "Text", keys, {{0.5f, 0.5f}, {0, 0}, {size.x - 44, 40}}, 24)
+            .color = ui::kWhiteText;
+    }
+    card.object().setActive(false);
+    return card.object();
 }
+
+// The keys as README's "How to play" gives them for this front end.
+constexpr const char* kLookKeys = "按住鼠标拖动，或推动手柄<color=#ff9900>左摇杆</color>";
+constexpr const char* kScopeKeys =
+    "按 <color=#ff9900>Z</color> "
+    "键、点击<color=#ff9900>瞄准</color>按钮或扣手柄<color=#ff9900>左扳机</color>";
+constexpr const char* kFireKeys =
+    "按<color=#ff9900>空格</color>键、点击<color=#ff9900>开火</color>按钮或扣手柄<color=#ff9900>右扳机</"
+    "color>";
 
 void buildRifleTutorial(Scene& s, const SniperHud& hud, Object* fireB, Object* zoomB) {
     Object& host = s.create("TutorialController", hud.canvas);
@@ -458,12 +482,15 @@ void buildRifleTutorial(Scene& s, const SniperHud& hud, Object* fireB, Object* z
     Object& overlay = ui::page(s, *hud.canvas, "RifleTutorial");
     overlay.setActive(false);
     t.mainTutorial = &overlay;
-    t.aimEnemy = &rifleHint(s, overlay, "AimEnemyHint", "拖动屏幕，寻找<color=#ff9900>敌人</color>");
-    t.zoomGun = &rifleHint(s, overlay, "ZoomGunHint", "按下<color=#ff9900>瞄准</color>按钮");
+    t.aimEnemy =
+        &rifleHint(s, overlay, "AimEnemyHint", "拖动屏幕，寻找<color=#ff9900>敌人</color>", kLookKeys);
+    t.zoomGun = &rifleHint(s, overlay, "ZoomGunHint", "按下<color=#ff9900>瞄准</color>按钮", kScopeKeys);
     t.targeted = &rifleHint(s, overlay, "TargetedHint", "已锁定目标");
-    t.fireGun = &rifleHint(s, overlay, "FireGunHint", "按下<color=#ff9900>开火</color>按钮");
-    auto& hand =
-        ui::image(s, overlay, "HandAnim", {{0.5f, 0.55f}, {0, 0}, {90, 90}}, engine::Color{1, 1, 1, 0.9f});
+    t.fireGun = &rifleHint(s, overlay, "FireGunHint", "按下<color=#ff9900>开火</color>按钮", kFireKeys);
+    // Where a finger (or the mouse) goes down to drag the view.
+    auto& hand = ui::image(s, overlay, "HandAnim", {{0.5f, 0.55f}, {0, 0}, {64, 64}},
+                           engine::Color{1, 1, 1, 0.55f}, "circle");
+    hand.raycastTarget = false;
     t.handanim = &hand.object();
     t.touchRegion = hud.touch;
     t.fireB = fireB;
@@ -493,6 +520,9 @@ Object& buildRiflePlayer(Scene& s, const SniperHud& hud, Object* parent) {
 
     // The sniper view's own controls have no part here.
     if (hud.zoomSlide) hud.zoomSlide->object().setActive(false);
+    if (hud.zoomFiller)  // the slider's bar, whose filler it is
+        if (engine::Transform* bar = hud.zoomFiller->object().transform().parent())
+            bar->object().setActive(false);
     if (hud.scopePanel) hud.scopePanel->setActive(false);
 
     Object& ctl = s.create("ScopeFireControls", hud.canvas ? hud.canvas : parent);

@@ -54,7 +54,8 @@ std::vector<Vec3> meshCorners(Scene& scene) {
         mesh->computeBounds();
         const Mat4& m = r->transform().localToWorld();
         for (int i = 0; i < 8; ++i) {
-            Vec3 c(i & 1 ? mesh->boundsMax.x : mesh->boundsMin.x, i & 2 ? mesh->boundsMax.y : mesh->boundsMin.y,
+            Vec3 c(i & 1 ? mesh->boundsMax.x : mesh->boundsMin.x,
+                   i & 2 ? mesh->boundsMax.y : mesh->boundsMin.y,
                    i & 4 ? mesh->boundsMax.z : mesh->boundsMin.z);
             corners.push_back(Vec3(m * Vec4(c, 1)));
         }

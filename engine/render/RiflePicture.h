@@ -21,9 +21,10 @@ class Scene;
 
 namespace engine::render {
 
-// The pictures' size in pixels: enough for the armory's big picture at
-// 2560 x 1440 (520 x 200 units there); mip-maps serve the small uses.
-inline constexpr int kRiflePictureW = 1024, kRiflePictureH = 384;
+// The pictures' size in pixels: a rifle's proportions, and enough for the
+// armory's big picture at 2560 x 1440 (520 units wide there, 1040 pixels);
+// mip-maps serve the small uses.
+inline constexpr int kRiflePictureW = 1024, kRiflePictureH = 256;
 inline constexpr int kRiflePictureSupersample = 2;  // renders are this many times larger each way
 
 // Where a camera turned by `rotation`, with vertical field of view `fovY`

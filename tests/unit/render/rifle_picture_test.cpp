@@ -83,8 +83,15 @@ TEST(RiflePicture, RendersMakeOnePremultipliedSeeThroughPicture) {
         {"the model covers it", {100, 50, 20, 255}, {100, 50, 20, 255}, {0, 0, 0, 255}, {100, 50, 20, 255}},
         {"the background", {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 0}},
         {"an edge half covered", {60, 30, 10, 255}, {188, 158, 138, 255}, {0, 0, 0, 255}, {60, 30, 10, 127}},
-        {"the rim light adds on", {100, 50, 20, 255}, {100, 50, 20, 255}, {40, 40, 60, 255}, {140, 90, 80, 255}},
-        {"no brighter than its coverage", {120, 30, 10, 255}, {248, 158, 138, 255}, {90, 0, 0, 255},
+        {"the rim light adds on",
+         {100, 50, 20, 255},
+         {100, 50, 20, 255},
+         {40, 40, 60, 255},
+         {140, 90, 80, 255}},
+        {"no brighter than its coverage",
+         {120, 30, 10, 255},
+         {248, 158, 138, 255},
+         {90, 0, 0, 255},
          {127, 30, 10, 127}},
     };
     for (const Case& c : cases) {
