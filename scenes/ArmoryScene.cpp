@@ -113,7 +113,7 @@ void buildActions(ArmoryParts& p, Object& panel) {
 void buildDialogs(ArmoryParts& p) {
     WeaponSelection& ws = p.ws;
     auto& buy = ui::image(p.s, p.canvas, "BuyPanel", {{0.5f, 0.5f}, {0, 0}, {640, 420}}, ui::kPanel).object();
-    ws.buyGunImage = &ui::image(p.s, buy, "BuyGunImage", {{0.5f, 0.3f}, {0, 0}, {360, 120}}, {1, 1, 1, 1});
+    ws.buyGunImage = &ui::image(p.s, buy, "BuyGunImage", {{0.5f, 0.3f}, {0, 0}, {540, 130}}, {1, 1, 1, 1});
     ws.buyGunName = &ui::text(p.s, buy, "BuyGunName", "", {{0.5f, 0.08f}, {0, 0}, {400, 50}}, 32);
     ws.levelRequired = &ui::text(p.s, buy, "LevelRequired", "", {{0.5f, 0.52f}, {0, 0}, {400, 40}});
     auto& cash = ui::button(p.s, buy, "BuyCashButton", "", {{0.3f, 0.75f}, {0, 0}, {220, 64}}, &ws,
