@@ -15,9 +15,9 @@ namespace game {
 class HeldRifleCard : public engine::Component {
     SNIPER_COMPONENT(HeldRifleCard)
 public:
-    engine::Ref<engine::Object> card;      // the themed card, shown with a rifle only
-    engine::Ref<engine::Image> picture;    // its picture: sprite "gun1" .. "gun9"
-    int gunId = 0;                         // the rifle shown, 0 none
+    engine::Ref<engine::Object> card;    // the themed card, shown with a rifle only
+    engine::Ref<engine::Image> picture;  // its picture: sprite "gun1" .. "gun9"
+    int gunId = 0;                       // the rifle shown, 0 none
 
     // The sprite of gun id N's picture; "" outside 1 to 9.
     static std::string spriteFor(int gunId);
