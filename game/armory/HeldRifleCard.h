@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's card of the rifle in hand: the picture of the equipped rifle
 // ("ingamesniper", gun id 1 to 9, as the mission took it up), beside the
-// ammunition counter of the rifle front end or under the sniper view's zoom
+// ammunition counter of the rifle front end or over the sniper view's zoom
 // slider. With no rifle of the catalogue equipped the card stays down.
 #include <string>
 
