@@ -22,6 +22,8 @@ namespace ui = scenes::ui;
 
 namespace {
 
+const engine::Color kStripCard{0.52f, 0.58f, 0.66f, 1};
+
 struct ArmoryParts {
     Scene& s;
     Object& canvas;
@@ -75,9 +77,12 @@ void buildStrip(ArmoryParts& p, Object& panel) {
     auto& strip =
         ui::image(p.s, panel, "GunStrip", {{0.5f, 0.88f}, {0, 0}, {1100, 110}}, ui::kPanel).object();
     for (int id = 1; id <= WeaponSelection::kGuns; ++id) {
-        auto& pic = ui::image(p.s, strip, "StripGun" + std::to_string(id),
-                              {{0.06f + 0.11f * (id - 1), 0.5f}, {0, 0}, {110, 80}}, {0.8f, 0.8f, 0.8f, 1},
-                              "gun" + std::to_string(id));
+        // Each rifle on a card of light steel, so its dark finish reads against the strip.
+        auto& card = ui::image(p.s, strip, "StripCard" + std::to_string(id),
+                               {{0.06f + 0.11f * (id - 1), 0.5f}, {0, 0}, {116, 92}}, kStripCard, "panel");
+        card.raycastTarget = false;
+        auto& pic = ui::image(p.s, card.object(), "StripGun" + std::to_string(id),
+                              {{0.5f, 0.5f}, {0, 0}, {112, 88}}, {1, 1, 1, 1}, "gun" + std::to_string(id));
         ws.lock[id - 1] = &ui::image(p.s, pic.object(), "Lock" + std::to_string(id),
                                      {{1, 0}, {-12, 12}, {24, 24}}, {0.2f, 0.2f, 0.2f, 1}, "lock")
                                .object();
@@ -108,7 +113,7 @@ void buildActions(ArmoryParts& p, Object& panel) {
 void buildDialogs(ArmoryParts& p) {
     WeaponSelection& ws = p.ws;
     auto& buy = ui::image(p.s, p.canvas, "BuyPanel", {{0.5f, 0.5f}, {0, 0}, {640, 420}}, ui::kPanel).object();
-    ws.buyGunImage = &ui::image(p.s, buy, "BuyGunImage", {{0.5f, 0.3f}, {0, 0}, {360, 120}}, {1, 1, 1, 1});
+    ws.buyGunImage = &ui::image(p.s, buy, "BuyGunImage", {{0.5f, 0.3f}, {0, 0}, {540, 130}}, {1, 1, 1, 1});
     ws.buyGunName = &ui::text(p.s, buy, "BuyGunName", "", {{0.5f, 0.08f}, {0, 0}, {400, 50}}, 32);
     ws.levelRequired = &ui::text(p.s, buy, "LevelRequired", "", {{0.5f, 0.52f}, {0, 0}, {400, 40}});
     auto& cash = ui::button(p.s, buy, "BuyCashButton", "", {{0.3f, 0.75f}, {0, 0}, {220, 64}}, &ws,

@@ -16,29 +16,7 @@ using engine::Object;
 using engine::Scene;
 
 namespace {
-// The armory's pictures of gun id N: its model side on, muzzle to the right,
-// before a magenta ground the renderer keys out.
-void layRifle(Scene& s, int gunId) {
-    Object& rifle = s.create("Rifle");
-    buildRifleModelFor(s, rifle, gunId);
-    Object& cam = s.create("PortraitCamera");
-    // A little from above and ahead, so the top of the scope and the
-    // receiver catch the light.
-    cam.transform().setPosition({1.85f, 0.42f, 0.45f});
-    cam.transform().setEulerAngles({12, -94, 0});
-    auto& c = cam.add<engine::Camera>();
-    c.sky = false;
-    c.background = {1, 0, 1, 1};
-    c.fieldOfView = 17;
-    c.nearClipPlane = 0.1f;
-    c.farClipPlane = 10;
-    Object& sun = s.create("PortraitLight");
-    sun.transform().setEulerAngles({40, -70, 0});
-    auto& light = sun.add<engine::Light>();
-    light.shadows = false;
-    light.intensity = 1.3f;
-}
-const bool kRiflePictures = (engine::theme::setRifleSceneBuilder(layRifle), true);
+const bool kRiflePictures = (engine::theme::setRifleSceneBuilder(layRiflePortrait), true);
 
 Object& placed(Scene& s, Object& parent, std::string name, const Place& p) {
     Object& o = s.create(std::move(name), &parent);

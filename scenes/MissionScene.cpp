@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Visuals.h"
 #include "engine/ui/TouchArea.h"
+#include "game/armory/HeldRifleCard.h"
 #include "game/characters/CharacterGenericHandler.h"
 #include "game/core/EnergyManager.h"
 #include "game/menus/KeyboardShortcuts.h"
@@ -278,6 +279,25 @@ void buildAmmoCounter(Scene& s, Object& hud) {
     back.object().add<game::AmmoCounter>().text = &line;
 }
 
+// The rifle in hand on a card of the theme: beside the cartridges in the
+// rifle front end; in the sniper view over the zoom slider, under the pause
+// button, where the scope's lens never reaches at any shape of window. Last of the HUD's children, so the
+// ones found by number keep theirs.
+void buildHeldRifleCard(Scene& s, Object& hud, bool rifleFrontEnd) {
+    Object& holder = ui::page(s, hud, "HeldRifle");
+    auto& held = holder.add<game::HeldRifleCard>();
+    Place at = rifleFrontEnd ? Place{{0, 1}, {352, -60}, {220, 56}} : Place{{1, 0}, {-110, 98}, {200, 40}};
+    // Light steel, as the armory's strip shows the rifles: their dark finish reads on it.
+    auto& card = ui::image(s, holder, "HeldRifleCard", at, Color{0.52f, 0.58f, 0.66f, 0.92f}, "panel");
+    card.raycastTarget = false;
+    auto& picture =
+        ui::image(s, card.object(), "HeldRiflePicture",
+                  {{0.5f, 0.5f}, {0, 0}, {at.size.x - 10, at.size.y - 4}}, Color{1, 1, 1, 1}, "gun1");
+    picture.raycastTarget = false;
+    held.card = &card.object();
+    held.picture = &picture;
+}
+
 // Debug buttons that jump to a mission, only with the debug keys on.
 void buildDebugLevels(Scene& s, Object& hud) {
     if (!engine::settings().debugKeys) return;
@@ -301,7 +321,9 @@ Hud buildHud(Scene& s, int mission) {
     buildDebugLevels(s, hud);
     h.warning = &buildWarning(s, hud);
     buildHitFeedback(s, hud);
-    if (engine::settings().frontEnd == "rifle") buildAmmoCounter(s, hud);
+    bool rifle = engine::settings().frontEnd == "rifle";
+    if (rifle) buildAmmoCounter(s, hud);
+    buildHeldRifleCard(s, hud, rifle);
     return h;
 }
 

@@ -207,7 +207,10 @@ Object& part(Scene& scene, Object& parent, const char* name, engine::MeshRendere
     return o;
 }
 
-// The visible rifle: stock, receiver, barrel, scope and magazine, sized by its values.
+// The visible rifle, sized by its values: a stock with its butt and wrist, the
+// receiver with its bolt handle and trigger guard, the fore-end under a
+// barrel that ends in a muzzle brake, the scope on two rings with its bells,
+// and the magazine.
 Object& buildRifleModel(Scene& scene, Object& rifle, const RifleValues& r) {
     using Shape = engine::MeshRenderer::Shape;
     Object& mesh = scene.create("Mesh", &rifle);
@@ -215,13 +218,30 @@ Object& buildRifleModel(Scene& scene, Object& rifle, const RifleValues& r) {
     mesh.transform().setLocalPosition(Vec3(0.12f, -0.12f, 0.25f));
     engine::Color wood{r.finish.r * 1.4f, r.finish.g * 1.2f, r.finish.b, 1};
     engine::Color steel = r.finish;
+    engine::Color dark{steel.r * 0.6f, steel.g * 0.6f, steel.b * 0.6f, 1};
     engine::Color glass{0.05f, 0.06f, 0.08f, 1};
-    part(scene, mesh, "Stock", Shape::Box, Vec3(0, -0.02f, -0.22f), Vec3(0.045f, 0.09f, 0.3f), wood);
+    const Vec3 along(90, 0, 0);  // a cylinder laid along the barrel
+    part(scene, mesh, "Stock", Shape::Box, Vec3(0, -0.035f, -0.3f), Vec3(0.045f, 0.12f, 0.16f), wood);
+    part(scene, mesh, "StockWrist", Shape::Box, Vec3(0, -0.015f, -0.15f), Vec3(0.04f, 0.06f, 0.16f), wood);
+    part(scene, mesh, "ButtPad", Shape::Box, Vec3(0, -0.035f, -0.385f), Vec3(0.047f, 0.125f, 0.015f), dark);
     part(scene, mesh, "Receiver", Shape::Box, Vec3(0, 0, 0.05f), Vec3(0.05f, 0.06f, 0.26f), steel);
+    part(scene, mesh, "BoltHandle", Shape::Box, Vec3(0.04f, 0.01f, -0.03f), Vec3(0.05f, 0.012f, 0.012f),
+         dark);
+    part(scene, mesh, "BoltKnob", Shape::Sphere, Vec3(0.066f, 0.01f, -0.03f), Vec3(0.024f), dark);
+    part(scene, mesh, "TriggerGuard", Shape::Box, Vec3(0, -0.045f, -0.03f), Vec3(0.012f, 0.03f, 0.07f), dark);
+    part(scene, mesh, "ForeEnd", Shape::Box, Vec3(0, -0.008f, 0.3f), Vec3(0.042f, 0.045f, 0.24f), wood);
     part(scene, mesh, "Barrel", Shape::Cylinder, Vec3(0, 0.01f, 0.18f + r.barrel / 2),
-         Vec3(0.018f, r.barrel / 2, 0.018f), steel, Vec3(90, 0, 0));
-    part(scene, mesh, "Scope", Shape::Cylinder, Vec3(0, 0.065f, 0.05f), Vec3(0.035f, 0.13f, 0.035f), glass,
-         Vec3(90, 0, 0));
+         Vec3(0.018f, r.barrel / 2, 0.018f), steel, along);
+    part(scene, mesh, "MuzzleBrake", Shape::Cylinder, Vec3(0, 0.01f, 0.17f + r.barrel),
+         Vec3(0.03f, 0.03f, 0.03f), dark, along);
+    part(scene, mesh, "Scope", Shape::Cylinder, Vec3(0, 0.075f, 0.05f), Vec3(0.032f, 0.13f, 0.032f), glass,
+         along);
+    part(scene, mesh, "ScopeObjective", Shape::Cylinder, Vec3(0, 0.075f, 0.2f), Vec3(0.05f, 0.035f, 0.05f),
+         glass, along);
+    part(scene, mesh, "ScopeEyepiece", Shape::Cylinder, Vec3(0, 0.075f, -0.1f), Vec3(0.042f, 0.03f, 0.042f),
+         glass, along);
+    for (float z : {-0.02f, 0.12f})
+        part(scene, mesh, "ScopeRing", Shape::Box, Vec3(0, 0.045f, z), Vec3(0.036f, 0.035f, 0.018f), dark);
     float magLength = r.magazine >= 20 ? 0.14f : 0.07f;
     part(scene, mesh, "Magazine", Shape::Box, Vec3(0, -0.05f - magLength / 2, 0.08f),
          Vec3(0.03f, magLength, 0.05f), steel, Vec3(r.magazine >= 20 ? -15.f : 0.f, 0, 0));
@@ -389,16 +409,72 @@ Object& buildRifleModelFor(Scene& scene, Object& parent, int gunId) {
     return mesh;
 }
 
+void layRiflePortrait(Scene& s, int gunId) {
+    Object& rifle = s.create("Rifle");
+    buildRifleModelFor(s, rifle, gunId);
+    Object& cam = s.create("PortraitCamera");
+    // From the right-hand side, turned a quarter of the way towards the
+    // muzzle and a little from above: the barrel and the scope read as round,
+    // the receiver's top catches the key light.
+    cam.transform().setEulerAngles({10, -110, 0});
+    auto& c = cam.add<engine::Camera>();
+    c.sky = false;
+    c.fieldOfView = 15;
+    c.nearClipPlane = 0.1f;
+    c.farClipPlane = 20;
+    // The key light from above the camera's left shoulder; the rim light
+    // from behind and above, so the dark steel stands off the dark card.
+    Object& key = s.create("KeyLight");
+    key.transform().setEulerAngles({38, -150, 0});
+    auto& k = key.add<engine::Light>();
+    k.shadows = false;
+    k.color = {1, 0.96f, 0.9f, 1};
+    k.intensity = 1.5f;
+    Object& rim = s.create("RimLight");
+    rim.transform().setEulerAngles({30, 60, 0});
+    auto& r = rim.add<engine::Light>();
+    r.shadows = false;
+    r.color = {0.8f, 0.88f, 1, 1};
+    r.intensity = 1.3f;
+    auto& env = s.system<engine::Environment>();
+    env.ambient = {0.5f, 0.52f, 0.56f, 1};
+    env.fog = false;
+}
+
 // --- the whole front end ---------------------------------------------------------------------
 
 namespace {
 
-Object& rifleHint(Scene& s, Object& parent, const char* name, const char* text) {
-    auto& t = ui::text(s, parent, name, text, {{0.5f, 0.2f}, {0, 0}, {900, 60}}, 34);
-    t.color = ui::kWhiteText;
-    t.object().setActive(false);
-    return t.object();
+// A hint of the tutorial on a card of the theme: what to do, and under it,
+// in a well of the card, the key, the on-screen button and the pad's control
+// that do it. The keys are part of the card, so they show and go with it.
+Object& rifleHint(Scene& s, Object& parent, const char* name, const char* text, const char* keys = nullptr) {
+    engine::Vec2 size = keys ? engine::Vec2(780, 118) : engine::Vec2(460, 70);
+    auto& card = ui::image(s, parent, name, {{0.5f, 0.2f}, {0, keys ? 24.f : 0.f}, size},
+                           engine::Color{0.13f, 0.17f, 0.23f, 0.92f}, "panel");
+    card.raycastTarget = false;
+    ui::text(s, card.object(), std::string(name) + "Text", text, {{0.5f, 0}, {0, 35}, {size.x - 40, 50}}, 34)
+        .color = ui::kWhiteText;
+    if (keys) {
+        std::string well = std::string(name) + "Keys";
+        auto& inset =
+            ui::image(s, card.object(), well, {{0.5f, 1}, {0, -30}, {size.x - 28, 44}}, ui::kDark, "inset");
+        inset.raycastTarget = false;
+        ui::text(s, inset.object(), well + "Text", keys, {{0.5f, 0.5f}, {0, 0}, {size.x - 44, 40}}, 24)
+            .color = ui::kWhiteText;
+    }
+    card.object().setActive(false);
+    return card.object();
 }
+
+// The keys as README's "How to play" gives them for this front end.
+constexpr const char* kLookKeys = "按住鼠标拖动，或推动手柄<color=#ff9900>左摇杆</color>";
+constexpr const char* kScopeKeys =
+    "按 <color=#ff9900>Z</color> "
+    "键、点击<color=#ff9900>瞄准</color>按钮或扣手柄<color=#ff9900>左扳机</color>";
+constexpr const char* kFireKeys =
+    "按<color=#ff9900>空格</color>键、点击<color=#ff9900>开火</color>按钮或扣手柄<color=#ff9900>右扳机</"
+    "color>";
 
 void buildRifleTutorial(Scene& s, const SniperHud& hud, Object* fireB, Object* zoomB) {
     Object& host = s.create("TutorialController", hud.canvas);
@@ -406,12 +482,15 @@ void buildRifleTutorial(Scene& s, const SniperHud& hud, Object* fireB, Object* z
     Object& overlay = ui::page(s, *hud.canvas, "RifleTutorial");
     overlay.setActive(false);
     t.mainTutorial = &overlay;
-    t.aimEnemy = &rifleHint(s, overlay, "AimEnemyHint", "拖动屏幕，寻找<color=#ff9900>敌人</color>");
-    t.zoomGun = &rifleHint(s, overlay, "ZoomGunHint", "按下<color=#ff9900>瞄准</color>按钮");
+    t.aimEnemy =
+        &rifleHint(s, overlay, "AimEnemyHint", "拖动屏幕，寻找<color=#ff9900>敌人</color>", kLookKeys);
+    t.zoomGun = &rifleHint(s, overlay, "ZoomGunHint", "按下<color=#ff9900>瞄准</color>按钮", kScopeKeys);
     t.targeted = &rifleHint(s, overlay, "TargetedHint", "已锁定目标");
-    t.fireGun = &rifleHint(s, overlay, "FireGunHint", "按下<color=#ff9900>开火</color>按钮");
-    auto& hand =
-        ui::image(s, overlay, "HandAnim", {{0.5f, 0.55f}, {0, 0}, {90, 90}}, engine::Color{1, 1, 1, 0.9f});
+    t.fireGun = &rifleHint(s, overlay, "FireGunHint", "按下<color=#ff9900>开火</color>按钮", kFireKeys);
+    // Where a finger (or the mouse) goes down to drag the view.
+    auto& hand = ui::image(s, overlay, "HandAnim", {{0.5f, 0.55f}, {0, 0}, {64, 64}},
+                           engine::Color{1, 1, 1, 0.55f}, "circle");
+    hand.raycastTarget = false;
     t.handanim = &hand.object();
     t.touchRegion = hud.touch;
     t.fireB = fireB;
@@ -441,6 +520,9 @@ Object& buildRiflePlayer(Scene& s, const SniperHud& hud, Object* parent) {
 
     // The sniper view's own controls have no part here.
     if (hud.zoomSlide) hud.zoomSlide->object().setActive(false);
+    if (hud.zoomFiller)  // the slider's bar, whose filler it is
+        if (engine::Transform* bar = hud.zoomFiller->object().transform().parent())
+            bar->object().setActive(false);
     if (hud.scopePanel) hud.scopePanel->setActive(false);
 
     Object& ctl = s.create("ScopeFireControls", hud.canvas ? hud.canvas : parent);

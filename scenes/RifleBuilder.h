@@ -67,6 +67,12 @@ engine::Object& buildRiflePlayer(engine::Scene& scene, const SniperHud& hud,
 // the muzzle along +z (the armory's pictures are taken of it).
 engine::Object& buildRifleModelFor(engine::Scene& scene, engine::Object& parent, int gunId);
 
+// The scene the pictures of gun id N are taken of (the armory, the purchase
+// strip, the HUD's card): its model seen three-quarter on, muzzle to the
+// right, a little from above, under a key light, a rim light from behind and
+// a soft fill. The renderer moves the camera to fit the model.
+void layRiflePortrait(engine::Scene& scene, int gunId);
+
 // Turns the rifle front end's view so that its centre passes through
 // `worldPoint` (for a scripted marksman); false when there is no such view.
 bool aimRifleAt(engine::Scene& scene, const engine::Vec3& worldPoint);

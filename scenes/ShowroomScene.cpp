@@ -137,7 +137,9 @@ void buildStrip(ShowroomParts& p, Object& mainPanel) {
         Vec2 at{0.09f + 0.164f * (id - 1), 0.45f};
         auto& b = ui::button(p.s, list, names[id - 1], "", {at, {0, 0}, {160, 96}}, &show,
                              "Gun" + std::to_string(id) + "Button");
-        ui::image(p.s, b.object(), "Picture", {{0.5f, 0.5f}, {0, 0}, {150, 70}}, {1, 1, 1, 1},
+        // A light steel face, so the rifle's dark finish reads on it.
+        b.object().get<engine::Image>()->color = engine::Color{0.52f, 0.58f, 0.66f, 1};
+        ui::image(p.s, b.object(), "Picture", {{0.5f, 0.5f}, {0, 0}, {154, 84}}, {1, 1, 1, 1},
                   "gun" + std::to_string(id));
         show.selectedGunsImages[id - 1] =
             &ui::image(p.s, b.object(), "Selected", {{0.5f, 1}, {0, 6}, {160, 6}}, {1, 1, 1, 1}).object();

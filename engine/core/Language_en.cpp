@@ -170,6 +170,12 @@ const TextPair kEnglish[] = {
     {"按下<color=#ff9900>开火</color>按钮", "Press the <color=#ff9900>Fire</color> button"},
     {"拖动屏幕，寻找<color=#ff9900>敌人</color>", "Drag the screen to find the <color=#ff9900>enemy</color>"},
     {"按下<color=#ff9900>瞄准</color>按钮", "Press the <color=#ff9900>Aim</color> button"},
+    // the rifle tutorial's keys, under its hints
+    {"按住鼠标拖动，或推动手柄<color=#ff9900>左摇杆</color>", "Drag with the mouse, or push the pad's <color=#ff9900>left stick</color>"},
+    {"按 <color=#ff9900>Z</color> 键、点击<color=#ff9900>瞄准</color>按钮或扣手柄<color=#ff9900>左扳机</color>",
+     "Press <color=#ff9900>Z</color>, the <color=#ff9900>Aim</color> button or the pad's <color=#ff9900>left trigger</color>"},
+    {"按<color=#ff9900>空格</color>键、点击<color=#ff9900>开火</color>按钮或扣手柄<color=#ff9900>右扳机</color>",
+     "Press <color=#ff9900>Space</color>, the <color=#ff9900>Fire</color> button or the pad's <color=#ff9900>right trigger</color>"},
     {"目标逃跑了", "The target got away"},
     {"目标得逞了", "The target got his way"},
     {"目标即将逃脱", "The target is about to escape"},

@@ -8,8 +8,10 @@
 
 #include <SDL.h>
 
+#include "engine/render/RiflePicture.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
 #include "engine/ui/Theme.h"
 
 namespace engine::render {
@@ -277,7 +279,8 @@ void main() {
     frag = vec4(c.rgb, a);
 })";
 
-// A picture (premultiplied by nothing: straight alpha), tinted, with the image fills.
+// A picture premultiplied by its coverage (filtered, its edges keep their
+// colour), tinted, with the image fills.
 constexpr const char* kPictureFs = R"(
 in vec2 vUv;
 uniform vec4 uRect;
@@ -289,12 +292,13 @@ out vec4 frag;
 void main() {
     if (uFillMethod == 1 && vUv.x > uFill) discard;
     if (uFillMethod == 2 && 1.0 - vUv.y > uFill) discard;
-    vec4 c = texture(uPicture, vUv) * uColor;
-    if (c.a <= 0.002) discard;
-    frag = c;
+    vec4 t = texture(uPicture, vUv);
+    if (t.a <= 0.002) discard;
+    frag = vec4(t.rgb / t.a, t.a) * uColor;
 })";
 
-constexpr int kRifleW = 512, kRifleH = 192;  // the rifle pictures, pixels
+// Of the picture's half width or height, what the portrait leaves free round the rifle.
+constexpr float kRifleMargin = 0.04f;
 
 constexpr const char* kTextVs = R"(
 layout(location = 0) in vec2 aPos;
@@ -419,83 +423,104 @@ GLuint UiRenderer::riflePicture(int gunId) {
     if (auto it = rifles_.find(gunId); it != rifles_.end()) return it->second;
     GLuint picture = 0;
     const auto& lay = theme::rifleSceneBuilder();
-    if (lay) {
-        if (!rifleCamera_) {
-            rifleCamera_ = std::make_unique<SceneRenderer>();
-            std::string why;
-            if (!rifleCamera_->init(&why)) rifleCamera_.reset();
-        }
-        if (rifleCamera_) {
-            Scene scene("RiflePicture", -1);
-            lay(scene, gunId);
-            GLint fbo = 0, viewport[4] = {0, 0, 0, 0};
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            GLuint target = 0, colour = 0, depth = 0;
-            glGenFramebuffers(1, &target);
-            glGenRenderbuffers(1, &colour);
-            glGenRenderbuffers(1, &depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, colour);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kRifleW, kRifleH);
-            glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kRifleW, kRifleH);
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-            std::vector<uint8_t> pixels(static_cast<size_t>(kRifleW) * kRifleH * 4, 0);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-                glViewport(0, 0, kRifleW, kRifleH);
-                RenderQuality q = renderQuality(2);
-                q.shadowMapSize = 0;
-                rifleCamera_->draw({&scene}, Vec2(kRifleW, kRifleH), q);
-                glPixelStorei(GL_PACK_ALIGNMENT, 1);
-                glReadPixels(0, 0, kRifleW, kRifleH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-                // The magenta ground goes; the rows come up bottom first.
-                std::vector<uint8_t> flipped(pixels.size());
-                for (int y = 0; y < kRifleH; ++y)
-                    std::copy_n(&pixels[static_cast<size_t>(kRifleH - 1 - y) * kRifleW * 4], kRifleW * 4,
-                                &flipped[static_cast<size_t>(y) * kRifleW * 4]);
-                // Edge pixels are part magenta: as much of the ground as they
-                // hold goes to transparency, the rest keeps its own colour.
-                for (size_t i = 0; i < flipped.size(); i += 4) {
-                    float r = flipped[i] / 255.f, g = flipped[i + 1] / 255.f, b = flipped[i + 2] / 255.f;
-                    float a = 1 - std::clamp((std::min(r, b) - g) * 1.15f, 0.f, 1.f);
-                    auto own = [a](float c, float ground) {
-                        return static_cast<uint8_t>(
-                            std::lround(std::clamp((c - (1 - a) * ground) / a, 0.f, 1.f) * 255));
-                    };
-                    if (a > 0.01f) {
-                        flipped[i] = own(r, 1);
-                        flipped[i + 1] = own(g, 0);
-                        flipped[i + 2] = own(b, 1);
-                    }
-                    flipped[i + 3] = static_cast<uint8_t>(std::lround(a * 255));
-                }
-                glGenTextures(1, &picture);
-                glBindTexture(GL_TEXTURE_2D, picture);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kRifleW, kRifleH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             flipped.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
-            glDeleteFramebuffers(1, &target);
-            glDeleteRenderbuffers(1, &colour);
-            glDeleteRenderbuffers(1, &depth);
-            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-            // Back to the UI's state.
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glBindVertexArray(vao_);
-            current_ = nullptr;
+    if (lay && !rifleCamera_) {
+        rifleCamera_ = std::make_unique<SceneRenderer>();
+        std::string why;
+        if (!rifleCamera_->init(&why)) rifleCamera_.reset();
+    }
+    if (lay && rifleCamera_) {
+        Scene scene("RiflePicture", -1);
+        lay(scene, gunId);
+        std::vector<uint8_t> pixels = takeRiflePicture(scene);
+        if (!pixels.empty()) {
+            glGenTextures(1, &picture);
+            glBindTexture(GL_TEXTURE_2D, picture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kRiflePictureW, kRiflePictureH, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels.data());
+            // The strip's cards show it a tenth of its size: mip-maps keep it smooth there.
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
     }
     rifles_[gunId] = picture;
+    return picture;
+}
+
+std::vector<uint8_t> UiRenderer::takeRiflePicture(Scene& scene) {
+    // The portrait camera is turned by the scene; here it is moved so that
+    // the model fills the picture.
+    Camera* cam = nullptr;
+    for (Camera* c : scene.findComponents<Camera>())
+        if (c->enabled()) cam = c;
+    std::vector<Light*> lights;
+    for (Light* l : scene.findComponents<Light>())
+        if (l->enabled() && l->kind == Light::Kind::Directional) lights.push_back(l);
+    std::vector<Vec3> corners = meshCorners(scene);
+    if (!cam || corners.empty()) return {};
+    constexpr int ss = kRiflePictureSupersample;
+    constexpr int bigW = kRiflePictureW * ss, bigH = kRiflePictureH * ss;
+    cam->sky = false;
+    cam->clearDepthOnly = false;
+    cam->viewport = Vec4(0, 0, 1, 1);
+    cam->transform().setPosition(framedCameraPosition(corners, cam->transform().rotation(), cam->fieldOfView,
+                                                      static_cast<float>(kRiflePictureW) / kRiflePictureH,
+                                                      kRifleMargin));
+    Environment& env = scene.system<Environment>();
+    env.fog = false;
+    const Color ambient = env.ambient;
+
+    GLint fbo = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLuint target = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &target);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bigW, bigH);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, bigW, bigH);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    std::vector<uint8_t> picture;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        RenderQuality q = renderQuality(2);
+        q.shadowMapSize = 0;
+        // One light at a time; the ambient light only with the first.
+        auto render = [&](size_t light, Color background) {
+            for (size_t i = 0; i < lights.size(); ++i) lights[i]->setEnabled(i == light);
+            env.ambient = light == 0 ? ambient : Color{0, 0, 0, 1};
+            cam->background = background;
+            glViewport(0, 0, bigW, bigH);
+            rifleCamera_->draw({&scene}, Vec2(bigW, bigH), q);
+            std::vector<uint8_t> pixels(static_cast<size_t>(bigW) * bigH * 4, 0);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, bigW, bigH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        std::vector<uint8_t> onBlack = render(0, Color{0, 0, 0, 1});
+        std::vector<uint8_t> onWhite = render(0, Color{1, 1, 1, 1});
+        std::vector<std::vector<uint8_t>> more;
+        for (size_t i = 1; i < lights.size(); ++i) more.push_back(render(i, Color{0, 0, 0, 1}));
+        picture = composeRiflePicture(onBlack, onWhite, more, kRiflePictureW, kRiflePictureH, ss);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+    glDeleteFramebuffers(1, &target);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // Back to the UI's state.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    current_ = nullptr;
     return picture;
 }
 
@@ -503,8 +528,8 @@ bool UiRenderer::drawRiflePicture(const Quad& q) {
     GLuint picture = q.look.variant >= 1 ? riflePicture(q.look.variant) : 0;
     if (!picture) return false;
     // As large as fits, in the picture's own proportions.
-    float s = std::min(q.rect.w / kRifleW, q.rect.h / kRifleH);
-    float w = kRifleW * s, h = kRifleH * s;
+    float s = std::min(q.rect.w / kRiflePictureW, q.rect.h / kRiflePictureH);
+    float w = kRiflePictureW * s, h = kRiflePictureH * s;
     picture_.use();
     picture_.set("uWindow", window_);
     picture_.set("uRect", Vec4(q.rect.x + (q.rect.w - w) / 2, q.rect.y + (q.rect.h - h) / 2, w, h));

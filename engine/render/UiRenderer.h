@@ -86,6 +86,9 @@ private:
     // The picture of gun id N taken of its model (0 when the game lays no
     // rifle scene, or it could not be drawn), made the first time it is asked for.
     GLuint riflePicture(int gunId);
+    // The portrait scene's rifle framed by its camera and rendered once a
+    // light (RiflePicture.h): the picture's pixels, or none.
+    std::vector<uint8_t> takeRiflePicture(Scene& scene);
     bool drawRiflePicture(const Quad& q);
     int stateOf(const Object& o) const;
     const Object* findHovered(const UiFrame& ui);
