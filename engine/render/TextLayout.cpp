@@ -146,7 +146,13 @@ Setting settle(Font& font, const std::vector<TextRun>& runs, float fontSize, Col
     if (s.chars.empty() || fits(s, rect)) return s;
     const int floor =
         std::max(kMinPixels, static_cast<int>(std::ceil(static_cast<float>(asked) * kShrinkFloor)));
-    for (int px = asked - 1; px >= floor; --px) {
+    if (asked - 1 < floor) return s;
+    // A word wider than the rect fits no sooner than at the size its width
+    // says (widths go about as the size): start a pixel above that, so such
+    // a text is set once or twice more, not once a pixel.
+    float k = s.widest > rect.w + 0.5f ? rect.w / s.widest : 1.f;
+    const int start = std::clamp(static_cast<int>(static_cast<float>(asked) * k) + 1, floor, asked - 1);
+    for (int px = start; px >= floor; --px) {
         s = setAt(font, runs, fontSize, px, color, rect, ppu);
         if (fits(s, rect)) return s;
     }
