@@ -13,6 +13,7 @@
 //   rectangle or bar). See-through sprites (the scope, vignettes, icons,
 //   stars, coins) are allowed anywhere, and so are a panel's own images over
 //   its own controls: the panel's design (a badge, a level bar) is its own.
+//   The short message strip passes too: it takes no press and goes by itself.
 // Only what belongs to the panel on top counts (what Escape would close), as
 // what lies beneath it can neither be pressed nor read.
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/time/Time.h"
 #include "game/menus/KeyboardShortcuts.h"
+#include "game/misc/Toast.h"
 #include "game/mission/General.h"
 #include "scenes/MenuUi.h"
 #include "tests/unit/menus/MenuFixture.h"
@@ -113,6 +115,15 @@ const Object* panelOf(const Object& o) {
         page = &at;
     }
     return page;
+}
+
+// The short message strip (game::Toast): it takes no press and goes by
+// itself in a couple of seconds, so what it covers meanwhile is not laid out
+// under it. Its text is checked like any other.
+bool passingMessage(const Object& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (t->object().get<game::Toast>()) return true;
+    return false;
 }
 
 struct TextAt {
@@ -216,6 +227,7 @@ std::vector<std::string> frameProblems(const engine::render::UiFrame& ui, engine
             const auto& n = ui.nodes[k];
             const auto* img = n.object->get<engine::Image>();
             if (!img || n.object->get<engine::Button>() || panelOf(*n.object) == panelOf(*c.object)) continue;
+            if (passingMessage(*n.object)) continue;
             if (!n.object->activeInHierarchy() || !overlap(n.rect, r)) continue;
             if (catchesPresses(*n.object))
                 out.push_back(at + n.object->name + " " + describe(n.rect) + " takes the presses of " +
@@ -247,7 +259,8 @@ struct Layouts : MenuFixture {
         const auto* entry = keys ? keys->topmost(&top) : nullptr;
         auto table = game::KeyboardShortcuts::backTable(scene().name());
         if (panel) {
-            EXPECT_TRUE(top && top->name == panel) << state << ": " << panel << " is not on top";
+            EXPECT_TRUE(top && top->name == panel)
+                << state << ": " << panel << " is not on top but " << (top ? top->name : "nothing");
         }
         if (entry && !table.empty() && entry == &table.front()) top = nullptr;
         size_t counted = 0;
@@ -302,6 +315,33 @@ TEST_F(Layouts, MainMenuAndItsPopups) {
     ASSERT_TRUE(press("PlayButton"));
     frames(2);
     check("mission select", "LevelsPanel");
+    report();
+}
+
+TEST_F(Layouts, TheMainMenuAnswers) {
+    // The short messages in the strip, a claimed bonus and a spun wheel's prize.
+    openMenu();
+    for (const char* message : {game::messages::kNotSoldHere, game::messages::kWheelBlank,
+                                game::messages::kEnergyFull, game::messages::kRifleBought}) {
+        game::Toast::say(message);
+        frames(1);
+        ASSERT_TRUE(object("Toast").activeInHierarchy());
+        check(std::string("message ") + message);
+    }
+    seconds(game::Toast::kShowTime + 0.5f);
+    ASSERT_TRUE(press("DailyBonusButton"));
+    seconds(0.5f);
+    ASSERT_TRUE(press("ClaimBonusButton"));
+    seconds(1);
+    check("bonus claimed", "BonusRewardPanel");
+    engine::Input::queueKeyTap(engine::Key::Escape);
+    seconds(0.5f);
+    ASSERT_TRUE(press("WheelButton"));
+    seconds(0.5f);
+    ASSERT_TRUE(press("FreeSpinButton"));
+    ASSERT_TRUE(until([&] { return object("CashReward_Panel").activeSelf(); }, 60 * 20));
+    seconds(1);
+    check("wheel prize", "CashReward_Panel");
     report();
 }
 
