@@ -423,6 +423,29 @@ TEST_F(Layouts, MissionHudAndPanels) {
     report();
 }
 
+TEST_F(Layouts, TheFirstMissionsHints) {
+    // Each hint of the tutorial over the HUD, as its step shows it.
+    using game::General;
+    setPref("FirstTime", -1);
+    setPref("energy", 10);
+    setPref("currentmission", 1);
+    open(scenes::kMission);
+    General& g = live<General>();
+    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
+    ASSERT_TRUE(press("StartButton"));
+    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    ASSERT_TRUE(until([&] { return !object("FadeCover").activeSelf(); }, 600));
+    ASSERT_TRUE(object("DragHint").activeInHierarchy());
+    check("drag hint", "HUD");
+    const char* hints[] = {"DragHint", "ZoomHint", "AimHint", "ShootHint"};
+    object("DragButton").setActive(false);
+    for (const char* shown : hints) {
+        for (const char* h : hints) object(h).setActive(h == shown);
+        check(shown, "HUD");
+    }
+    report();
+}
+
 TEST_F(Layouts, MissionFailed) {
     using game::General;
     setPref("FirstTime", -1);
