@@ -446,6 +446,28 @@ TEST_F(Layouts, TheFirstMissionsHints) {
     report();
 }
 
+TEST_F(Layouts, TheRifleHud) {
+    // The rifle front end's HUD (ammunition, its own buttons), from the hip and at the eye.
+    using game::General;
+    engine::Settings rifle;
+    rifle.frontEnd = "rifle";
+    engine::setSettings(rifle);
+    setPref("FirstTime", -1);
+    setPref("energy", 10);
+    setPref("currentmission", 2);
+    open(scenes::kMission);
+    General& g = live<General>();
+    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
+    ASSERT_TRUE(press("StartButton"));
+    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    ASSERT_TRUE(until([&] { return !object("FadeCover").activeSelf(); }, 600));
+    check("rifle HUD", "HUD");
+    ASSERT_TRUE(press("ScopeButton"));
+    seconds(1);
+    check("rifle HUD at the eye", "HUD");
+    report();
+}
+
 TEST_F(Layouts, MissionFailed) {
     using game::General;
     setPref("FirstTime", -1);
