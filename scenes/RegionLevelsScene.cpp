@@ -73,7 +73,7 @@ void buildTopBar(RegionParts& p) {
 void buildTopBarPanels(RegionParts& p) {
     game::TopBar& top = *p.topBar->get<game::TopBar>();
     addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
-    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {480, 0}, {56, 40}});
+    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {488, 0}, {72, 40}});
 }
 
 void buildTiles(RegionParts& p) {

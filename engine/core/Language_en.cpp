@@ -470,7 +470,7 @@ const TextPair kEnglish[] = {
      "Three fuel barrels sit on the deck, right above the fuel tanks. Shoot them to set off a chain of explosions..."},
     {"狙击手正在守卫前哨，找到并消灭他...", "A sniper guards the outpost. Find him and take him out..."},
     {"维克多先生正试图逃离这座城市，消灭他和他的最后一支部队...",
-     "Mr Victor is trying to flee the city. Take out him and the last of his men..."},
+     "Mr Victor is trying to flee the city. Take him out, and the last of his men..."},
     {"肖恩·摩根手里拿着雷管，在他引爆之前杀了他...", "Sean Morgan has a detonator in his hand. Kill him before he sets it off..."},
     {"船上的警卫处于<color=orange>高度警戒状态</color>并且正在向你的位置发射<color=orange>汽油</color>。射击即将登上直升机的炮手...",
      "The ship's guards are on <color=orange>high alert</color> and firing <color=orange>fuel</color> at your position. Shoot the gunner before he boards the helicopter..."},

@@ -24,6 +24,7 @@ bool Font::load(const std::string& path, int faceIndex, std::string* error) {
         if (error) *error = "FreeType could not start";
         return false;
     }
+    metrics_.clear();
     if (FT_New_Face(library_, path.c_str(), faceIndex, &face_)) {
         if (error) *error = "cannot open the font " + path + " (install fonts-wqy-microhei)";
         face_ = nullptr;
@@ -67,19 +68,28 @@ void Font::setSize(FT_Face face, int pixels) {
 // Lines are set at most 1.3 of the size: Noto's own line gap (1.45) would
 // spread the menus' two-line labels past their buttons. The ascender loses
 // half of what is cut, so the glyphs stay centred in the line.
+const Font::LineMetrics& Font::metrics(int pixels) {
+    if (auto it = metrics_.find(pixels); it != metrics_.end()) return it->second;
+    LineMetrics m;
+    if (!face_) {
+        m.ascender = static_cast<float>(pixels) * 0.8f;
+        m.lineHeight = static_cast<float>(pixels) * 1.2f;
+    } else {
+        setSize(face_, pixels);
+        float height = static_cast<float>(face_->size->metrics.height) / 64.f;
+        m.lineHeight = std::min(height, static_cast<float>(pixels) * 1.3f);
+        float cut = std::max(0.f, height - m.lineHeight);
+        m.ascender = static_cast<float>(face_->size->metrics.ascender) / 64.f - cut * 0.5f;
+    }
+    return metrics_.emplace(pixels, m).first->second;
+}
+
 float Font::ascender(int pixels) {
-    if (!face_) return static_cast<float>(pixels) * 0.8f;
-    setSize(face_, pixels);
-    float height = static_cast<float>(face_->size->metrics.height) / 64.f;
-    float cut = std::max(0.f, height - lineHeight(pixels));
-    return static_cast<float>(face_->size->metrics.ascender) / 64.f - cut * 0.5f;
+    return metrics(pixels).ascender;
 }
 
 float Font::lineHeight(int pixels) {
-    if (!face_) return static_cast<float>(pixels) * 1.2f;
-    setSize(face_, pixels);
-    return std::min(static_cast<float>(face_->size->metrics.height) / 64.f,
-                    static_cast<float>(pixels) * 1.3f);
+    return metrics(pixels).lineHeight;
 }
 
 void Font::resetAtlas() {

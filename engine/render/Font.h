@@ -63,6 +63,12 @@ public:
 
 private:
     void setSize(FT_Face face, int pixels);
+    // The text face's line metrics at `pixels`, worked out once a size: a
+    // text set smaller to fit asks for several sizes in turn every frame.
+    struct LineMetrics {
+        float ascender = 0, lineHeight = 0;
+    };
+    const LineMetrics& metrics(int pixels);
     bool place(int w, int h, int& x, int& y);
     void resetAtlas();
 
@@ -70,6 +76,7 @@ private:
     FT_Face face_ = nullptr, bold_ = nullptr, icons_ = nullptr;
     std::unordered_map<FT_Face, int> sizes_;  // the pixel size each face is set to
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<int, LineMetrics> metrics_;
     std::vector<uint8_t> atlas_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     int dirtyMin_ = kAtlasSize, dirtyMax_ = -1;  // atlas rows not yet uploaded

@@ -3,8 +3,10 @@
 // pop-up, the mission-select page, the armory, the showroom, and missions 1,
 // 13 and 30 scoped out, scoped in on a target and during the bullet camera of
 // the last shot. Each picture is saved to $SNIPER_SCREENSHOT_DIR and checked:
-// not blank, and the glyphs of every visible Chinese text drawn where the
-// text widget lays them out.
+// not blank, and the glyphs of every visible text drawn where the text widget
+// lays them out. Every tour is taken in Chinese and again in English (its
+// pictures named with an "_en" suffix), where no visible text is left in
+// Chinese.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +14,12 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiLayout.h"
@@ -39,9 +44,41 @@ bool hasChinese(const std::string& utf8) {
 // The tour is taken at the size most players' desktops have.
 constexpr int kWidth = 1920, kHeight = 1080;
 
+// The language a tour is taken in, for as long as it lasts.
+struct Tongue {
+    Language lang;
+    std::string suffix;  // of every picture's name: "" or "_en"
+};
+const Tongue kChinese{Language::Chinese, ""}, kEnglish{Language::English, "_en"};
+
+class InLanguage {
+public:
+    explicit InLanguage(Language lang) { settings().language = languageCode(lang); }
+    ~InLanguage() { settings().language = languageCode(Language::Chinese); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+};
+
+// `script` with every picture named for the language.
+std::string named(std::string script, const Tongue& t) {
+    if (t.suffix.empty()) return script;
+    const std::string shot = "screenshot ";
+    for (size_t at = script.find(shot); at != std::string::npos; at = script.find(shot, at)) {
+        size_t end = script.find('\n', at);
+        script.insert(end, t.suffix);
+        at = end + t.suffix.size();
+    }
+    return script;
+}
+
+std::vector<std::string> named(std::vector<std::string> names, const Tongue& t) {
+    for (auto& n : names) n += t.suffix;
+    return names;
+}
+
 // A text as it was laid out in the frame a screenshot caught.
 struct Label {
-    std::string object, text;
+    std::string object, text, shown;  // the text as the game holds it, and as drawn
     Rect rect;
     std::vector<render::GlyphQuad> glyphs;
 };
@@ -104,7 +141,7 @@ private:
             // A disabled button's text is drawn faded into the button: not a colour to look for.
             if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) continue;
             Vec4 tint(1);
-            Label l{n.object->name, t->text, n.rect,
+            Label l{n.object->name, t->text, localized(t->text), n.rect,
                     render::layoutText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
                                        t->color, t->alignment, n.rect, n.pixelsPerUnit, tint)};
             // Only the glyphs nothing later hides, and only text big enough to tell ink from edge.
@@ -134,7 +171,8 @@ int inkedGlyphs(const Picture& p, const Label& l) {
 }
 
 // Plays `script` in a window; returns the shots it took.
-std::vector<Shot> play(const std::string& script, const std::string& name) {
+std::vector<Shot> play(const std::string& script, const std::string& name, const Tongue& tongue = kChinese) {
+    InLanguage language(tongue.lang);
     std::vector<Shot> shots;
     render::Font font;
     std::string error;
@@ -161,18 +199,26 @@ std::vector<Shot> play(const std::string& script, const std::string& name) {
     ScriptOptions options;
     options.fps = 30;  // half the frames of a session: the same game time, less software drawing
     ScriptRunner runner(hooks, options);
-    EXPECT_EQ(runner.runSource(script, name), 0) << name << ": " << runner.failed() << " expectations failed";
+    EXPECT_EQ(runner.runSource(named(script, tongue), name), 0)
+        << name << ": " << runner.failed() << " expectations failed";
     EXPECT_TRUE(opened);
     return shots;
 }
 
 // Every picture: the window's size, many colours, and the glyphs of every
-// visible Chinese text where it was laid out.
-void checkPictures(const std::vector<Shot>& shots, const std::vector<std::string>& expected,
-                   const std::set<std::string>& withoutText = {}) {
+// visible text the game writes in Chinese where it was laid out; in English,
+// none of them drawn in Chinese. Names as the Chinese tour has them.
+void checkPictures(const std::vector<Shot>& shots, const std::vector<std::string>& expectedNames,
+                   const Tongue& tongue, std::set<std::string> withoutText = {}) {
     std::vector<std::string> names;
     for (const Shot& s : shots) names.push_back(s.name);
+    const auto expected = named(expectedNames, tongue);
     EXPECT_EQ(names, expected);
+    withoutText = [&] {
+        std::set<std::string> out;
+        for (const auto& n : withoutText) out.insert(n + tongue.suffix);
+        return out;
+    }();
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.path);
         Picture p = load(s.path);
@@ -182,6 +228,8 @@ void checkPictures(const std::vector<Shot>& shots, const std::vector<std::string
         EXPECT_NE(s.labels.empty(), !withoutText.count(s.name))
             << s.labels.size() << " Chinese texts on screen";
         for (const Label& l : s.labels) {
+            EXPECT_FALSE(tongue.lang == Language::English && hasChinese(l.shown))
+                << l.object << " \"" << l.shown << "\" is still in Chinese";
             int inked = inkedGlyphs(p, l);
             EXPECT_GE(inked * 2, static_cast<int>(l.glyphs.size()))
                 << l.object << " \"" << l.text << "\": " << inked << " of " << l.glyphs.size()
@@ -196,7 +244,18 @@ const Shot* find(const std::vector<Shot>& shots, const std::string& name) {
     return nullptr;
 }
 
-TEST(ScreensTour, MenusArmoryAndShowroom) {
+void PrintTo(const Tongue& t, std::ostream* os) {
+    *os << languageCode(t.lang);
+}
+
+std::string tongueName(const Tongue& t) {
+    return t.lang == Language::English ? "English" : "Chinese";
+}
+
+class ScreensTour : public ::testing::TestWithParam<Tongue> {};
+
+TEST_P(ScreensTour, MenusArmoryAndShowroom) {
+    const Tongue& tongue = GetParam();
     const char* script = R"(
 launch
 pref set FirstTime int -1
@@ -252,14 +311,16 @@ frames 60
 screenshot showroom
 frames 1
 )";
-    auto shots = play(script, "menus");
-    checkPictures(shots, {"start_screen", "main_menu", "settings_opening", "settings_open",
-                          "settings_closing", "mission_select", "armory", "showroom"});
+    auto shots = play(script, "menus", tongue);
+    checkPictures(shots,
+                  {"start_screen", "main_menu", "settings_opening", "settings_open", "settings_closing",
+                   "mission_select", "armory", "showroom"},
+                  tongue);
 
     // The settings pop-up is drawn smaller while it grows in and shrinks out.
-    const Shot* opening = find(shots, "settings_opening");
-    const Shot* open = find(shots, "settings_open");
-    const Shot* closing = find(shots, "settings_closing");
+    const Shot* opening = find(shots, "settings_opening" + tongue.suffix);
+    const Shot* open = find(shots, "settings_open" + tongue.suffix);
+    const Shot* closing = find(shots, "settings_closing" + tongue.suffix);
     ASSERT_TRUE(opening && open && closing);
     ASSERT_TRUE(open->popups.count("SettingsPanel"));
     float full = open->popups.at("SettingsPanel").w;
@@ -270,8 +331,11 @@ frames 1
         EXPECT_GT(w, 0) << s->name;
         EXPECT_LT(w, full * 0.8f) << s->name;
     }
-    EXPECT_EQ(find(shots, "main_menu")->popups.count("SettingsPanel"), 0u);
+    EXPECT_EQ(find(shots, "main_menu" + tongue.suffix)->popups.count("SettingsPanel"), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensTour, ::testing::Values(kChinese, kEnglish),
+                         [](const auto& info) { return tongueName(info.param); });
 
 // A mission from the main menu's start to the mission panel closed.
 std::string reachMission(int n) {
@@ -298,11 +362,14 @@ void PrintTo(const MissionTour& m, std::ostream* os) {
     *os << "mission " << m.number;
 }
 
-class MissionScreens : public ::testing::TestWithParam<MissionTour> {};
+class MissionScreens : public ::testing::TestWithParam<std::tuple<MissionTour, Tongue>> {};
 
 TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
-    const MissionTour& m = GetParam();
+    const MissionTour& m = std::get<0>(GetParam());
+    const Tongue& tongue = std::get<1>(GetParam());
     const std::string id = "m" + std::to_string(m.number);
+    std::vector<Shot> shots;
+    auto shot = [&](const std::string& name) { return find(shots, id + name + tongue.suffix); };
     std::string script = reachMission(m.number) + m.beforeLast +
                          "until field Player_Controller.ready == true 10\n"
                          "aim " +
@@ -334,24 +401,24 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
             id + "_complete\nframes 1\n";
         expected.push_back(id + "_complete");
     }
-    auto shots = play(script, id);
-    checkPictures(shots, expected,
+    shots = play(script, id, tongue);
+    checkPictures(shots, expected, tongue,
                   {id + "_bullet_camera"});  // the bullet camera shows the flight alone, no HUD
     // Scoped in: the scope's black tube round the lens, the scene inside it.
-    if (const Shot* s = find(shots, id + "_scoped_in")) {
+    if (const Shot* s = shot("_scoped_in")) {
         Picture p = load(s->path);
         const Rect corner{0, kHeight - 100.f, 100, 100},
             lens{kWidth / 2 - 80.f, kHeight / 2 - 80.f, 160, 160};
         EXPECT_GT(countNear(p, corner, Vec3(0), 12), 100 * 100 * 9 / 10) << "no scope tube";
         EXPECT_LT(countNear(p, lens, Vec3(0), 12), 160 * 160 / 2) << "the lens is dark";
     }
-    if (const Shot* s = find(shots, id + "_scoped_out")) {
+    if (const Shot* s = shot("_scoped_out")) {
         Picture p = load(s->path);
         EXPECT_LT(countNear(p, Rect{0, kHeight - 100.f, 100, 100}, Vec3(0), 12), 100 * 100 / 2)
             << "a scope when not zoomed";
         // The glyph check tells drawn text from none: the HUD's texts are not
         // found on the bullet camera's picture, which shows no HUD.
-        if (const Shot* flight = find(shots, id + "_bullet_camera")) {
+        if (const Shot* flight = shot("_bullet_camera")) {
             Picture empty = load(flight->path);
             int found = 0;
             for (const Label& l : s->labels)
@@ -373,17 +440,24 @@ std::string shootFirst(const std::vector<std::string>& targets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, MissionScreens,
-    ::testing::Values(
-        MissionTour{1,
-                    "call TutorialScript.DraggingStop\nwait 3.2\nslider ZoomSlider 20\n"
-                    "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
-                    "mission1Char"},
-        MissionTour{13, shootFirst({"mission13Char1", "mission13Char2"}) + "slider ZoomSlider 30\nwait 0.5\n",
-                    "mission13Char3", true},
-        MissionTour{30,
-                    shootFirst({"mission30Char1", "mission30Char2", "mission30Char3", "mission30Char4"}) +
-                        "until active mission30Char5 true 20\nslider ZoomSlider 30\nwait 0.5\n",
-                    "mission30Char5"}),
-    [](const auto& info) { return "Mission" + std::to_string(info.param.number); });
+    ::testing::Combine(
+        ::testing::Values(
+            MissionTour{1,
+                        "call TutorialScript.DraggingStop\nwait 3.2\nslider ZoomSlider 20\n"
+                        "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
+                        "mission1Char"},
+            MissionTour{13,
+                        shootFirst({"mission13Char1", "mission13Char2"}) + "slider ZoomSlider 30\nwait 0.5\n",
+                        "mission13Char3", true},
+            MissionTour{30,
+                        shootFirst({"mission30Char1", "mission30Char2", "mission30Char3", "mission30Char4"}) +
+                            "until active mission30Char5 true 20\nslider ZoomSlider 30\nwait 0.5\n",
+                        "mission30Char5"}),
+        ::testing::Values(kChinese, kEnglish)),
+    [](const auto& info) {
+        const Tongue& t = std::get<1>(info.param);
+        return "Mission" + std::to_string(std::get<0>(info.param).number) +
+               (t.lang == Language::English ? tongueName(t) : "");
+    });
 
 }  // namespace

@@ -9,8 +9,17 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME window/render
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+                   --gtest_filter=-*English*
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render PROPERTIES TIMEOUT 600
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
+  # The screen tours again in English: an entry of their own, so that they
+  # run beside the Chinese ones rather than after them.
+  add_test(NAME window/render_en
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+                   --gtest_filter=*English*
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window/render_en PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
 endif()
 
