@@ -283,6 +283,7 @@ void buildShowroom(Scene& scene) {
                        show.cash.get());
     buildBuyPanel(p);
     buildUpgradePanel(p);
+    ui::toast(scene);  // the top bar's energy shop answers here too
 }
 
 }  // namespace scenes
