@@ -35,6 +35,14 @@ namespace ui = scenes::ui;
 
 namespace {
 
+// A notice that covers the page (no connection, no energy, a prize, the
+// loading cover): made a pop-up, it holds every press and the keyboard focus
+// while it shows, as the pop-ups opened by buttons do.
+Object& modal(Object& panel) {
+    panel.add<engine::PopupPanel>();
+    return panel;
+}
+
 struct MainMenuParts {
     Scene& s;
     Object& canvas;
@@ -193,14 +201,14 @@ void buildNotices(MainMenuParts& p) {
         ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
     ui::text(p.s, offline, "NoInternetText", "没有网络连接", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, offline, "OkButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, m, "OkButton");
-    offline.setActive(false);
+    modal(offline).setActive(false);
     m->noInternetPanel = &offline;
 
     auto& loading =
         ui::image(p.s, p.canvas, "LoadingPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, ui::kDark).object();
     auto& spinner =
         ui::image(p.s, loading, "LoadingImage", {{0.5f, 0.5f}, {0, 0}, {80, 80}}, ui::kButton, "spinner");
-    loading.setActive(false);
+    modal(loading).setActive(false);
     m->loadingPanel = &loading;
     m->loadingImge = &spinner.object();
 }
@@ -261,7 +269,7 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     ui::text(p.s, noEnergy, "NoEnergyText", "能量不足", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, noEnergy, "EnergyBackButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, &rs,
                "EnergyBack");
-    noEnergy.setActive(false);
+    modal(noEnergy).setActive(false);
     rs.noEnergyPanel = &noEnergy;
     auto& reload = levels.add<engine::AudioSource>();
     rs.reloadSource = &reload;
@@ -377,7 +385,7 @@ void buildWheel(MainMenuParts& p, Object& page) {
     ok.addListener([r = engine::Ref<Object>(&reward)] {
         if (r) r->setActive(false);
     });
-    reward.setActive(false);
+    modal(reward).setActive(false);
     spinner.CashReward_Panel = &reward;
     ui::button(p.s, page, "WheelButton", "幸运转盘", {{0, 0}, {60, 230}, {100, 44}}, &panel, "show");
 }

@@ -82,10 +82,14 @@ TEST_F(FocusFixture, TabReadsInRowsArrowsGoToTheNearestReturnPresses) {
     EXPECT_EQ(clicks, std::vector<std::string>{"d"});
 }
 
-// An open pop-up covers what lies beneath it: the focus there goes, and
-// only the pop-up's own buttons can take it; a pointer press drops it.
+// An open pop-up covers what lies beneath it, over the whole screen: the
+// focus there goes, and only the pop-up's own buttons can take it; a pointer
+// press drops it.
 TEST_F(FocusFixture, OnlyButtonsAClickCouldReachTakeTheFocus) {
     button("under", {0.5f, 0.5f});
+    button("aside", {0.1f, 0.1f});  // beneath the pop-up below, though outside its panel
+    press(Key::Tab);
+    EXPECT_EQ(focused(), "aside");
     press(Key::Tab);
     EXPECT_EQ(focused(), "under");
     Object& panel = scene.create("panel", canvas);
@@ -99,11 +103,13 @@ TEST_F(FocusFixture, OnlyButtonsAClickCouldReachTakeTheFocus) {
     EXPECT_EQ(focused(), "-") << "covered by the pop-up";
     press(Key::Tab);
     EXPECT_EQ(focused(), "ok");
-    press(Key::Tab);
-    EXPECT_EQ(focused(), "ok") << "the only one";
+    for (Key k : {Key::Tab, Key::Up, Key::Left}) {
+        press(k);
+        EXPECT_EQ(focused(), "ok") << "the only one: " << keyName(k);
+    }
     panel.setActive(false);
     press(Key::Down);
-    EXPECT_EQ(focused(), "under") << "the pop-up closed with the focus; the next key starts over";
+    EXPECT_EQ(focused(), "aside") << "the pop-up closed with the focus; the next key starts over";
 
     // The process's focus is the one the pointer drops.
     UiFrame f = layoutUi({&scene}, Vec2(1280, 720));
