@@ -17,7 +17,8 @@ static const char* refusal(const EnergyOffer& offer) {
     if (energy >= 10) return messages::kEnergyFull;
     if (energy > offer.maxEnergy) return messages::kEnergyTooHigh;
     if (getInt(offer.currency) < offer.price)
-        return std::string_view(offer.currency) == "gold" ? messages::kNotEnoughGold : messages::kNotEnoughCash;
+        return std::string_view(offer.currency) == "gold" ? messages::kNotEnoughGold
+                                                          : messages::kNotEnoughCash;
     return nullptr;
 }
 
