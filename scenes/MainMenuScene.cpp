@@ -176,6 +176,8 @@ void buildSettings(MainMenuParts& p, Object& page) {
     }
     ui::text(p.s, o, "VolumeTitle", "音量", {{0.15f, 0.45f}, {0, 0}, {120, 40}});
     m->volumeBar = &ui::slider(p.s, o, "VolumeSlider", {{0.5f, 0.45f}, {0, 0}, {320, 24}});
+    // The keys move the sliders as the step buttons beside them would, only finer for the volume.
+    m->volumeBar->keyStep = 0.05f;
     ui::sliderValue(p.s, *m->volumeBar, true);
     ui::button(p.s, o, "DecreaseVolumeButton", "-", {{0.8f, 0.45f}, {0, 0}, {44, 44}}, m, "DecreaseVolume");
     ui::button(p.s, o, "IncreaseVolumeButton", "+", {{0.9f, 0.45f}, {0, 0}, {44, 44}}, m, "IncreaseVolume");
@@ -183,6 +185,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
     auto& sens = ui::slider(p.s, o, "SensitivitySlider", {{0.5f, 0.62f}, {0, 0}, {320, 24}});
     sens.minValue = 0.5f;
     sens.maxValue = 10;
+    sens.keyStep = 0.5f;
     m->sensitivitybar = &sens;
     ui::sliderValue(p.s, sens, false);
     ui::button(p.s, o, "SensitivityDownButton", "-", {{0.8f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityDown");
@@ -239,6 +242,7 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     }
     rs.chutiyapa = &ui::scrollbar(p.s, levels, "MissionScroll", {{0.3f, 0.55f}, {365, 0}, {20, 560}});
     rs.chutiyapa->topToBottom = true;  // mission 1 at the top of the list
+    rs.chutiyapa->content = &list;     // and it follows the keyboard through the tiles
 
     auto& detail =
         ui::image(p.s, levels, "MissionDetail", {{0.78f, 0.5f}, {0, 0}, {480, 520}}, ui::kPanel).object();
