@@ -8,6 +8,8 @@
 #include "game/core/Loading.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/mission/General.h"
+#include "game/rewards/SpinningRewardSystem.h"
+#include "game/rewards/WheelSectors.h"
 #include "tests/unit/menus/MenuFixture.h"
 
 using game::MainMenuScript;
@@ -289,5 +291,31 @@ TEST_F(MainMenu, PopupsHoldEveryPressAndTheFocus) {
             ASSERT_NE(focus.focused(), nullptr);
             EXPECT_TRUE(inside(focus.focused()->object(), panel)) << focus.focused()->object().name;
         }
+    }
+}
+
+// The wheel as drawn agrees with the rules: at every angle the wedge under
+// the pointer (straight up) is the sector the stop pays, and in a gap none is.
+// A wedge runs clockwise from the top through its fill of a turn, turned
+// counter-clockwise by its world angle.
+TEST_F(MainMenu, TheWedgeUnderThePointerIsTheSectorThatPays) {
+    setPref("init", 1);
+    openMenu();
+    ASSERT_TRUE(press("WheelButton"));
+    auto& wheel = live<game::SpinningRewardSystem>();
+    for (float angle :
+         {30.f, 46.f, 69.f, 91.f, 114.5f, 136.f, 180.f, 224.f, 247.f, 269.f, 314.f, 350.f, 10.f}) {
+        wheel.setAngle(angle);
+        int under = 0;
+        for (int k = 1; k <= game::kWheelSectors; ++k) {
+            engine::Object& wedge = object(("Wedge" + std::to_string(k)).c_str());
+            auto* img = wedge.get<engine::Image>();
+            ASSERT_EQ(img->sprite, "wedge");
+            float start = engine::wrapAngle360(-wedge.transform().eulerAngles().z);
+            float pointer = engine::wrapAngle360(360.f - start);  // the top, clockwise from the wedge's start
+            if (pointer < img->fillAmount * 360.f) under = under ? -1 : k;
+        }
+        const game::WheelSector* pays = game::wheelSectorAt(angle);
+        EXPECT_EQ(under, pays ? pays->number : 0) << "at " << angle << " degrees";
     }
 }
