@@ -103,6 +103,7 @@ const TextPair kEnglish[] = {
     {"没有可领取的奖励", "There is no bonus to claim"},
     {"购买成功：+{} 能量", "Bought: +{} energy"},
     {"能量快满了，用掉一些再买", "Energy is nearly full: use some before buying more"},
+    {"免费转动还没有准备好，请看倒计时", "The free spin is not ready yet: see the countdown"},
 
     // ---- armory and showroom ----------------------------------------------------------
     {"武器", "Weapons"},

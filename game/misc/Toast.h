@@ -22,6 +22,8 @@ inline constexpr const char* kRifleBought = "购买成功";               // a r
 inline constexpr const char* kEnergyTooHigh = "能量快满了，用掉一些再买";
 inline constexpr const char* kNotEnoughCash = "没有足够的金钱!!!";
 inline constexpr const char* kNotEnoughGold = "没有足够的黄金!!!";
+// The free spin pressed while its countdown runs.
+inline constexpr const char* kFreeSpinNotReady = "免费转动还没有准备好，请看倒计时";
 // A daily bonus claim with no day of the cycle to pay.
 inline constexpr const char* kNoBonusDue = "没有可领取的奖励";
 
