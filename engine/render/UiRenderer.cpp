@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/PointerRouter.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Theme.h"
@@ -844,10 +845,8 @@ const Object* UiRenderer::findHovered(const UiFrame& ui) {
         if (p == firstMouse_) return nullptr;
         mouseMoved_ = true;
     }
-    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
-        const Button* b = it->object->get<Button>();
-        if (b && b->interactable && b->enabled() && it->rect.contains(p)) return it->object;
-    }
+    // What a press would take: nothing beneath an open pop-up lights up.
+    if (const auto* b = dynamic_cast<const Button*>(controlAt(ui, p))) return &b->object();
     return nullptr;
 }
 
