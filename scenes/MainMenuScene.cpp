@@ -1,6 +1,7 @@
 // The main menu scene "UI_MainMenu": the main page and the mission-select
 // page, with the pop-up panels they open (welcome gift, reward, exit, energy
 // shop, settings, no-internet notice, loading overlay).
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -34,6 +35,14 @@ using game::RegionSelection;
 namespace ui = scenes::ui;
 
 namespace {
+
+// A notice that covers the page (no connection, no energy, a prize, the
+// loading cover): made a pop-up, it holds every press and the keyboard focus
+// while it shows, as the pop-ups opened by buttons do.
+Object& modal(Object& panel) {
+    panel.add<engine::PopupPanel>();
+    return panel;
+}
 
 struct MainMenuParts {
     Scene& s;
@@ -168,6 +177,8 @@ void buildSettings(MainMenuParts& p, Object& page) {
     }
     ui::text(p.s, o, "VolumeTitle", "音量", {{0.15f, 0.45f}, {0, 0}, {120, 40}});
     m->volumeBar = &ui::slider(p.s, o, "VolumeSlider", {{0.5f, 0.45f}, {0, 0}, {320, 24}});
+    // The keys move the sliders as the step buttons beside them would, only finer for the volume.
+    m->volumeBar->keyStep = 0.05f;
     ui::sliderValue(p.s, *m->volumeBar, true);
     ui::button(p.s, o, "DecreaseVolumeButton", "-", {{0.8f, 0.45f}, {0, 0}, {44, 44}}, m, "DecreaseVolume");
     ui::button(p.s, o, "IncreaseVolumeButton", "+", {{0.9f, 0.45f}, {0, 0}, {44, 44}}, m, "IncreaseVolume");
@@ -175,6 +186,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
     auto& sens = ui::slider(p.s, o, "SensitivitySlider", {{0.5f, 0.62f}, {0, 0}, {320, 24}});
     sens.minValue = 0.5f;
     sens.maxValue = 10;
+    sens.keyStep = 0.5f;
     m->sensitivitybar = &sens;
     ui::sliderValue(p.s, sens, false);
     ui::button(p.s, o, "SensitivityDownButton", "-", {{0.8f, 0.62f}, {0, 0}, {44, 44}}, m, "SensitivityDown");
@@ -193,14 +205,14 @@ void buildNotices(MainMenuParts& p) {
         ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
     ui::text(p.s, offline, "NoInternetText", "没有网络连接", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, offline, "OkButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, m, "OkButton");
-    offline.setActive(false);
+    modal(offline).setActive(false);
     m->noInternetPanel = &offline;
 
     auto& loading =
         ui::image(p.s, p.canvas, "LoadingPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, ui::kDark).object();
     auto& spinner =
         ui::image(p.s, loading, "LoadingImage", {{0.5f, 0.5f}, {0, 0}, {80, 80}}, ui::kButton, "spinner");
-    loading.setActive(false);
+    modal(loading).setActive(false);
     m->loadingPanel = &loading;
     m->loadingImge = &spinner.object();
 }
@@ -231,6 +243,7 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     }
     rs.chutiyapa = &ui::scrollbar(p.s, levels, "MissionScroll", {{0.3f, 0.55f}, {365, 0}, {20, 560}});
     rs.chutiyapa->topToBottom = true;  // mission 1 at the top of the list
+    rs.chutiyapa->content = &list;     // and it follows the keyboard through the tiles
 
     auto& detail =
         ui::image(p.s, levels, "MissionDetail", {{0.78f, 0.5f}, {0, 0}, {480, 520}}, ui::kPanel).object();
@@ -261,7 +274,7 @@ void buildMissionSelect(MainMenuParts& p, Object& levels) {
     ui::text(p.s, noEnergy, "NoEnergyText", "能量不足", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, noEnergy, "EnergyBackButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, &rs,
                "EnergyBack");
-    noEnergy.setActive(false);
+    modal(noEnergy).setActive(false);
     rs.noEnergyPanel = &noEnergy;
     auto& reload = levels.add<engine::AudioSource>();
     rs.reloadSource = &reload;
@@ -329,8 +342,15 @@ void buildDailyBonus(MainMenuParts& p, Object& page) {
     ui::button(p.s, page, "DailyBonusButton", "每日奖励", {{0, 0}, {60, 170}, {100, 44}}, &panel, "show");
 }
 
-// The wheel: eight coloured sectors at their angles on a disc that turns,
-// a fixed pointer at the top, the two spin buttons and the countdown.
+// The wheel's wedges take the theme's two colours in turn.
+const engine::Color kWedgeBrass{0.96f, 0.70f, 0.22f, 1};
+const engine::Color kWedgeDusk{0.16f, 0.29f, 0.50f, 1};
+const engine::Color kWedgeSlate{0.27f, 0.30f, 0.36f, 1};  // the stretch where the wheel turns on
+
+// The wheel: eight wedges at their sectors' angles, brass and dusk blue in
+// turn, on a disc that turns, each with its prize's coin and amount; a rim, a
+// hub, a fixed pointer at the top, the two spin buttons and the countdown.
+
 void buildWheel(MainMenuParts& p, Object& page) {
     auto& panel = ui::popup(p.s, p.canvas, "WheelPanel", {{0.5f, 0.5f}, {0, 0}, {820, 620}});
     Object& o = panel.object();
@@ -339,29 +359,68 @@ void buildWheel(MainMenuParts& p, Object& page) {
     timer.inPanelTime = &ui::text(p.s, o, "InPanelTime", "", {{0.82f, 0.2f}, {0, 0}, {220, 44}}, 26);
     timer.hrstime = &ui::text(p.s, page, "WheelTime", "", {{0, 0}, {180, 230}, {160, 34}}, 18);
 
+    // The disc behind the wedges shows in the gaps between them: the dividers.
     auto& wheel =
-        ui::image(p.s, o, "Wheel", {{0.38f, 0.5f}, {0, 0}, {500, 500}}, {0.2f, 0.2f, 0.25f, 1}, "circle")
+        ui::image(p.s, o, "Wheel", {{0.38f, 0.5f}, {0, 0}, {500, 500}}, {0.55f, 0.36f, 0.1f, 1}, "circle")
             .object();
     auto& spinner = wheel.add<game::SpinningRewardSystem>();
     auto& face = wheel.add<game::WheelFace>();
-    face.radius = 170;
+    face.radius = 150;
+    // Sector k lies under the pointer while the wheel's angle is within its
+    // range: its wedge runs clockwise from `from` to `to` on the resting
+    // wheel. Angles are read from 0 to 360, so the last sector ends at 360,
+    // and the stretch from 0 to the first sector pays nothing and turns the
+    // wheel on: it is drawn as a wedge of its own with the spin-again arrow.
+    const float firstFrom = game::kWheelSectorTable[0].from;
+    auto addWedge = [&](std::string name, float from, float to, engine::Color c) {
+        auto& wedge = ui::image(p.s, wheel, std::move(name), {{0.5f, 0.5f}, {0, 0}, {464, 464}}, c, "wedge");
+        wedge.fillAmount = (to - from) / 360.f;
+        wedge.raycastTarget = false;
+        wedge.object().transform().setLocalEulerAngles(engine::Vec3(0, 0, -from));
+    };
+    addWedge("WheelSpinAgain", 0, firstFrom, kWedgeSlate);
+    for (const game::WheelSector& sector : game::kWheelSectorTable)
+        addWedge("Wedge" + std::to_string(sector.number), sector.from, std::min(sector.to, 360.f),
+                 sector.number % 2 == 1 ? kWedgeBrass : kWedgeDusk);
+    ui::image(p.s, wheel, "WheelRim", {{0.5f, 0.5f}, {0, 0}, {500, 500}}, {0.93f, 0.68f, 0.26f, 1},
+              "wheelrim")
+        .raycastTarget = false;
+    // Each prize's coin and amount, upright on its wedge (WheelFace keeps them there).
     for (const game::WheelSector& sector : game::kWheelSectorTable) {
-        float mid = 0.5f * (sector.from + sector.to);
-        // Sector k is under the pointer while the wheel's angle lies in its
-        // range, so its picture is turned back by its middle angle.
+        bool brass = sector.number % 2 == 1, blank = sector.payout == game::Payout::Nothing;
+        // The last wedge is half as wide: its coin is smaller and further out.
+        float to = std::min(sector.to, 360.f);
+        bool narrow = to - sector.from < 30;
+        float side = narrow ? 40.f : 56.f;
         auto& slice = ui::group(p.s, wheel, "Sector" + std::to_string(sector.number),
-                                {{0.5f, 0.5f}, {0, 0}, {130, 130}});
-        slice.transform().setLocalEulerAngles(engine::Vec3(0, 0, -mid));
-        engine::Color c = sector.payout == game::Payout::Nothing  ? engine::Color{0.35f, 0.35f, 0.35f, 1}
-                          : std::string(sector.picture) == "gold" ? engine::Color{1, 0.8f, 0.1f, 1}
-                          : std::string(sector.picture) == "cash" ? engine::Color{0.3f, 0.75f, 0.3f, 1}
-                                                                  : engine::Color{0.3f, 0.6f, 1, 1};
-        ui::image(p.s, slice, "Slice", {{0.5f, 0.5f}, {0, 0}, {110, 110}}, c, "circle");
-        ui::text(p.s, slice, "SliceText", sector.rewardLine, {{0.5f, 0.5f}, {0, 0}, {120, 30}}, 18);
+                                {{0.5f, 0.5f}, {0, 0}, {110, side + 44}});
+        std::string coin = blank ? std::string("icon:close") : std::string(sector.picture);
+        engine::Color ink = brass ? engine::Color{0.25f, 0.13f, 0.02f, 1} : ui::kWhiteText;
+        auto& icon =
+            ui::image(p.s, slice, "SliceIcon", {{0.5f, 0}, {0, side / 2}, {side, side}},
+                      blank ? engine::Color{ink.r, ink.g, ink.b, 0.55f} : engine::Color{1, 1, 1, 1}, coin);
+        icon.raycastTarget = false;
+        if (!blank) {
+            auto& amount = ui::text(p.s, slice, "SliceText", std::to_string(sector.amount),
+                                    {{0.5f, 1}, {0, -18}, {110, 32}},
+                                    narrow ? engine::theme::kBody : engine::theme::kHeading);
+            amount.text = "<b>" + amount.text + "</b>";
+            amount.color = ink;
+        }
         face.slices.push_back(&slice);
-        face.middles.push_back(mid);
+        face.middles.push_back(0.5f * (sector.from + to));
+        face.radii.push_back(narrow ? 168.f : 0.f);
     }
-    ui::image(p.s, o, "WheelPointer", {{0.38f, 0.5f}, {0, -265}, {30, 40}}, {0.9f, 0.1f, 0.1f, 1}, "pointer");
+    auto& again = ui::group(p.s, wheel, "SpinAgain", {{0.5f, 0.5f}, {0, 0}, {60, 60}});
+    ui::image(p.s, again, "SpinAgainIcon", {{0.5f, 0.5f}, {0, 0}, {40, 40}}, ui::kWhiteText, "icon:refresh")
+        .raycastTarget = false;
+    face.slices.push_back(&again);
+    face.middles.push_back(0.5f * firstFrom);
+    face.radii.push_back(175.f);
+    ui::image(p.s, wheel, "WheelHub", {{0.5f, 0.5f}, {0, 0}, {84, 84}}, {0.93f, 0.68f, 0.26f, 1}, "wheelhub")
+        .raycastTarget = false;
+    ui::image(p.s, o, "WheelPointer", {{0.38f, 0.5f}, {0, -255}, {46, 58}}, engine::theme::kDanger,
+              "pointer");
     ui::button(p.s, o, "FreeSpinButton", "免费转动", {{0.82f, 0.4f}, {0, 0}, {220, 60}}, &spinner,
                "SpinFunction");
     ui::button(p.s, o, "VipSpinButton", "10 黄金", {{0.82f, 0.55f}, {0, 0}, {220, 60}}, &spinner, "VipSpin");
@@ -377,7 +436,7 @@ void buildWheel(MainMenuParts& p, Object& page) {
     ok.addListener([r = engine::Ref<Object>(&reward)] {
         if (r) r->setActive(false);
     });
-    reward.setActive(false);
+    modal(reward).setActive(false);
     spinner.CashReward_Panel = &reward;
     ui::button(p.s, page, "WheelButton", "幸运转盘", {{0, 0}, {60, 230}, {100, 44}}, &panel, "show");
 }

@@ -132,6 +132,7 @@ void buildPanels(RegionParts& p) {
         ui::image(p.s, p.canvas, "ErrorPanel", {{0.5f, 0.5f}, {0, 0}, {640, 280}}, ui::kPanel).object();
     l.errorText = &ui::text(p.s, error, "ErrorText", "", {{0.5f, 0.38f}, {0, 0}, {580, 120}}, 24);
     ui::button(p.s, error, "CloseErrorButton", "好", {{0.5f, 0.82f}, {0, 0}, {160, 54}}, &l, "CloseError");
+    error.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
     error.setActive(false);
     l.errorPanel = &error;
 
@@ -158,6 +159,7 @@ void buildPanels(RegionParts& p) {
     tabs.goldRect = &ui::group(p.s, store, "GoldRect", {{0.5f, 0.58f}, {0, 0}, {760, 320}});
     tabs.BuyCashButton();
     ui::button(p.s, store, "CloseInappButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &l, "CloseInappButton");
+    store.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
     store.setActive(false);
     l.inAppPanel = &store;
 
@@ -166,6 +168,7 @@ void buildPanels(RegionParts& p) {
     ui::text(p.s, energy, "GetEnergyText", "能量", {{0.5f, 0.3f}, {0, 0}, {400, 50}}, 30);
     ui::button(p.s, energy, "CloseGetEnergyButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &l,
                "CloseGetEnergyButton");
+    energy.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
     energy.setActive(false);
     l.getEnergyPanel = &energy;
 
@@ -174,6 +177,7 @@ void buildPanels(RegionParts& p) {
     l.loadingImage =
         &ui::image(p.s, loading, "LoadingImage", {{0.5f, 0.5f}, {0, 0}, {80, 80}}, ui::kButton, "spinner")
              .object();
+    loading.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
     loading.setActive(false);
     l.loadingPanel = &loading;
 }
@@ -193,6 +197,7 @@ void buildRegionLevels(Scene& scene) {
     buildDetail(p);
     buildPanels(p);
     buildTopBarPanels(p);
+    ui::toast(scene);  // the top bar's energy shop answers here too
 }
 
 }  // namespace scenes

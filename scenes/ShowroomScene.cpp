@@ -153,6 +153,7 @@ void buildStrip(ShowroomParts& p, Object& mainPanel) {
     }
     show.weaponScroll = &ui::scrollbar(p.s, list, "WeaponScroll", {{0.5f, 1}, {0, -8}, {1080, 12}});
     show.weaponScroll->setValue(WeaponSelectionSceneNew::stripPosition(1));
+    show.weaponScroll->content = &list;  // follows the keyboard focus along the rifles
     auto& centre = p.s.create("StripCentre", &list);
     centre.add<engine::BoxCollider>().isTrigger = true;
     auto& check = centre.add<game::WeaponColliderCheck>();
@@ -285,6 +286,7 @@ void buildShowroom(Scene& scene) {
                        show.cash.get());
     buildBuyPanel(p);
     buildUpgradePanel(p);
+    ui::toast(scene);  // the top bar's energy shop answers here too
 }
 
 }  // namespace scenes

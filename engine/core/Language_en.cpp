@@ -96,6 +96,14 @@ const TextPair kEnglish[] = {
     {"{}能量奖励", "{} energy"},
     {"{} 能量奖励", "{} energy"},
     {"这一格是空的，没有奖励", "This slot is empty: no prize"},
+    // ---- the answers of the daily bonus and the energy shop -----------------------------
+    {"领取成功：{} 金钱", "Claimed: {} cash"},
+    {"领取成功：{} 黄金", "Claimed: {} gold"},
+    {"今天的奖励已领取，{} 小时 {} 分钟后再来", "Today's bonus is claimed: come back in {} h {} min"},
+    {"没有可领取的奖励", "There is no bonus to claim"},
+    {"购买成功：+{} 能量", "Bought: +{} energy"},
+    {"能量快满了，用掉一些再买", "Energy is nearly full: use some before buying more"},
+    {"免费转动还没有准备好，请看倒计时", "The free spin is not ready yet: see the countdown"},
 
     // ---- armory and showroom ----------------------------------------------------------
     {"武器", "Weapons"},

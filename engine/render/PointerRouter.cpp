@@ -1,6 +1,7 @@
 #include "engine/render/PointerRouter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/input/Input.h"
 #include "engine/render/KeyboardFocus.h"
@@ -20,12 +21,22 @@ bool solidPanel(Object& o) {
     return panel && panel->isActiveAndEnabled() && back && back->raycastTarget && back->color.a > 0;
 }
 
+// The topmost open pop-up with a visible background: everything drawn before
+// it lies beneath it and is out of reach, wherever the press lands (a
+// see-through panel is only a container). Its index in `ui.nodes`, or -1.
+long topmostModal(const UiFrame& ui) {
+    for (long i = static_cast<long>(ui.nodes.size()) - 1; i >= 0; --i)
+        if (solidPanel(*ui.nodes[static_cast<size_t>(i)].object)) return i;
+    return -1;
+}
+
 // The topmost node under `p` whose object carries an active interactable
-// control; then, if there is none, the topmost touch area. An open pop-up
-// panel with a visible background is solid: a press on its empty background
-// reaches nothing beneath it (a see-through panel is only a container).
+// control; then, if there is none, the topmost touch area. Only what is drawn
+// above the topmost open pop-up counts: its own controls, and what lies over it.
 const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool& touch) {
-    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
+    long floor = topmostModal(ui);
+    auto above = [&](auto it) { return std::distance(ui.nodes.begin(), it.base()) - 1 > floor; };
+    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend() && above(it); ++it) {
         if (!it->rect.contains(p)) continue;
         Object& o = *it->object;
         if (auto b = o.get<Button>(); b && b->interactable && b->isActiveAndEnabled())
@@ -35,9 +46,8 @@ const UiNode* controlUnder(const UiFrame& ui, Vec2 p, Component*& control, bool&
         if (auto s = o.get<Scrollbar>(); s && s->interactable && s->isActiveAndEnabled())
             return control = s, &*it;
         if (auto f = o.get<InputField>(); f && f->isActiveAndEnabled()) return control = f, &*it;
-        if (solidPanel(o)) return nullptr;
     }
-    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
+    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend() && above(it); ++it) {
         if (!it->rect.contains(p)) continue;
         if (auto t = it->object->get<TouchArea>(); t && t->isActiveAndEnabled()) {
             touch = true;

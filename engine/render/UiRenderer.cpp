@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/PointerRouter.h"
 #include "engine/render/RiflePicture.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -207,6 +208,45 @@ float rifle(vec2 uv) {
     return clamp(0.5 - d * 30.0, 0.0, 1.0);
 }
 
+// The reward wheel's parts (variant: WheelPart), px from the centre, y down.
+vec4 wheel(vec2 p, vec2 size, vec3 base) {
+    float R = min(size.x, size.y) * 0.5 - 1.0;
+    float r = length(p);
+    if (uVariant == 0) {
+        // A wedge from the top clockwise through uFill of a turn: its edges
+        // antialiased and lit, the face deepening toward the hub.
+        float span = uFill * 2.0 * PI;
+        float d = max(max(-p.x, dot(p, vec2(cos(span), sin(span)))), r - R);
+        vec3 face = base * (0.72 + 0.36 * r / R);
+        vec3 lit = min(base * 1.3 + 0.16, vec3(1.0));
+        return vec4(mix(lit, face, cover(d + max(1.5, R * 0.012))), cover(d));
+    }
+    if (uVariant == 1) {
+        // The rim: a bevelled ring lit from above, with a stud every sixteenth of a turn.
+        float inner = R * 0.9;
+        float t = clamp((r - inner) / (R - inner), 0.0, 1.0);
+        vec3 col = base * (0.55 + 0.6 * sin(t * PI)) * (1.15 - 0.4 * (p.y / R * 0.5 + 0.5));
+        float ang = atan(p.x, -p.y);
+        float k = floor(ang / (PI / 8.0) + 0.5) * (PI / 8.0);
+        vec2 stud = vec2(sin(k), -cos(k)) * (inner + R) * 0.5;
+        col = mix(col, vec3(1.0, 0.95, 0.8), cover(length(p - stud) - (R - inner) * 0.22));
+        return vec4(col, cover(r - R) * cover(inner - r));
+    }
+    if (uVariant == 2) {
+        // The hub: a domed cap, lit from the upper left, with a dark edge.
+        float light = 1.0 - clamp(length(p - vec2(-0.35, -0.4) * R) / (1.6 * R), 0.0, 1.0);
+        vec3 col = base * (0.55 + 0.8 * light);
+        col = mix(base * 0.4, col, cover(r - R + max(1.5, R * 0.08)));
+        return vec4(col, cover(r - R));
+    }
+    // The pointer: a triangle pointing down into the wheel, outlined dark.
+    vec2 h = size * 0.5 - 1.0;
+    float d = max(-(p.y + h.y), dot(vec2(abs(p.x), p.y) - vec2(h.x, -h.y), normalize(vec2(2.0 * h.y, h.x))));
+    vec3 col = base * (1.15 - 0.35 * (p.y / h.y * 0.5 + 0.5));
+    col = mix(base * 0.35, col, cover(d + max(1.5, h.x * 0.12)));
+    return vec4(col, cover(d));
+}
+
 void main() {
     vec2 size = uRect.zw;
     vec2 px = (vUv - 0.5) * size;            // pixels from the centre, y down
@@ -266,6 +306,10 @@ void main() {
         a = cover(box(px, vec2(0.0), size * 0.5 - r) - r);
         float across = size.x >= size.y ? vUv.y : vUv.x;
         c.rgb = c.rgb * (1.1 - 0.3 * across) + vec3(0.14) * (1.0 - smoothstep(0.3, 0.45, across));
+    } else if (uShape == 14) {
+        vec4 w = wheel(px, size, c.rgb);
+        c.rgb = w.rgb;
+        a = w.a;
     } else if (uShape == 13) {
         vec2 q = abs(px);
         float R = min(size.x, size.y) * 0.5;
@@ -349,6 +393,10 @@ SpriteLook spriteShapeFor(std::string_view n) {
     if (n == "button") return {SpriteShape::Panel, kButtonFace};
     if (n == "bar") return {SpriteShape::Bar, 0};
     if (n == "hitmarker") return {SpriteShape::Marker, 0};
+    if (n == "wedge") return {SpriteShape::Wheel, kWedge};
+    if (n == "wheelrim") return {SpriteShape::Wheel, kWheelRim};
+    if (n == "wheelhub") return {SpriteShape::Wheel, kWheelHub};
+    if (n == "pointer") return {SpriteShape::Wheel, kWheelPointer};
     if (startsWith(n, "icon:"))
         if (auto g = theme::iconGlyph(n.substr(5))) return {SpriteShape::Icon, 0, *g};
     if (auto b = theme::badgeFor(n)) return {SpriteShape::Badge, kCoin, b->glyph};
@@ -652,6 +700,14 @@ void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
             break;  // no picture: the drawn side view
         case SpriteShape::Icon:
             return drawIcon(n.rect, q.look.glyph, q.color);
+        case SpriteShape::Wheel:
+            // Only the part of the quad a wedge covers is shaded (a spinning
+            // wheel redraws every frame): its corner of the upper half.
+            if (q.look.variant == kWedge && q.fill <= 0.25f) {
+                constexpr float m = 0.01f;  // room for the edges' smoothing
+                q.part = Vec4(0.5f - m, 0, 0.5f + 0.5f * std::sin(q.fill * 2 * 3.14159265f) + m, 0.5f + m);
+            }
+            break;
         case SpriteShape::Badge: {
             // A coin of the badge's colour with its icon, both tinted by the image.
             auto badge = theme::badgeFor(img.sprite);
@@ -814,10 +870,8 @@ const Object* UiRenderer::findHovered(const UiFrame& ui) {
         if (p == firstMouse_) return nullptr;
         mouseMoved_ = true;
     }
-    for (auto it = ui.nodes.rbegin(); it != ui.nodes.rend(); ++it) {
-        const Button* b = it->object->get<Button>();
-        if (b && b->interactable && b->enabled() && it->rect.contains(p)) return it->object;
-    }
+    // What a press would take: nothing beneath an open pop-up lights up.
+    if (const auto* b = dynamic_cast<const Button*>(controlAt(ui, p))) return &b->object();
     return nullptr;
 }
 

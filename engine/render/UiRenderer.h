@@ -33,7 +33,12 @@ enum class SpriteShape {
     Icon = 11,      // "icon:NAME": one glyph of the icon font
     Badge = 12,     // "cash", "gold", "energy", ...: a coin with its icon
     Marker = 13,    // "hitmarker": four short diagonal strokes round the point of impact
+    Wheel = 14,     // the reward wheel: "wedge", "wheelrim", "wheelhub", "pointer" (see WheelPart)
 };
+
+// The reward wheel's parts. A wedge runs clockwise from the top through its
+// image's fill amount of a whole turn and turns with its transform.
+enum WheelPart { kWedge = 0, kWheelRim = 1, kWheelHub = 2, kWheelPointer = 3 };
 
 // Panel variants.
 enum PanelKind { kRaised = 0, kSunken = 1, kButtonFace = 2, kCoin = 3 };

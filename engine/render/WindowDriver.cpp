@@ -601,7 +601,7 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     drewThisFrame = true;
     drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
     ui->draw(lastUi, drawable(), pointers.editing());
-    if (Button* f = render::keyboardFocus().focused())
+    if (Component* f = render::keyboardFocus().focused())
         if (const render::UiNode* n = lastUi.find(&f->object())) ui->drawFocusRing(n->rect);
     lastGlyphs = ui->glyphsDrawn();
     if (!pendingShot.empty()) saveScreenshot();

@@ -102,6 +102,18 @@ void Slider::setValueWithoutNotify(float v) {
     value_ = clampSlider(v, minValue, maxValue, wholeNumbers);
 }
 
+// To the next mark of the step's grid that way (counted from the low end),
+// so a value the pointer left between marks lands on one, and steps from a
+// mark add up without drift.
+void Slider::step(int direction) {
+    if (keyStep <= 0 || direction == 0) return;
+    float by = wholeNumbers ? std::max(1.f, std::round(keyStep)) : keyStep;
+    float lo = std::min(minValue, maxValue);
+    float marks = (value_ - lo) / by;
+    float next = direction > 0 ? std::floor(marks + 1e-3f) + 1 : std::ceil(marks - 1e-3f) - 1;
+    setValue(lo + next * by);
+}
+
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.f : (value_ - minValue) / (maxValue - minValue);
 }
@@ -110,6 +122,7 @@ void Slider::reflect(Members& m) {
     m.field("minValue", minValue);
     m.field("maxValue", maxValue);
     m.field("interactable", interactable);
+    m.field("keyStep", keyStep);
     // Exposed through the setter so that listeners hear script changes.
     m.opWithArg("setValue", [this](const std::string& a) { setValue(std::strtof(a.c_str(), nullptr)); });
 }

@@ -108,6 +108,12 @@ class Slider : public Component {
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
+    // How far one arrow key moves it while it has the keyboard focus (Left and
+    // Right along a wide slider, Down and Up along a tall one). 0: the slider
+    // takes no focus and the keys leave it alone (the mission's zoom has keys of its own).
+    float keyStep = 0;
+    // One arrow key's step: -1 down, +1 up (whole numbers move at least one).
+    void step(int direction);
     float value() const { return value_; }
     // Clamps (and rounds for whole numbers); tells the listeners when it changed.
     void setValue(float v);
@@ -128,6 +134,9 @@ class Scrollbar : public Component {
     // A tall bar's value 0 is at the bottom, unless it reads from the top down
     // (a list whose start is at the top).
     bool topToBottom = false;
+    // The list it scrolls, when the keyboard may walk its entries: the bar then
+    // follows the focus to the entry it lands on (optional).
+    Ref<Object> content;
     float value() const { return value_; }
     void setValue(float v);  // 0 to 1
     void onValueChanged(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }

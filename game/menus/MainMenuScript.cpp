@@ -16,6 +16,7 @@
 #include "game/core/Balance.h"
 #include "game/core/LoadWithProgress.h"
 #include "game/menus/DeviceSettings.h"
+#include "game/menus/EnergyShop.h"
 #include "game/menus/ExperienceLevels.h"
 #include "game/menus/MissionTexts.h"
 #include "game/mission/General.h"
@@ -211,15 +212,11 @@ void MainMenuScript::claimRewardFunction() {
 
 // Not capped at 10: the shop may fill the meter beyond full.
 void MainMenuScript::EnergyOnCash() {
-    if (getInt("cash") < 1500 || getInt("energy") > 8) return;
-    addToBalance("energy", 5);
-    setInt("cash", getInt("cash") - 1500);
+    buyEnergy({"cash", 1500, 8, 5});
 }
 
 void MainMenuScript::EnergyOnGold() {
-    if (getInt("gold") < 200 || getInt("energy") > 9) return;
-    addToBalance("energy", 5);
-    setInt("gold", getInt("gold") - 200);
+    buyEnergy({"gold", 200, 9, 5});
 }
 
 void MainMenuScript::ADEngnry() {

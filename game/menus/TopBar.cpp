@@ -3,15 +3,14 @@
 #include <cstdio>
 
 #include "engine/prefs/Prefs.h"
-#include "game/core/Balance.h"
 #include "game/menus/DeviceSettings.h"
+#include "game/menus/EnergyShop.h"
 #include "game/menus/ExperienceLevels.h"
 #include "game/menus/MainMenuScript.h"
 
 namespace game {
 
 using engine::Prefs::getInt;
-using engine::Prefs::setInt;
 
 void TopBar::update() {
     if (settlesLevels)
@@ -81,15 +80,11 @@ void TopBar::GetInput(const std::string& name) {
 }
 
 void TopBar::EnergyOnCash() {
-    if (getInt("cash") < 1500 || getInt("energy") > 8) return;
-    addToBalance("energy", 2);
-    setInt("cash", getInt("cash") - 1500);
+    buyEnergy({"cash", 1500, 8, 2});
 }
 
 void TopBar::EnergyOnGold() {
-    if (getInt("gold") < 200 || getInt("energy") > 8) return;
-    addToBalance("energy", 2);
-    setInt("gold", getInt("gold") - 200);
+    buyEnergy({"gold", 200, 8, 2});
 }
 
 void TopBar::reflect(engine::Members& m) {

@@ -6,6 +6,19 @@
 #include "engine/time/Time.h"
 
 namespace game {
+
+namespace messages {
+std::string energyBought(int gain) {
+    return "购买成功：+" + std::to_string(gain) + " 能量";
+}
+std::string bonusClaimed(int amount, std::string_view currency) {
+    return "领取成功：" + std::to_string(amount) + (currency == "gold" ? " 黄金" : " 金钱");
+}
+std::string bonusComeBackIn(int hours, int minutes) {
+    return "今天的奖励已领取，" + std::to_string(hours) + " 小时 " + std::to_string(minutes) + " 分钟后再来";
+}
+}  // namespace messages
+
 namespace {
 engine::Ref<Toast> live;  // the toast of the screen on show
 }

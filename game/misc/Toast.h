@@ -18,6 +18,21 @@ inline constexpr const char* kNotSoldHere = "桌面版不出售礼包";       //
 inline constexpr const char* kWheelBlank = "这一格是空的，没有奖励";  // the wheel stopped on a blank slot
 inline constexpr const char* kEnergyFull = "能量已满，无法再加";      // an energy prize at a full meter
 inline constexpr const char* kRifleBought = "购买成功";               // a rifle bought in the armory
+// The energy shop's refusals: the meter too high for the offer, the balance too low.
+inline constexpr const char* kEnergyTooHigh = "能量快满了，用掉一些再买";
+inline constexpr const char* kNotEnoughCash = "没有足够的金钱!!!";
+inline constexpr const char* kNotEnoughGold = "没有足够的黄金!!!";
+// The free spin pressed while its countdown runs.
+inline constexpr const char* kFreeSpinNotReady = "免费转动还没有准备好，请看倒计时";
+// A daily bonus claim with no day of the cycle to pay.
+inline constexpr const char* kNoBonusDue = "没有可领取的奖励";
+
+// "购买成功：+5 能量": the energy a purchase added.
+std::string energyBought(int gain);
+// "领取成功：1000 金钱": what a daily bonus claim paid, in "cash" or "gold".
+std::string bonusClaimed(int amount, std::string_view currency);
+// "今天的奖励已领取，3 小时 20 分钟后再来": the wait until the next claim.
+std::string bonusComeBackIn(int hours, int minutes);
 }  // namespace messages
 
 class Toast : public engine::Component {

@@ -1,5 +1,7 @@
 #include "game/rewards/DailyBonus.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/host/Clock.h"
@@ -8,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
 #include "game/core/Balance.h"
+#include "game/misc/Toast.h"
 
 namespace game {
 
@@ -29,6 +32,10 @@ void DailyBonus::start() {
 
 // Tick marks of the days claimed in this cycle.
 void DailyBonus::update() {
+    if (answerOpening_) {
+        answerOpening_ = false;
+        sayWhyNoClaim();
+    }
     int n = getInt("bonustaken");
     if (n < 0 || n > kBonusDays) return;
     for (int i = 0; i < kBonusDays; ++i) {
@@ -63,16 +70,28 @@ void DailyBonus::highlightDayToClaim() {
         if (glow[i]) glow[i]->setActive(i == day);
 }
 
+// Opened with the claim button hidden: the player hears how long is left.
+// The wait counts from the last claim, in whole minutes rounded up.
+void DailyBonus::sayWhyNoClaim() {
+    if (!claimButton || claimButton->activeSelf()) return;
+    auto since = engine::timeSinceStoredMoment("DailyBonus");
+    if (!since) return;
+    int64_t left = std::max<int64_t>(0, 86400 - since->totalSeconds);
+    int64_t minutes = (left + 59) / 60;
+    Toast::say(messages::bonusComeBackIn(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)));
+}
+
 void DailyBonus::ClaimButton() {
     engine::storeNow("DailyBonus");
-    grantHighlightedDay();
+    if (!grantHighlightedDay()) Toast::say(messages::kNoBonusDue);
     if (rewardPanel) rewardPanel->show();
     if (claimButton) claimButton->setActive(false);
     DayCheck();
     advanceCycle();
 }
 
-void DailyBonus::grantHighlightedDay() {
+bool DailyBonus::grantHighlightedDay() {
+    bool paid = false;
     for (int i = 0; i < kBonusDays; ++i) {
         if (!glow[i] || !glow[i]->activeSelf()) continue;
         const BonusDay& d = kBonusCycle[i];
@@ -81,7 +100,10 @@ void DailyBonus::grantHighlightedDay() {
         if (rewardImg) rewardImg->sprite = isCash ? cashimg : goldimg;
         if (rewardText) rewardText->text = std::to_string(d.amount) + (isCash ? " 金钱" : " 黄金");
         if (rewardTitle) rewardTitle->text = d.title;
+        Toast::say(messages::bonusClaimed(d.amount, d.currency));
+        paid = true;
     }
+    return paid;
 }
 
 // The last day, or a day index outside the cycle, starts a new cycle, so a

@@ -37,6 +37,7 @@ public:
     std::string cashimg = "cash", goldimg = "gold";  // reward pictures
 
     unsigned ticks() const override { return kUpdate; }
+    void onEnable() override { answerOpening_ = true; }
     void start() override;
     void update() override;
     void reflect(engine::Members& m) override;
@@ -47,8 +48,11 @@ public:
 private:
     void showClaimWhenADayHasPassed();
     void highlightDayToClaim();
-    void grantHighlightedDay();
+    bool grantHighlightedDay();
     void advanceCycle();
+    void sayWhyNoClaim();
+
+    bool answerOpening_ = false;  // the panel was just opened: say so if nothing can be claimed
 };
 
 }  // namespace game

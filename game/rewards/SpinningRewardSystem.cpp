@@ -104,14 +104,21 @@ void SpinningRewardSystem::GiveReward() {
     re = true;
 }
 
+// A spin that cannot start says why; the rules stay as they were.
 void SpinningRewardSystem::SpinFunction() {
-    if (!WheelOfFortune::LetsSpin) return;
+    if (!WheelOfFortune::LetsSpin) {
+        Toast::say(messages::kFreeSpinNotReady);
+        return;
+    }
     spin = true;
     setInt("first", 1);
 }
 
 void SpinningRewardSystem::VipSpin() {
-    if (getInt("gold") < 10) return;
+    if (getInt("gold") < 10) {
+        Toast::say(messages::kNotEnoughGold);
+        return;
+    }
     spin = true;
     setInt("gold", getInt("gold") - 10);
 }

@@ -16,7 +16,8 @@ void WheelFace::lateUpdate() {
         auto* rt = slices[i] ? slices[i]->get<engine::RectTransform>() : nullptr;
         if (!rt) continue;
         float phi = (wheel - middles[i]) * engine::kDeg2Rad;
-        rt->offset = {-radius * std::sin(phi), -radius * std::cos(phi)};
+        float r = i < radii.size() && radii[i] > 0 ? radii[i] : radius;
+        rt->offset = {-r * std::sin(phi), -r * std::cos(phi)};
     }
 }
 

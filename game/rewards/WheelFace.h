@@ -17,6 +17,7 @@ public:
     float radius = 160;                               // layout pixels from the hub to a picture's centre
     std::vector<engine::Ref<engine::Object>> slices;  // one picture a sector, children of the wheel
     std::vector<float> middles;                       // each sector's middle angle, degrees
+    std::vector<float> radii;  // a picture's own distance from the hub where it has one (a narrow wedge's)
 
     unsigned ticks() const override { return kLateUpdate; }
     void start() override { lateUpdate(); }

@@ -1,9 +1,15 @@
 // The main menu: level display, welcome gift, energy shop, next-mission
 // handling, settings, links and the debug erase key.
+#include "engine/input/Input.h"
+#include "engine/render/KeyboardFocus.h"
+#include "engine/render/PointerRouter.h"
+#include "engine/render/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Loading.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/mission/General.h"
+#include "game/rewards/SpinningRewardSystem.h"
+#include "game/rewards/WheelSectors.h"
 #include "tests/unit/menus/MenuFixture.h"
 
 using game::MainMenuScript;
@@ -52,24 +58,31 @@ TEST_F(MainMenu, WelcomeGiftReplacesTheBalancesAndIsNotOfferedAgain) {
     EXPECT_FALSE(object("WelcomePanel").activeSelf());
 }
 
+// Each purchase answers on the message strip: what it sold, or why not.
 TEST_F(MainMenu, EnergyShopConditions) {
     struct Case {
         int energy, cash, gold;
         bool byCash;
         int energyAfter, cashAfter, goldAfter;
+        const char* answer;
     };
     const Case cases[] = {
-        {9, 5000, 500, true, 9, 5000, 500},                                    // cash needs 8 or less
-        {9, 5000, 500, false, 14, 5000, 300},                                  // gold at 9 goes past full
-        {8, 1500, 0, true, 13, 0, 0},         {8, 1499, 0, true, 8, 1499, 0},  // not enough cash
-        {5, 0, 199, false, 5, 0, 199},                                         // not enough gold
-        {10, 9000, 900, true, 10, 9000, 900}, {10, 9000, 900, false, 10, 9000, 900},
+        {9, 5000, 500, true, 9, 5000, 500, "能量快满了，用掉一些再买"},  // cash needs 8 or less
+        {9, 5000, 500, false, 14, 5000, 300, "购买成功：+5 能量"},       // gold at 9 goes past full
+        {8, 1500, 0, true, 13, 0, 0, "购买成功：+5 能量"},
+        {8, 1499, 0, true, 8, 1499, 0, "没有足够的金钱!!!"},
+        {5, 0, 199, false, 5, 0, 199, "没有足够的黄金!!!"},
+        {10, 9000, 900, true, 10, 9000, 900, "能量已满，无法再加"},
+        {10, 9000, 900, false, 10, 9000, 900, "能量已满，无法再加"},
+        {12, 0, 0, false, 12, 0, 0, "能量已满，无法再加"},  // full says so before the purse does
     };
     openMenu();
+    auto& answer = *object("ToastText").get<engine::Text>();
     for (const Case& c : cases) {
         setPref("energy", c.energy);
         setPref("cash", c.cash);
         setPref("gold", c.gold);
+        answer.text.clear();
         if (c.byCash)
             menu().EnergyOnCash();
         else
@@ -77,7 +90,9 @@ TEST_F(MainMenu, EnergyShopConditions) {
         EXPECT_EQ(pref("energy"), c.energyAfter) << c.energy << (c.byCash ? " by cash" : " by gold");
         EXPECT_EQ(pref("cash"), c.cashAfter);
         EXPECT_EQ(pref("gold"), c.goldAfter);
+        EXPECT_EQ(answer.text, c.answer);
     }
+    EXPECT_TRUE(object("Toast").activeSelf());
 }
 
 TEST_F(MainMenu, EnergyButtonIsInteractableOnlyBelowFull) {
@@ -221,4 +236,86 @@ TEST_F(MainMenu, ButtonsClick) {
     EXPECT_FALSE(menu().buttonSound->isPlaying());
     ASSERT_TRUE(press("SettingsButton"));
     EXPECT_TRUE(menu().buttonSound->isPlaying());
+}
+
+// While a pop-up is open nothing beneath it answers: no click reaches a
+// button of the page (wherever it lies, inside the panel's outline or not)
+// and Tab walks the pop-up's own buttons only.
+TEST_F(MainMenu, PopupsHoldEveryPressAndTheFocus) {
+    struct Case {
+        const char* opener;  // pressed to open it (empty: open from the start)
+        const char* panel;
+    } cases[] = {
+        {"", "WelcomePanel"},
+        {"SettingsButton", "SettingsPanel"},
+        {"GetEnergyButton", "EnergyShop"},
+        {"TopBarEnergyButton", "TopBarEnergyShop"},
+        {"DailyBonusButton", "DailyBonusPanel"},
+        {"WheelButton", "WheelPanel"},
+        {"StoreButton", "StorePanel"},
+        {"BackButton", "ExitPanel"},
+        {"MoreButton", "NoInternetPanel"},  // offline
+    };
+    auto inside = [](const engine::Object& o, const engine::Object& panel) {
+        for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+            if (&t->object() == &panel) return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        setPref("init", *c.opener ? 1 : 0);
+        setPref("energy", 5);
+        openMenu();
+        if (*c.opener) {
+            ASSERT_TRUE(press(c.opener));
+        }
+        seconds(0.5f);  // grown in
+        engine::Object& panel = object(c.panel);
+        ASSERT_TRUE(panel.activeInHierarchy());
+        engine::render::UiFrame f = engine::render::layoutUi(rt.scenes().liveScenes(), {1280, 720});
+        int beneath = 0;
+        for (auto* b : scene().findComponents<engine::Button>()) {
+            const engine::render::UiNode* n = f.find(&b->object());
+            if (!n || !b->interactable || inside(b->object(), panel)) continue;
+            ++beneath;
+            engine::Vec2 mid(n->rect.x + n->rect.w / 2, n->rect.y + n->rect.h / 2);
+            EXPECT_NE(engine::render::controlAt(f, mid), b) << b->object().name << " answers beneath";
+        }
+        EXPECT_GT(beneath, 5) << "the page's buttons are there, only out of reach";
+        engine::render::KeyboardFocus focus;
+        for (int i = 0; i < 12; ++i) {
+            engine::Input::queueKeyTap(engine::Key::Tab);
+            engine::Input::beginFrame();
+            focus.frame(f);
+            engine::Input::endFrame();
+            ASSERT_NE(focus.focused(), nullptr);
+            EXPECT_TRUE(inside(focus.focused()->object(), panel)) << focus.focused()->object().name;
+        }
+    }
+}
+
+// The wheel as drawn agrees with the rules: at every angle the wedge under
+// the pointer (straight up) is the sector the stop pays, and in a gap none is.
+// A wedge runs clockwise from the top through its fill of a turn, turned
+// counter-clockwise by its world angle.
+TEST_F(MainMenu, TheWedgeUnderThePointerIsTheSectorThatPays) {
+    setPref("init", 1);
+    openMenu();
+    ASSERT_TRUE(press("WheelButton"));
+    auto& wheel = live<game::SpinningRewardSystem>();
+    for (float angle :
+         {30.f, 46.f, 69.f, 91.f, 114.5f, 136.f, 180.f, 224.f, 247.f, 269.f, 314.f, 350.f, 10.f}) {
+        wheel.setAngle(angle);
+        int under = 0;
+        for (int k = 1; k <= game::kWheelSectors; ++k) {
+            engine::Object& wedge = object(("Wedge" + std::to_string(k)).c_str());
+            auto* img = wedge.get<engine::Image>();
+            ASSERT_EQ(img->sprite, "wedge");
+            float start = engine::wrapAngle360(-wedge.transform().eulerAngles().z);
+            float pointer = engine::wrapAngle360(360.f - start);  // the top, clockwise from the wedge's start
+            if (pointer < img->fillAmount * 360.f) under = under ? -1 : k;
+        }
+        const game::WheelSector* pays = game::wheelSectorAt(angle);
+        EXPECT_EQ(under, pays ? pays->number : 0) << "at " << angle << " degrees";
+    }
 }

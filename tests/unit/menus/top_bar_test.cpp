@@ -1,5 +1,6 @@
 // The top bar of the region screen: its level-up step, its display and its
 // small energy shop (2 energy a purchase, 8 energy at most before it).
+#include "engine/ui/Widgets.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/TopBar.h"
 #include "tests/unit/menus/MenuFixture.h"
@@ -22,21 +23,29 @@ TEST_F(TopBarTest, EnergyPurchases) {
         int energy, cash, gold;
         bool byCash;
         int energyAfter, cashAfter, goldAfter;
+        const char* answer;
     };
     const Case cases[] = {
-        {8, 1500, 0, true, 10, 0, 0},       {9, 1500, 0, true, 9, 1500, 0},
-        {8, 0, 200, false, 10, 0, 0},       {9, 0, 200, false, 9, 0, 200},
-        {3, 1499, 199, true, 3, 1499, 199}, {3, 1499, 199, false, 3, 1499, 199},
+        {8, 1500, 0, true, 10, 0, 0, "购买成功：+2 能量"},
+        {9, 1500, 0, true, 9, 1500, 0, "能量快满了，用掉一些再买"},
+        {8, 0, 200, false, 10, 0, 0, "购买成功：+2 能量"},
+        {9, 0, 200, false, 9, 0, 200, "能量快满了，用掉一些再买"},
+        {3, 1499, 199, true, 3, 1499, 199, "没有足够的金钱!!!"},
+        {3, 1499, 199, false, 3, 1499, 199, "没有足够的黄金!!!"},
+        {10, 1500, 200, true, 10, 1500, 200, "能量已满，无法再加"},
     };
     openScreen();
+    auto& answer = *object("ToastText").get<engine::Text>();
     for (const Case& c : cases) {
         setPref("energy", c.energy);
         setPref("cash", c.cash);
         setPref("gold", c.gold);
+        answer.text.clear();
         c.byCash ? bar().EnergyOnCash() : bar().EnergyOnGold();
         EXPECT_EQ(pref("energy"), c.energyAfter) << c.energy << (c.byCash ? " by cash" : " by gold");
         EXPECT_EQ(pref("cash"), c.cashAfter);
         EXPECT_EQ(pref("gold"), c.goldAfter);
+        EXPECT_EQ(answer.text, c.answer);
     }
 }
 

@@ -1,5 +1,6 @@
 // The keyboard focus over a laid-out interface: Tab in reading order, the
-// arrows to the nearest button that way, Return presses, and only buttons a
+// arrows to the nearest control that way, Return presses, a focused slider
+// takes the arrows along it, lists follow the focus, and only controls a
 // click could reach count.
 #include <gtest/gtest.h>
 
@@ -48,6 +49,13 @@ struct FocusFixture : ::testing::Test {
         Input::endFrame();
     }
     std::string focused() const { return focus.focused() ? focus.focused()->object().name : "-"; }
+    Slider& slider(const std::string& name, Vec2 anchor, Vec2 size, float step) {
+        Object& o = scene.create(name, canvas);
+        o.add<RectTransform>().place(anchor, Vec2(0), size);
+        auto& s = o.add<Slider>();
+        s.keyStep = step;
+        return s;
+    }
 };
 
 // a b c
@@ -82,10 +90,14 @@ TEST_F(FocusFixture, TabReadsInRowsArrowsGoToTheNearestReturnPresses) {
     EXPECT_EQ(clicks, std::vector<std::string>{"d"});
 }
 
-// An open pop-up covers what lies beneath it: the focus there goes, and
-// only the pop-up's own buttons can take it; a pointer press drops it.
+// An open pop-up covers what lies beneath it, over the whole screen: the
+// focus there goes, and only the pop-up's own buttons can take it; a pointer
+// press drops it.
 TEST_F(FocusFixture, OnlyButtonsAClickCouldReachTakeTheFocus) {
     button("under", {0.5f, 0.5f});
+    button("aside", {0.1f, 0.1f});  // beneath the pop-up below, though outside its panel
+    press(Key::Tab);
+    EXPECT_EQ(focused(), "aside");
     press(Key::Tab);
     EXPECT_EQ(focused(), "under");
     Object& panel = scene.create("panel", canvas);
@@ -99,11 +111,13 @@ TEST_F(FocusFixture, OnlyButtonsAClickCouldReachTakeTheFocus) {
     EXPECT_EQ(focused(), "-") << "covered by the pop-up";
     press(Key::Tab);
     EXPECT_EQ(focused(), "ok");
-    press(Key::Tab);
-    EXPECT_EQ(focused(), "ok") << "the only one";
+    for (Key k : {Key::Tab, Key::Up, Key::Left}) {
+        press(k);
+        EXPECT_EQ(focused(), "ok") << "the only one: " << keyName(k);
+    }
     panel.setActive(false);
     press(Key::Down);
-    EXPECT_EQ(focused(), "under") << "the pop-up closed with the focus; the next key starts over";
+    EXPECT_EQ(focused(), "aside") << "the pop-up closed with the focus; the next key starts over";
 
     // The process's focus is the one the pointer drops.
     UiFrame f = layoutUi({&scene}, Vec2(1280, 720));
@@ -115,6 +129,75 @@ TEST_F(FocusFixture, OnlyButtonsAClickCouldReachTakeTheFocus) {
     PointerRouter router;
     router.press(PointerRouter::kMouse, Vec2(5, 5), f);
     EXPECT_EQ(keyboardFocus().focused(), nullptr) << "the pointer in use: no ring";
+}
+
+// A focused slider moves a step a key along its own direction (right and up
+// raise it, to the next mark of its step) and hands the focus on across it;
+// one without a step (the mission's zoom) never takes the focus.
+TEST_F(FocusFixture, AFocusedSliderTakesTheArrowsAlongIt) {
+    Slider& volume = slider("volume", {0.5f, 0.2f}, {320, 24}, 0.25f);
+    volume.setValue(0.5f);
+    Slider& level = slider("level", {0.1f, 0.5f}, {44, 320}, 1);
+    level.wholeNumbers = true;
+    level.maxValue = 5;
+    level.setValue(2);
+    slider("zoom", {0.9f, 0.5f}, {44, 320}, 0).setValue(0.5f);
+    button("ok", {0.5f, 0.6f});
+    struct Step {
+        Key key;
+        const char* then;
+        float volume, level;
+    } steps[] = {
+        {Key::Tab, "volume", 0.5f, 2},  {Key::Right, "volume", 0.75f, 2}, {Key::Right, "volume", 1, 2},
+        {Key::Right, "volume", 1, 2},   {Key::Left, "volume", 0.75f, 2},  {Key::Down, "ok", 0.75f, 2},
+        {Key::Up, "volume", 0.75f, 2},  {Key::Tab, "level", 0.75f, 2},    {Key::Up, "level", 0.75f, 3},
+        {Key::Down, "level", 0.75f, 2}, {Key::Down, "level", 0.75f, 1},   {Key::Right, "ok", 0.75f, 1},
+        {Key::Tab, "volume", 0.75f, 1},  // round again: the zoom is not among them
+    };
+    for (const Step& st : steps) {
+        press(st.key);
+        EXPECT_EQ(focused(), st.then) << keyName(st.key);
+        EXPECT_NEAR(volume.value(), st.volume, 1e-5f) << keyName(st.key);
+        EXPECT_FLOAT_EQ(level.value(), st.level) << keyName(st.key);
+    }
+    // A value the pointer left between marks goes to the next mark that way.
+    struct Between {
+        float from;
+        Key key;
+        float to;
+    } between[] = {{0.3f, Key::Right, 0.5f}, {0.3f, Key::Left, 0.25f}, {0.2499f, Key::Right, 0.5f}};
+    for (const Between& b : between) {
+        volume.setValue(b.from);
+        press(b.key);
+        EXPECT_NEAR(volume.value(), b.to, 1e-5f) << b.from << " " << keyName(b.key);
+    }
+    press(Key::Return);
+    EXPECT_TRUE(clicks.empty()) << "Return on a slider presses nothing";
+}
+
+// A list with a scrollbar keeps the focused entry in view: the bar goes to
+// the entry the focus lands on, whichever way it reads.
+TEST_F(FocusFixture, AListsScrollbarFollowsTheFocus) {
+    Object& list = scene.create("list", canvas);
+    list.add<RectTransform>().place(Vec2(0.5f), Vec2(0), Vec2(300, 600));
+    for (int i = 0; i < 5; ++i) button("entry" + std::to_string(i), {0.5f, 0.1f + 0.2f * i}, &list);
+    Object& bar = scene.create("bar", canvas);
+    bar.add<RectTransform>().place(Vec2(0.7f, 0.5f), Vec2(0), Vec2(20, 600));
+    auto& scroll = bar.add<Scrollbar>();
+    scroll.content = &list;
+    scroll.topToBottom = true;
+    for (float want : {0.f, 0.25f, 0.5f, 0.75f, 1.f}) {
+        press(Key::Tab);
+        EXPECT_FLOAT_EQ(scroll.value(), want) << focused();
+    }
+    press(Key::Up);
+    EXPECT_FLOAT_EQ(scroll.value(), 0.75f);
+    scroll.topToBottom = false;  // value 0 at the bottom
+    press(Key::Up);
+    EXPECT_EQ(focused(), "entry2");
+    EXPECT_FLOAT_EQ(scroll.value(), 0.5f);
+    press(Key::Up);
+    EXPECT_FLOAT_EQ(scroll.value(), 0.75f);
 }
 
 }  // namespace

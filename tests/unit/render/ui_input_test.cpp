@@ -176,6 +176,37 @@ TEST_F(UiFixture, AnOpenPopupTakesPressesOnItsBackground) {
     EXPECT_EQ(below, 2) << "closed: the press goes through again";
 }
 
+// A pop-up holds the whole screen while it is open: what lies beneath it
+// (drawn before it) is out of reach even where the panel does not cover it;
+// what is drawn over it (a later canvas) still works.
+TEST_F(UiFixture, AnOpenPopupHoldsEveryPressBeneathIt) {
+    Object& aside = widget("aside", Vec2(0.1f, 0.1f), Vec2(120, 60));
+    Object& look = widget("look", Vec2(0, 0), Vec2(1280, 720));
+    look.get<RectTransform>()->pivot = Vec2(0, 0);
+    look.add<TouchArea>().areaName = "cam";
+    int beside = 0, over = 0;
+    aside.add<Button>().addListener([&] { ++beside; });
+    Object& panel = widget("panel", Vec2(0.5f), Vec2(400, 300));
+    panel.add<PopupPanel>();
+    panel.add<Image>();
+    Object& top = scene.create("TopCanvas");
+    top.add<Canvas>().sortingOrder = 5;
+    Object& note = widget("note", Vec2(0.9f, 0.9f), Vec2(120, 60), &top);
+    note.add<Button>().addListener([&] { ++over; });
+
+    tap(centre(aside));
+    EXPECT_EQ(beside, 0) << "beneath the open pop-up, though outside its panel";
+    EXPECT_EQ(controlAt(ui(), centre(aside)), nullptr);
+    router.press(PointerRouter::kMouse, Vec2(1200, 40), ui());
+    EXPECT_FALSE(router.grabbing(PointerRouter::kMouse)) << "nor does the touch area beneath take a drag";
+    router.release(PointerRouter::kMouse, Vec2(1200, 40), ui());
+    tap(centre(note));
+    EXPECT_EQ(over, 1) << "a canvas drawn over the pop-up keeps its buttons";
+    panel.setActive(false);
+    tap(centre(aside));
+    EXPECT_EQ(beside, 1) << "closed: the screen works again";
+}
+
 TEST_F(UiFixture, SlidersAndScrollbarsFollowTheDrag) {
     Object& o = widget("slider", Vec2(0.5f), Vec2(400, 40));
     auto& slider = o.add<Slider>();
