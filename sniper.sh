@@ -38,8 +38,9 @@ case "$cmd" in
       (cd "$here/build-asan" && sanitizer_env &&
         ctest --output-on-failure --parallel "$(nproc)" --timeout 1500 -E '^window/' "$@") || failed+=(asan)
       echo "== window tests under the sanitizers, leak check off (driver leaks)"
+      # Side by side as in the normal pass: each has a display of its own.
       (cd "$here/build-asan" && sanitizer_env && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" &&
-        ctest --output-on-failure --timeout 1500 -R '^window/' "$@") || failed+=(asan-window)
+        ctest --output-on-failure --parallel "$(nproc)" --timeout 1500 -R '^window/' "$@") || failed+=(asan-window)
     fi
     if [[ " $passes " == *" fuzz "* ]]; then
       echo "== a short run of every fuzzer (build-fuzz/)"
