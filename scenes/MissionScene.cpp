@@ -634,7 +634,7 @@ void buildEndCamera(Scene& s, const MissionSpec& m, Object& level) {
 
 void buildLevel(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
     if (m.bossCar || !m.wanderers.empty()) level.add<game::LevelNavigation>();
-    for (auto& p : m.props) buildProp(s, p, level);
+    buildSet(s, m, level);
     buildPeople(s, m, level, r);
     buildCivilians(s, m, level);
     for (auto& w : m.wanderers) buildWanderer(s, w, &level);
