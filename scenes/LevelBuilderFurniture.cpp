@@ -110,7 +110,8 @@ public:
             // Seen from the post all the way: a sight line every metre of the way.
             for (size_t i = 0; i + 1 < line.size(); ++i) {
                 int steps = std::max(1, static_cast<int>(glm::length(line[i + 1] - line[i])));
-                for (int k = 0; k <= steps; ++k) seen_.push_back(glm::mix(line[i], line[i + 1], k / float(steps)));
+                for (int k = 0; k <= steps; ++k)
+                    seen_.push_back(glm::mix(line[i], line[i + 1], k / float(steps)));
             }
             seen_.push_back(from);
         };
@@ -126,7 +127,8 @@ public:
             if (c.destination) walk(c.position, dest(c.destination), false);
         }
         // Wanderers roam a circle: the whole of it is walked.
-        for (const WandererSpec& w : m.wanderers) walks_.push_back({w.position, w.position, w.wanderRadius + 1});
+        for (const WandererSpec& w : m.wanderers)
+            walks_.push_back({w.position, w.position, w.wanderRadius + 1});
         for (const BombSpec& b : m.bombs)
             if (!b.carried) walk(b.crate, {b.explosion}, false);
         if (m.bossCar) {
@@ -198,8 +200,8 @@ const Piece kDish{"satellite_dish", "SatelliteDish", {0.6f, 0.6f, 1.5f}};
 const Piece kAerial{"antenna", "Aerial", {0.55f, 0.55f, 3.3f}};
 const Piece kWindowBox{"window_box", "WindowBox", {0.6f, 0.3f, 0.5f}};
 
-const Color kPaints[] = {{0.7f, 0.15f, 0.12f, 1}, {0.15f, 0.35f, 0.6f, 1}, {0.2f, 0.5f, 0.3f, 1},
-                         {0.85f, 0.65f, 0.15f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.55f, 0.25f, 0.5f, 1}};
+const Color kPaints[] = {{0.7f, 0.15f, 0.12f, 1},  {0.15f, 0.35f, 0.6f, 1}, {0.2f, 0.5f, 0.3f, 1},
+                         {0.85f, 0.65f, 0.15f, 1}, {0.9f, 0.9f, 0.88f, 1},  {0.55f, 0.25f, 0.5f, 1}};
 
 // Placing pieces: each one is checked against the set before it goes in.
 class Dresser {
@@ -207,8 +209,10 @@ public:
     Dresser(Scene& s, const MissionSpec& m, Object& level) : s_(s), m_(m), clear_(m) {
         root_ = &s.create("Furniture", &level);
         for (const PropSpec& p : m.props)
-            if (p.kind != "ground" && p.kind != "street") solids_.push_back(footprint(p));
-            else if (p.kind == "street") streets_.push_back(p);
+            if (p.kind != "ground" && p.kind != "street")
+                solids_.push_back(footprint(p));
+            else if (p.kind == "street")
+                streets_.push_back(p);
     }
 
     const std::vector<PropSpec>& streets() const { return streets_; }
@@ -216,7 +220,8 @@ public:
 
     // A piece at `at` (world, on the ground or a roof) turned by `yaw`;
     // `ownBlock` lets a piece stand on (or against) one block's footprint.
-    bool put(const Piece& piece, Vec3 at, float yaw, Color tint = {1, 1, 1, 1}, const Box* ownBlock = nullptr) {
+    bool put(const Piece& piece, Vec3 at, float yaw, Color tint = {1, 1, 1, 1},
+             const Box* ownBlock = nullptr) {
         Box b = boxOf(piece, at, yaw);
         if (!fits(b, ownBlock)) return false;
         place(piece, at, yaw, tint);
@@ -256,9 +261,7 @@ public:
     bool seen(const Box& b) const { return clear_.seen(b); }
 
 private:
-    static bool sameBox(const Box& a, const Box& b) {
-        return a.centre == b.centre && a.half == b.half;
-    }
+    static bool sameBox(const Box& a, const Box& b) { return a.centre == b.centre && a.half == b.half; }
     Scene& s_;
     const MissionSpec& m_;
     KeepClear clear_;
@@ -293,7 +296,8 @@ void powerLine(Dresser& d, const StreetFrame& f, float side) {
     const float yaw = f.yawFacingRoad(side);
     // The mesh's wires run along its +z: for the far side, +z is down the street.
     std::vector<Vec3> poles;
-    for (float z = start; std::abs(z) <= st.size.z / 2 - 2; z += side * kPoleSpan) poles.push_back(f.world(x, z));
+    for (float z = start; std::abs(z) <= st.size.z / 2 - 2; z += side * kPoleSpan)
+        poles.push_back(f.world(x, z));
     std::vector<bool> ok(poles.size());
     for (size_t i = 0; i < poles.size(); ++i) ok[i] = d.fits(d.boxOf(kPole, poles[i], yaw));
     for (size_t i = 0; i < poles.size(); ++i) {
@@ -315,8 +319,8 @@ void kerbSide(Dresser& d, const StreetFrame& f, float side, int seed) {
     const float kerb = st.size.x / 2 + 0.7f, yaw = f.yawFacingRoad(side);
     // One bus stop a long road, a little back from the kerb, on the near side.
     if (side < 0 && st.size.z > 60) d.put(kShelter, f.world(side * (kerb + 0.6f), st.size.z * 0.1f), yaw);
-    const Piece* cycle[] = {&kPlanter, &kBollards,    &kHydrant, &kBikeRack, &kPosterBoard,
-                            &kSignpost, &kScooter, &kBollards, &kRoadSign, &kPlanter};
+    const Piece* cycle[] = {&kPlanter,  &kBollards, &kHydrant,  &kBikeRack, &kPosterBoard,
+                            &kSignpost, &kScooter,  &kBollards, &kRoadSign, &kPlanter};
     constexpr int kCycle = sizeof cycle / sizeof cycle[0];
     int slot = 0;
     for (float z = -st.size.z / 2 + 4; z <= st.size.z / 2 - 4; z += 6.5f, ++slot) {
@@ -380,7 +384,8 @@ void house(Dresser& d, const PropSpec& p, const SetLayout& layout) {
         const int count = 1 + pick % 3;
         for (int i = 0; i < count; ++i) {
             Vec3 local = spots[(pick + i) % 4] * Vec3(sz.x, 0, sz.z) + Vec3(0, sz.y + 0.3f, 0);
-            d.put(*kinds[(pick + i * 2) % 5], world(local), p.yaw + 90.f * ((pick + i) % 4), {1, 1, 1, 1}, &block);
+            d.put(*kinds[(pick + i * 2) % 5], world(local), p.yaw + 90.f * ((pick + i) % 4), {1, 1, 1, 1},
+                  &block);
         }
     }
     // Window boxes in flower on the upper floors of a plain front (no shop, no balconies).
