@@ -36,6 +36,7 @@
 #include "game/misc/CinematicsController.h"
 #include "game/misc/HitFeedback.h"
 #include "game/misc/RotateLoading.h"
+#include "game/misc/SetAmbience.h"
 #include "game/mission/BossCarScript.h"
 #include "game/mission/DamageFlash.h"
 #include "game/mission/DoNotKillCafcs.h"
@@ -877,6 +878,7 @@ void buildMissionScene(Scene& s) {
     // settings (or --front-end) choose.
     general.player = engine::settings().frontEnd == "rifle" ? &buildRiflePlayer(s, hud.sniper)
                                                             : &buildPlayer(s, hud.sniper);
+    for (auto* ambience : s.findComponents<game::SetAmbience>(true)) ambience->set = mission->ambience;
 }
 
 }  // namespace scenes

@@ -359,6 +359,36 @@ Buffer ambienceYard() {
     return loopOf(out, 0.4f);
 }
 
+// A park or a square: a chorus of birds near and far, the wind in the
+// leaves, a fountain's trickle and the town's traffic well off behind it all.
+Buffer ambiencePark() {
+    Rng rng(1404);
+    Buffer out = silence(kSteadyLength);
+    Buffer leaves;
+    noise(leaves, 0, kSteadyLength, 0.25f, kSteady, rng);
+    filter(leaves, K::HighPass, 1800);
+    filter(leaves, K::LowPass, 6000);
+    tremolo(leaves, 3 / kAmbienceLoop, 0.7f);  // gusts through the crowns
+    mix(out, leaves, 0);
+    Buffer water;
+    noise(water, 0, kSteadyLength, 0.18f, kSteady, rng);
+    filter(water, K::BandPass, 2400);
+    tremolo(water, 23 / kAmbienceLoop, 0.35f);  // the splash of the jets
+    mix(out, water, 0);
+    Buffer traffic;
+    noise(traffic, 0, kSteadyLength, 0.3f, kSteady, rng);
+    filter(traffic, K::LowPass, 120);
+    mix(out, traffic, 0);
+    // Birds all over the loop, higher and quicker ones near, lower ones far.
+    for (int i = 0; i < 14; ++i) {
+        float at = 0.2f + i * 0.53f + rng.range(0.f, 0.2f);
+        Buffer call = silence(0.8f);
+        birdCall(call, 0, rng.range(2400, 5200), rng);
+        mix(out, call, at, i % 3 == 0 ? 0.45f : 1.f);
+    }
+    return loopOf(out, 0.4f);
+}
+
 // A town under guard: wind, and sirens wailing somewhere behind the houses.
 Buffer ambienceSiege() {
     Rng rng(1403);
@@ -522,6 +552,7 @@ const std::vector<std::pair<std::string, Recipe>>& recipes() {
         {"ambienceStreet", ambienceStreet},
         {"ambienceYard", ambienceYard},
         {"ambienceSiege", ambienceSiege},
+        {"ambiencePark", ambiencePark},
     };
     return r;
 }

@@ -11,6 +11,7 @@
 #include "engine/app/FrameDriver.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/render/WindowDriver.h"
+#include "scenes/MissionData.h"
 #include "scenes/ScriptHooks.h"
 
 #include "tests/window/Pictures.h"
@@ -29,17 +30,21 @@ std::string setPicture(int n) {
     return shotDir() + "/" + name;
 }
 
-// From the start screen to the player's view at the post, then the picture.
+// From the start screen to the player's view at the post, then the picture;
+// on the way, the set plays the ambience its file names.
 std::string visit(int n) {
+    std::string error;
+    auto mission = scenes::loadMission(scenes::missionFilePath(n), error);
+    EXPECT_TRUE(mission) << error;
+    const std::string ambience = mission ? mission->ambience : "";
     return "launch\npref set FirstTime int -1\npref set energy int 10\npref set currentmission int " +
            std::to_string(n) +
            "\nframes 1\nset flag MainMenuScript.leveltoload 1\nset flag Loading.once false\n"
            "press StrtGameBtn\nuntil scene MissionScene 10\nuntil active General.missionPanel true 10\n"
            "press General.missionStart\nuntil flag General.allowGameStart == true 5\n"
-           "until field Player_Controller.ready == true 10\nuntil field ScreenFader.alpha < 0.01 5\nframes "
-           "1\n"
-           "screenshot " +
-           setPicture(n) + "\nframes 1\nquit\n";
+           "until field Player_Controller.ready == true 10\nexpect field SetAmbience.set == " +
+           ambience + "\nuntil field ScreenFader.alpha < 0.01 5\nframes 1\nscreenshot " + setPicture(n) +
+           "\nframes 1\nquit\n";
 }
 
 // The mean brightness of a band of rows.
