@@ -326,7 +326,8 @@ Buffer loopOf(Buffer b, float level) {
     return b;
 }
 
-// The town: traffic a few streets off, cars going by, birds in the trees, a horn.
+// The town: traffic a few streets off, cars going by, birds in the trees, a
+// horn, a moped and an ambulance somewhere across town.
 Buffer ambienceStreet() {
     Rng rng(1401);
     Buffer out = silence(kSteadyLength);
@@ -342,6 +343,17 @@ Buffer ambienceStreet() {
     chord(horn, 0, 0.35f, Wave::Square, {392, 494}, 0.05f, {0.01f, 0.25f, 0.05f, 0.04f});
     filter(horn, K::LowPass, 1200);
     mix(out, horn, 6.2f);
+    // A moped buzzing across a street further off, and an ambulance far away.
+    Buffer moped;
+    tone(moped, 0, 1.8f, Wave::Saw, 140, 175, 0.06f, {0.6f, 0.3f, 0.2f, 0.7f});
+    filter(moped, K::LowPass, 900);
+    mix(out, moped, 2.9f);
+    Buffer siren;
+    for (int i = 0; i < 4; ++i)
+        tone(siren, i * 0.7f, 0.72f, Wave::Triangle, i % 2 ? 960 : 700, i % 2 ? 700 : 960, 0.035f,
+             {0.1f, 0.45f, 0.1f, 0.07f});
+    filter(siren, K::LowPass, 1100);
+    mix(out, siren, 4.6f);
     return loopOf(out, 0.4f);
 }
 
