@@ -415,7 +415,9 @@ int dressSet(Scene& s, const MissionSpec& m, Object& level) {
     const SetLayout layout = setLayout(m);
     // Corners first, so the lights stand where they belong, then the kerbs.
     crossings(d);
-    int seed = 0;
+    // The mission's number turns the kerbs' cycle, so sets laid out alike
+    // are not furnished alike.
+    int seed = m.number;
     for (const PropSpec& st : d.streets()) {
         if (st.size.x < 4) continue;  // a lane, not a road
         StreetFrame f{st};

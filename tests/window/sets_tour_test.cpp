@@ -82,7 +82,7 @@ TEST(SetsTour, EverySetFromThePost) {
         return w;
     };
     ScriptOptions options;
-    options.fps = 10;  // the intro's game time in few software-drawn frames: only the last one is looked at
+    options.fps = 5;  // the intro's game time in few software-drawn frames: only the last one is looked at
     ScriptRunner runner(hooks, options);
     EXPECT_EQ(runner.runSource(script, "sets_tour"), 0) << runner.failed() << " expectations failed";
     ASSERT_TRUE(opened);
