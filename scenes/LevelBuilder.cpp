@@ -154,7 +154,8 @@ void house(Scene& s, Object& root, const PropSpec& p, const SetLayout& layout) {
     // looks the same. The front door opens onto the street too.
     const Facade f = facadeOf(p, layout);
     const int pick = static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13));
-    if (sz.y >= 6 && pick % 2 == 0) {
+    const HouseFront front = houseFront(p);
+    if (front == HouseFront::Shop) {
         const Color awnings[] = {{0.62f, 0.16f, 0.14f, 1},
                                  {0.16f, 0.36f, 0.22f, 1},
                                  {0.18f, 0.26f, 0.5f, 1},
@@ -168,7 +169,7 @@ void house(Scene& s, Object& root, const PropSpec& p, const SetLayout& layout) {
              awnings[(pick / 2) % 4], Surface::Plain)
             .transform()
             .setLocalEulerAngles({14 * f.normal.z, 0, -14 * f.normal.x});
-    } else if (floors > 1 && pick % 3 == 0) {
+    } else if (front == HouseFront::Balconies) {
         for (int fl = 1; fl < floors; fl++) {
             float y = fl * floorHeight + 0.05f;
             if (y + 2 > sz.y) break;
@@ -417,6 +418,14 @@ Vec3 facadeSide(const PropSpec& house, const SetLayout& layout) {
     if (std::abs(x) < 1e-3f && std::abs(z) < 1e-3f) return {0, 0, -1};
     if (std::abs(x) > std::abs(z)) return {x > 0 ? 1.f : -1.f, 0, 0};
     return {0, 0, z > 0 ? 1.f : -1.f};
+}
+
+HouseFront houseFront(const PropSpec& house) {
+    const int pick = static_cast<int>(std::abs(house.position.x * 7 + house.position.z * 13));
+    if (house.size.y >= 6 && pick % 2 == 0) return HouseFront::Shop;
+    const int floors = std::max(1, static_cast<int>(house.size.y / 3));
+    if (floors > 1 && pick % 3 == 0) return HouseFront::Balconies;
+    return HouseFront::Plain;
 }
 
 void buildSet(Scene& s, const MissionSpec& m, Object& level) {

@@ -27,6 +27,12 @@ SetLayout setLayout(const MissionSpec& mission);
 // Shop fronts, balconies and the front door go there.
 engine::Vec3 facadeSide(const PropSpec& house, const SetLayout& layout);
 
+// What a block shows on its street side: a shop front (tall glass, fascia,
+// awning), balconies with railings on the upper floors, or a plain front.
+// The block's place decides, so a set always looks the same.
+enum class HouseFront { Plain, Shop, Balconies };
+HouseFront houseFront(const PropSpec& house);
+
 // One prop under `parent`: a root object at the prop's position and yaw,
 // with its parts below it. Named after `data.name`, or after its kind.
 engine::Object& buildProp(engine::Scene& scene, const PropSpec& data, engine::Object& parent,

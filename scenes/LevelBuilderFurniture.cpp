@@ -390,9 +390,7 @@ void house(Dresser& d, const PropSpec& p, const SetLayout& layout) {
     }
     // Window boxes in flower on the upper floors of a plain front (no shop, no balconies).
     const Vec3 n = facadeSide(p, layout);
-    const bool shop = sz.y >= 6 && static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13)) % 2 == 0;
-    const bool balconies = static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13)) % 3 == 0;
-    if (shop || balconies) return;
+    if (houseFront(p) != HouseFront::Plain) return;
     const Vec3 along(n.z, 0, -n.x);
     const float width = std::abs(n.x) > 0 ? sz.z : sz.x, depth = (std::abs(n.x) > 0 ? sz.x : sz.z) / 2;
     const float faceYaw = p.yaw + std::atan2(-n.x, -n.z) * engine::kRad2Deg;
@@ -429,8 +427,7 @@ int dressSet(Scene& s, const MissionSpec& m, Object& level) {
         if (p.kind == "house") house(d, p, layout);
     // Café tables on the pavement in front of the shops.
     for (const PropSpec& p : m.props) {
-        if (p.kind != "house" || p.size.y < 6) continue;
-        if (static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13)) % 2 != 0) continue;
+        if (p.kind != "house" || houseFront(p) != HouseFront::Shop) continue;
         const Vec3 n = facadeSide(p, layout), along(n.z, 0, -n.x);
         const float width = std::abs(n.x) > 0 ? p.size.z : p.size.x;
         const float depth = (std::abs(n.x) > 0 ? p.size.x : p.size.z) / 2;
