@@ -5,6 +5,7 @@
 // sky above and a town below); what the set looks like is for the eye.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@ constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kMissions = 30;
 
 std::string setPicture(int n) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "set_%02d.png", n);
     return shotDir() + "/" + name;
 }
