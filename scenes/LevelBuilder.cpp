@@ -86,11 +86,42 @@ bool named(const PropSpec& p, const char* word) {
     return p.name.find(word) != std::string::npos;
 }
 
+// One side of a block in its own space: `normal` points out of it, `along`
+// runs across it, `width` is how wide it is and `depth` how far it stands
+// from the block's centre.
+struct Facade {
+    Vec3 normal, along;
+    float width = 0, depth = 0;
+    // A point `u` across the side, `y` up and `out` in front of it.
+    Vec3 at(float u, float y, float out) const { return normal * (depth + out) + along * u + Vec3(0, y, 0); }
+    // A part `thick` out of the side, `high` and `wide` across it.
+    Vec3 size(float thick, float high, float wide) const {
+        return glm::abs(normal) * thick + glm::abs(along) * wide + Vec3(0, high, 0);
+    }
+};
+
+Facade facadeOf(const PropSpec& p, const SetLayout& layout) {
+    Facade f;
+    f.normal = facadeSide(p, layout);
+    f.along = Vec3(f.normal.z, 0, -f.normal.x);
+    f.width = std::abs(f.normal.x) > 0 ? p.size.z : p.size.x;
+    f.depth = (std::abs(f.normal.x) > 0 ? p.size.x : p.size.z) / 2;
+    return f;
+}
+
+// A tree's top: named so, or a leafy green cylinder standing off the ground
+// (on its trunk). Green drums on the ground stay drums.
+bool isTreeTop(const PropSpec& p) {
+    if (named(p, "Crown")) return true;
+    const Color c = p.color;
+    return p.position.y > 0.5f && c.g > c.r * 1.1f && c.g > c.b * 1.1f;
+}
+
 // --- the props by kind -------------------------------------------------------------------------
 
 // A block of flats: the walls, a dark window strip per floor on each side,
 // and a roof slab that overhangs a little.
-void house(Scene& s, Object& root, const PropSpec& p) {
+void house(Scene& s, Object& root, const PropSpec& p, const SetLayout& layout) {
     Vec3 sz = p.size;
     made(box(s, root, "Walls", {0, sz.y / 2, 0}, sz, p.color), wallSurface(p));
     const float floorHeight = 3;
@@ -118,41 +149,41 @@ void house(Scene& s, Object& root, const PropSpec& p) {
         trim(s, root, "LedgeBack", {0, y - 0.62f, sz.z / 2 + 0.1f}, {sz.x * 0.84f, 0.12f, 0.2f}, sill,
              Surface::Concrete);
     }
-    // The side that faces the street (the streets run along z through x = 0)
-    // gets a shop front on some blocks and balconies on others; which, the
-    // block's place decides, so a set always looks the same.
-    const float street = p.position.x < 0 ? 1.f : -1.f;
-    const float face = street * (sz.x / 2);
+    // The side that faces the street gets a shop front on some blocks and
+    // balconies on others; which, the block's place decides, so a set always
+    // looks the same. The front door opens onto the street too.
+    const Facade f = facadeOf(p, layout);
     const int pick = static_cast<int>(std::abs(p.position.x * 7 + p.position.z * 13));
-    if (sz.y >= 6 && pick % 2 == 0) {
+    const HouseFront front = houseFront(p);
+    if (front == HouseFront::Shop) {
         const Color awnings[] = {{0.62f, 0.16f, 0.14f, 1},
                                  {0.16f, 0.36f, 0.22f, 1},
                                  {0.18f, 0.26f, 0.5f, 1},
                                  {0.7f, 0.52f, 0.14f, 1}};
-        made(box(s, root, "ShopWindow", {face + street * 0.07f, 1.45f, 0}, {0.06f, 2.3f, sz.z * 0.7f},
-                 kWindow, false),
+        made(box(s, root, "ShopWindow", f.at(-0.1f * f.width, 1.45f, 0.07f),
+                 f.size(0.06f, 2.3f, f.width * 0.56f), kWindow, false),
              Surface::Glass);
-        trim(s, root, "Fascia", {face + street * 0.09f, 2.85f, 0}, {0.1f, 0.4f, sz.z * 0.74f},
+        trim(s, root, "Fascia", f.at(-0.06f * f.width, 2.85f, 0.09f), f.size(0.1f, 0.4f, f.width * 0.68f),
              shade(p.color, 0.5f), Surface::Plain);
-        trim(s, root, "Awning", {face + street * 0.55f, 2.7f, 0}, {1.0f, 0.06f, sz.z * 0.7f},
+        trim(s, root, "Awning", f.at(-0.1f * f.width, 2.7f, 0.55f), f.size(1.0f, 0.06f, f.width * 0.6f),
              awnings[(pick / 2) % 4], Surface::Plain)
             .transform()
-            .setLocalEulerAngles({0, 0, -street * 14});
-    } else if (floors > 1 && pick % 3 == 0) {
-        for (int f = 1; f < floors; f++) {
-            float y = f * floorHeight + 0.05f;
+            .setLocalEulerAngles({14 * f.normal.z, 0, -14 * f.normal.x});
+    } else if (front == HouseFront::Balconies) {
+        for (int fl = 1; fl < floors; fl++) {
+            float y = fl * floorHeight + 0.05f;
             if (y + 2 > sz.y) break;
-            for (float z : {-sz.z * 0.25f, sz.z * 0.25f}) {
-                trim(s, root, "Balcony", {face + street * 0.4f, y, z}, {0.8f, 0.12f, 2.4f},
-                     shade(p.color, 0.9f), Surface::Concrete);
-                trim(s, root, "Railing", {face + street * 0.78f, y + 0.5f, z}, {0.05f, 0.9f, 2.4f}, kMetal,
+            for (float u : {-f.width * 0.25f, f.width * 0.25f}) {
+                trim(s, root, "Balcony", f.at(u, y, 0.4f), f.size(0.8f, 0.12f, 2.4f), shade(p.color, 0.9f),
+                     Surface::Concrete);
+                trim(s, root, "Railing", f.at(u, y + 0.5f, 0.78f), f.size(0.05f, 0.9f, 2.4f), kMetal,
                      Surface::Metal);
             }
         }
     }
-    // A door on the front and a chimney stack on the roof.
-    trim(s, root, "Door", {sz.x * 0.3f, 1.1f, -sz.z / 2 - 0.04f}, {1.1f, 2.2f, 0.08f}, shade(p.color, 0.45f),
-         Surface::Plain);
+    // A door onto the street and a chimney stack on the roof.
+    trim(s, root, "Door", f.at(0.32f * f.width, 1.1f, 0.04f), f.size(0.08f, 2.2f, 1.1f),
+         shade(p.color, 0.45f), Surface::Plain);
     made(box(s, root, "RoofSlab", {0, sz.y + 0.15f, 0}, {sz.x + 0.4f, 0.3f, sz.z + 0.4f},
              shade(p.color, 0.6f)),
          Surface::Concrete);
@@ -344,6 +375,65 @@ void applyWeather(Scene& s, Weather weather) {
     }
 }
 
+// --- the set's layout ----------------------------------------------------------------------------
+
+SetLayout setLayout(const MissionSpec& m) {
+    SetLayout l;
+    for (const PropSpec& p : m.props)
+        if (p.kind == "street") l.streets.push_back(p);
+    l.post = m.player.position;
+    return l;
+}
+
+namespace {
+
+// The world point of the street's strip nearest to `point` (on the ground).
+Vec3 nearestOn(const PropSpec& street, Vec3 point) {
+    const float yaw = street.yaw * engine::kDeg2Rad, c = std::cos(yaw), sn = std::sin(yaw);
+    Vec3 d = point - street.position;
+    // Into the street's own space (x across, z along), clamp to the strip, and back.
+    float x = d.x * c - d.z * sn, z = d.x * sn + d.z * c;
+    x = std::clamp(x, -street.size.x / 2, street.size.x / 2);
+    z = std::clamp(z, -street.size.z / 2, street.size.z / 2);
+    return street.position + Vec3(x * c + z * sn, 0, -x * sn + z * c);
+}
+
+}  // namespace
+
+Vec3 facadeSide(const PropSpec& house, const SetLayout& layout) {
+    Vec3 centre = house.position;
+    Vec3 toward = layout.post - centre;
+    float best = 1e9f;
+    for (const PropSpec& st : layout.streets) {
+        Vec3 n = nearestOn(st, centre);
+        float d = glm::length(Vec3(n.x - centre.x, 0, n.z - centre.z));
+        if (d < best) {
+            best = d;
+            toward = n - centre;
+        }
+    }
+    // Into the block's own space; the side is the one the street lies off.
+    const float yaw = house.yaw * engine::kDeg2Rad, c = std::cos(yaw), sn = std::sin(yaw);
+    float x = toward.x * c - toward.z * sn, z = toward.x * sn + toward.z * c;
+    if (std::abs(x) < 1e-3f && std::abs(z) < 1e-3f) return {0, 0, -1};
+    if (std::abs(x) > std::abs(z)) return {x > 0 ? 1.f : -1.f, 0, 0};
+    return {0, 0, z > 0 ? 1.f : -1.f};
+}
+
+HouseFront houseFront(const PropSpec& house) {
+    const int pick = static_cast<int>(std::abs(house.position.x * 7 + house.position.z * 13));
+    if (house.size.y >= 6 && pick % 2 == 0) return HouseFront::Shop;
+    const int floors = std::max(1, static_cast<int>(house.size.y / 3));
+    if (floors > 1 && pick % 3 == 0) return HouseFront::Balconies;
+    return HouseFront::Plain;
+}
+
+void buildSet(Scene& s, const MissionSpec& m, Object& level) {
+    const SetLayout layout = setLayout(m);
+    for (const PropSpec& p : m.props) buildProp(s, p, level, layout);
+    dressSet(s, m, level);
+}
+
 void buildCarBody(Scene& s, Object& car, Color paint, Vec3 size) {
     Vec3 k = size / Vec3(1.8f, 1.5f, 4.2f);  // scale from the standard car
     box(s, car, "Body", Vec3(0, 0.55f, 0) * k, Vec3(1.8f, 0.7f, 4.2f) * k, paint);
@@ -356,12 +446,12 @@ void buildCarBody(Scene& s, Object& car, Color paint, Vec3 size) {
     }
 }
 
-Object& buildProp(Scene& s, const PropSpec& p, Object& parent) {
+Object& buildProp(Scene& s, const PropSpec& p, Object& parent, const SetLayout& layout) {
     Object& root = s.create(p.name.empty() ? p.kind : p.name, &parent);
     root.transform().setPosition(p.position);
     root.transform().setEulerAngles({0, p.yaw, 0});
     if (p.kind == "house")
-        house(s, root, p);
+        house(s, root, p, layout);
     else if (p.kind == "roof")
         roof(s, root, p);
     else if (p.kind == "box")
@@ -370,7 +460,7 @@ Object& buildProp(Scene& s, const PropSpec& p, Object& parent) {
                                                                                             : Surface::Plain);
     else if (p.kind == "boiler")
         boiler(s, root, p);
-    else if (p.kind == "cylinder" && named(p, "Crown"))
+    else if (p.kind == "cylinder" && isTreeTop(p))
         crown(s, root, p);
     else if (p.kind == "cylinder")
         made(part(s, root, "Cylinder", MeshRenderer::Shape::Cylinder, {0, p.size.y / 2, 0}, p.size, p.color,

@@ -493,8 +493,8 @@ void checkDestinations(const MissionSpec& m) {
 
 MissionSpec readMission(const toml::table& root, const std::string& fileName) {
     Reader r(root, "the mission file");
-    r.allow({"number", "title", "weather", "player", "cinematic", "prop", "person", "civilian", "wanderer",
-             "bomb", "bossCar", "wtf", "endCamera"});
+    r.allow({"number", "title", "weather", "ambience", "player", "cinematic", "prop", "person", "civilian",
+             "wanderer", "bomb", "bossCar", "wtf", "endCamera"});
     MissionSpec m;
     m.file = fileName;
     m.number = r.integer("number", 0);
@@ -506,6 +506,7 @@ MissionSpec readMission(const toml::table& root, const std::string& fileName) {
                 : weather == "overcast" ? Weather::Overcast
                 : weather == "dusk"     ? Weather::Dusk
                                         : Weather::Noon;
+    if (r.has("ambience")) m.ambience = r.choice("ambience", "", {"street", "yard", "siege", "park"});
     m.player = readPlayer(root);
     m.cinematic = readCinematic(root);
     eachTable(root, "prop", [&](const toml::table& t) { m.props.push_back(readProp(t)); });

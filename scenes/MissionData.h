@@ -187,8 +187,11 @@ enum class Weather { Morning, Noon, Overcast, Dusk };
 struct MissionSpec {
     int number = 0;                   // 1 to 30
     Weather weather = Weather::Noon;  // `weather = "morning" | "noon" | "overcast" | "dusk"`
-    std::string title;                // a note for whoever edits the file; the briefing texts are the game's
-    std::string file;                 // path it was read from
+    // What the set sounds like: `ambience = "street" | "yard" | "siege" | "park"`;
+    // empty when the file names none (the set's pieces then decide, SetAmbience::clipFor).
+    std::string ambience;
+    std::string title;  // a note for whoever edits the file; the briefing texts are the game's
+    std::string file;   // path it was read from
     PlayerPoseSpec player;
     CinematicSpec cinematic;
     std::vector<PropSpec> props;

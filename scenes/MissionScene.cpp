@@ -37,6 +37,7 @@
 #include "game/misc/CinematicsController.h"
 #include "game/misc/HitFeedback.h"
 #include "game/misc/RotateLoading.h"
+#include "game/misc/SetAmbience.h"
 #include "game/mission/BossCarScript.h"
 #include "game/mission/DamageFlash.h"
 #include "game/mission/DoNotKillCafcs.h"
@@ -664,7 +665,7 @@ void buildEndCamera(Scene& s, const MissionSpec& m, Object& level) {
 
 void buildLevel(Scene& s, const MissionSpec& m, Object& level, LevelRefs& r) {
     if (m.bossCar || !m.wanderers.empty()) level.add<game::LevelNavigation>();
-    for (auto& p : m.props) buildProp(s, p, level);
+    buildSet(s, m, level);
     buildPeople(s, m, level, r);
     buildCivilians(s, m, level);
     for (auto& w : m.wanderers) buildWanderer(s, w, &level);
@@ -907,6 +908,7 @@ void buildMissionScene(Scene& s) {
     // settings (or --front-end) choose.
     general.player = engine::settings().frontEnd == "rifle" ? &buildRiflePlayer(s, hud.sniper)
                                                             : &buildPlayer(s, hud.sniper);
+    for (auto* ambience : s.findComponents<game::SetAmbience>(true)) ambience->set = mission->ambience;
 }
 
 }  // namespace scenes

@@ -326,7 +326,8 @@ Buffer loopOf(Buffer b, float level) {
     return b;
 }
 
-// The town: traffic a few streets off, cars going by, birds in the trees, a horn.
+// The town: traffic a few streets off, cars going by, birds in the trees, a
+// horn, a moped and an ambulance somewhere across town.
 Buffer ambienceStreet() {
     Rng rng(1401);
     Buffer out = silence(kSteadyLength);
@@ -342,6 +343,17 @@ Buffer ambienceStreet() {
     chord(horn, 0, 0.35f, Wave::Square, {392, 494}, 0.05f, {0.01f, 0.25f, 0.05f, 0.04f});
     filter(horn, K::LowPass, 1200);
     mix(out, horn, 6.2f);
+    // A moped buzzing across a street further off, and an ambulance far away.
+    Buffer moped;
+    tone(moped, 0, 1.8f, Wave::Saw, 140, 175, 0.06f, {0.6f, 0.3f, 0.2f, 0.7f});
+    filter(moped, K::LowPass, 900);
+    mix(out, moped, 2.9f);
+    Buffer siren;
+    for (int i = 0; i < 4; ++i)
+        tone(siren, i * 0.7f, 0.72f, Wave::Triangle, i % 2 ? 960 : 700, i % 2 ? 700 : 960, 0.035f,
+             {0.1f, 0.45f, 0.1f, 0.07f});
+    filter(siren, K::LowPass, 1100);
+    mix(out, siren, 4.6f);
     return loopOf(out, 0.4f);
 }
 
@@ -356,6 +368,36 @@ Buffer ambienceYard() {
     mix(out, hum, 0);
     for (float at : {2.3f, 6.0f}) mix(out, metalClick(rng.range(900, 1400), 0.35f, rng), at);
     for (float at : {1.0f, 4.8f}) birdCall(out, at, rng.range(2200, 2800), rng);
+    return loopOf(out, 0.4f);
+}
+
+// A park or a square: a chorus of birds near and far, the wind in the
+// leaves, a fountain's trickle and the town's traffic well off behind it all.
+Buffer ambiencePark() {
+    Rng rng(1404);
+    Buffer out = silence(kSteadyLength);
+    Buffer leaves;
+    noise(leaves, 0, kSteadyLength, 0.25f, kSteady, rng);
+    filter(leaves, K::HighPass, 1800);
+    filter(leaves, K::LowPass, 6000);
+    tremolo(leaves, 3 / kAmbienceLoop, 0.7f);  // gusts through the crowns
+    mix(out, leaves, 0);
+    Buffer water;
+    noise(water, 0, kSteadyLength, 0.18f, kSteady, rng);
+    filter(water, K::BandPass, 2400);
+    tremolo(water, 23 / kAmbienceLoop, 0.35f);  // the splash of the jets
+    mix(out, water, 0);
+    Buffer traffic;
+    noise(traffic, 0, kSteadyLength, 0.3f, kSteady, rng);
+    filter(traffic, K::LowPass, 120);
+    mix(out, traffic, 0);
+    // Birds all over the loop, higher and quicker ones near, lower ones far.
+    for (int i = 0; i < 14; ++i) {
+        float at = 0.2f + i * 0.53f + rng.range(0.f, 0.2f);
+        Buffer call = silence(0.8f);
+        birdCall(call, 0, rng.range(2400, 5200), rng);
+        mix(out, call, at, i % 3 == 0 ? 0.45f : 1.f);
+    }
     return loopOf(out, 0.4f);
 }
 
@@ -522,6 +564,7 @@ const std::vector<std::pair<std::string, Recipe>>& recipes() {
         {"ambienceStreet", ambienceStreet},
         {"ambienceYard", ambienceYard},
         {"ambienceSiege", ambienceSiege},
+        {"ambiencePark", ambiencePark},
     };
     return r;
 }

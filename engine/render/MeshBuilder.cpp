@@ -401,11 +401,266 @@ void waterTower(MeshBuilder& b) {
     b.color(kDark).wedge(at(Vec3(0, 9.5f, 0), Vec3(4.2f, 1, 4.2f), Vec3(0)));
 }
 
+// ---- street furniture ---------------------------------------------------------
+// Pieces the level dresses its streets with, each one mesh so a set of them
+// costs few renderers. They stand on the origin with the road off their -X
+// side and the kerb running along Z; the window box and the poster face -Z.
+// Thin parts are kept thick enough to read at a hundred metres through the scope.
+
+const Color kPaint{0.16f, 0.2f, 0.18f, 1};
+const Color kWhite{0.92f, 0.92f, 0.9f, 1};
+const Color kRed{0.78f, 0.12f, 0.1f, 1};
+const Color kConcrete{0.62f, 0.61f, 0.58f, 1};
+const Color kLeaf{0.26f, 0.44f, 0.2f, 1};
+const Color kPoleWood{0.36f, 0.27f, 0.18f, 1};
+
+void pole(MeshBuilder& b, Vec3 foot, float height, float diameter, int slices = 8) {
+    b.cylinder(at(foot + Vec3(0, height / 2, 0), Vec3(diameter, height, diameter), Vec3(0)), slices);
+}
+
+void bollards(MeshBuilder& b) {
+    // Three posts a metre and a bit apart, white bands near the top.
+    for (float z : {-1.2f, 0.f, 1.2f}) {
+        b.color(kPaint);
+        pole(b, Vec3(0, 0, z), 0.9f, 0.2f);
+        b.sphere(at(Vec3(0, 0.9f, z), Vec3(0.2f, 0.12f, 0.2f), Vec3(0)), 8, 4);
+        b.color(kWhite);
+        pole(b, Vec3(0, 0.68f, z), 0.1f, 0.21f);
+    }
+}
+
+void hydrant(MeshBuilder& b) {
+    b.color(kRed);
+    pole(b, Vec3(0), 0.65f, 0.28f, 10);
+    b.sphere(at(Vec3(0, 0.65f, 0), Vec3(0.28f, 0.2f, 0.28f), Vec3(0)), 10, 5);
+    b.cylinder(at(Vec3(0, 0.45f, 0), Vec3(0.12f, 0.5f, 0.12f), Vec3(0, 0, 90)), 8);
+    b.color(Color{0.85f, 0.8f, 0.75f, 1});
+    pole(b, Vec3(0, 0.76f, 0), 0.06f, 0.1f);
+    b.color(kDark);
+    pole(b, Vec3(0), 0.06f, 0.36f, 10);
+}
+
+void signpost(MeshBuilder& b) {
+    // A street-name post: two blades at right angles.
+    b.color(kSteel);
+    pole(b, Vec3(0), 2.9f, 0.08f);
+    b.color(Color{0.12f, 0.38f, 0.22f, 1}).box(at(Vec3(0, 2.7f, 0.35f), Vec3(0.04f, 0.24f, 0.9f), Vec3(0)));
+    b.color(Color{0.15f, 0.3f, 0.62f, 1}).box(at(Vec3(0.35f, 2.42f, 0), Vec3(0.9f, 0.24f, 0.04f), Vec3(0)));
+    b.color(kWhite);
+    b.box(at(Vec3(0, 2.7f, 0.35f), Vec3(0.045f, 0.08f, 0.7f), Vec3(0)));
+    b.box(at(Vec3(0.35f, 2.42f, 0), Vec3(0.7f, 0.08f, 0.045f), Vec3(0)));
+}
+
+void roadSign(MeshBuilder& b) {
+    // A round no-entry sign facing the traffic along the road.
+    b.color(kSteel);
+    pole(b, Vec3(0), 2.35f, 0.07f);
+    b.color(kRed).cylinder(at(Vec3(0, 2.3f, 0), Vec3(0.62f, 0.04f, 0.62f), Vec3(90, 0, 0)), 16);
+    b.color(kWhite).box(at(Vec3(0, 2.3f, 0), Vec3(0.42f, 0.1f, 0.06f), Vec3(0)));
+}
+
+void trafficLight(MeshBuilder& b) {
+    b.color(kPaint);
+    pole(b, Vec3(0), 3.1f, 0.14f);
+    b.color(kDark).box(at(Vec3(0, 3.05f, 0), Vec3(0.32f, 0.95f, 0.3f), Vec3(0)));
+    // Lamps on both faces along the road: red lit, amber and green dim.
+    const Color lamps[] = {{1, 0.15f, 0.1f, 1}, {0.45f, 0.32f, 0.05f, 1}, {0.05f, 0.35f, 0.12f, 1}};
+    for (int i = 0; i < 3; ++i)
+        for (float z : {-0.16f, 0.16f})
+            b.color(lamps[i]).cylinder(
+                at(Vec3(0, 3.35f - i * 0.29f, z), Vec3(0.2f, 0.03f, 0.2f), Vec3(90, 0, 0)), 10);
+    b.color(Color{0.9f, 0.75f, 0.1f, 1}).box(at(Vec3(0, 1.1f, 0), Vec3(0.16f, 0.22f, 0.16f), Vec3(0)));
+}
+
+void busShelter(MeshBuilder& b) {
+    // Open to the road: a roof, glass at the back and the ends, a bench, an advert.
+    b.color(kSteel);
+    for (float x : {-0.65f, 0.65f})
+        for (float z : {-1.8f, 1.8f}) b.box(at(Vec3(x, 1.2f, z), Vec3(0.08f, 2.4f, 0.08f), Vec3(0)));
+    b.color(Color{0.3f, 0.32f, 0.34f, 1}).box(at(Vec3(0, 2.45f, 0), Vec3(1.7f, 0.1f, 3.9f), Vec3(0)));
+    b.color(kGlass).surface(Surface::Glass);
+    b.box(at(Vec3(0.65f, 1.25f, 0), Vec3(0.04f, 1.9f, 3.5f), Vec3(0)));
+    b.box(at(Vec3(0, 1.25f, -1.8f), Vec3(1.2f, 1.9f, 0.04f), Vec3(0)));
+    b.surface(Surface::Plain).tinted().box(at(Vec3(0, 1.25f, 1.8f), Vec3(1.2f, 1.7f, 0.06f), Vec3(0)));
+    b.color(kWood).box(at(Vec3(0.4f, 0.45f, 0), Vec3(0.38f, 0.06f, 2.4f), Vec3(0)));
+    b.color(kDark).box(at(Vec3(0.4f, 0.22f, 0), Vec3(0.3f, 0.44f, 0.06f), Vec3(0)));
+}
+
+void planter(MeshBuilder& b) {
+    b.color(kConcrete).surface(Surface::Concrete).box(at(Vec3(0, 0.25f, 0), Vec3(1, 0.5f, 1), Vec3(0)));
+    b.color(kLeaf)
+        .surface(Surface::Leaves)
+        .sphere(at(Vec3(0, 0.8f, 0), Vec3(0.95f, 0.8f, 0.95f), Vec3(0)), 10, 6);
+    b.surface(Surface::Plain).tinted();
+    for (Vec3 p : {Vec3(0.3f, 0.95f, 0.2f), Vec3(-0.25f, 1.05f, -0.15f), Vec3(0.05f, 1.15f, 0.3f)})
+        b.sphere(at(p, Vec3(0.2f), Vec3(0)), 6, 4);
+}
+
+void bicycle(MeshBuilder& b, Vec3 c) {
+    // Across the kerb (along X), front wheel toward the road.
+    b.color(kDark);
+    for (float x : {-0.52f, 0.52f})
+        b.cylinder(at(c + Vec3(x, 0.34f, 0), Vec3(0.66f, 0.05f, 0.66f), Vec3(90, 0, 0)), 12);
+    b.tinted();
+    b.box(at(c + Vec3(0, 0.55f, 0), Vec3(0.9f, 0.05f, 0.05f), Vec3(0, 0, -12)));
+    b.box(at(c + Vec3(0.05f, 0.48f, 0), Vec3(0.05f, 0.4f, 0.05f), Vec3(0, 0, 20)));
+    b.color(kDark).box(at(c + Vec3(0.15f, 0.8f, 0), Vec3(0.22f, 0.05f, 0.1f), Vec3(0)));
+    b.box(at(c + Vec3(-0.45f, 0.9f, 0), Vec3(0.05f, 0.05f, 0.5f), Vec3(0)));
+}
+
+void bikeRack(MeshBuilder& b) {
+    b.color(kSteel);
+    for (float z : {-0.8f, 0.f, 0.8f}) {
+        for (float x : {-0.3f, 0.3f}) b.box(at(Vec3(x, 0.4f, z), Vec3(0.05f, 0.8f, 0.05f), Vec3(0)));
+        b.box(at(Vec3(0, 0.8f, z), Vec3(0.65f, 0.05f, 0.05f), Vec3(0)));
+    }
+    bicycle(b, Vec3(0, 0, -0.4f));
+    bicycle(b, Vec3(0, 0, 0.4f));
+}
+
+void scooter(MeshBuilder& b) {
+    // Parked along the kerb, facing +Z.
+    b.color(kDark);
+    for (float z : {-0.6f, 0.6f})
+        b.cylinder(at(Vec3(0, 0.22f, z), Vec3(0.44f, 0.12f, 0.44f), Vec3(0, 0, 90)), 12);
+    b.tinted().box(at(Vec3(0, 0.5f, -0.25f), Vec3(0.42f, 0.35f, 0.8f), Vec3(0)));
+    b.box(at(Vec3(0, 0.65f, 0.55f), Vec3(0.3f, 0.6f, 0.14f), Vec3(-15, 0, 0)));
+    b.color(kDark).box(at(Vec3(0, 0.78f, -0.3f), Vec3(0.34f, 0.1f, 0.6f), Vec3(0)));
+    b.color(kSteel).box(at(Vec3(0, 1.0f, 0.62f), Vec3(0.6f, 0.04f, 0.04f), Vec3(0)));
+}
+
+void posterBoard(MeshBuilder& b) {
+    // A framed poster on two legs, its face toward the road; the paper takes the tint.
+    b.color(kPaint);
+    for (float z : {-0.65f, 0.65f}) b.box(at(Vec3(0, 1.1f, z), Vec3(0.07f, 2.2f, 0.07f), Vec3(0)));
+    b.box(at(Vec3(0, 1.35f, 0), Vec3(0.08f, 1.75f, 1.3f), Vec3(0)));
+    b.tinted().box(at(Vec3(-0.05f, 1.45f, 0), Vec3(0.02f, 1.0f, 1.15f), Vec3(0)));
+    b.color(kWhite).box(at(Vec3(-0.05f, 0.78f, 0), Vec3(0.02f, 0.32f, 1.15f), Vec3(0)));
+    b.color(kDark).box(at(Vec3(-0.06f, 0.8f, 0), Vec3(0.02f, 0.08f, 0.9f), Vec3(0)));
+}
+
+void cafeTable(MeshBuilder& b) {
+    // A round table under a parasol (the tint), two chairs.
+    b.color(kWhite);
+    pole(b, Vec3(0), 0.72f, 0.06f);
+    b.cylinder(at(Vec3(0, 0.73f, 0), Vec3(0.75f, 0.03f, 0.75f), Vec3(0)), 12);
+    for (float z : {-0.6f, 0.6f}) {
+        b.color(kDark).box(at(Vec3(0, 0.45f, z), Vec3(0.42f, 0.05f, 0.42f), Vec3(0)));
+        for (float x : {-0.18f, 0.18f})
+            b.box(at(Vec3(x, 0.22f, z + 0.15f * (z > 0 ? 1 : -1)), Vec3(0.04f, 0.45f, 0.04f), Vec3(0)));
+        b.box(at(Vec3(0, 0.7f, z + 0.2f * (z > 0 ? 1 : -1)), Vec3(0.42f, 0.5f, 0.04f), Vec3(0)));
+    }
+    b.color(kWhite);
+    pole(b, Vec3(0, 0.73f, 0), 1.6f, 0.04f);
+    b.tinted().sphere(at(Vec3(0, 2.3f, 0), Vec3(2.2f, 0.45f, 2.2f), Vec3(0)), 12, 6);
+}
+
+void powerPole(MeshBuilder& b, bool wired) {
+    // A wooden pole with a cross-arm; its three wires sag to the next pole 21 m along +Z.
+    constexpr float kSpan = 21, kTop = 8.1f, kSag = 0.7f;
+    b.color(kPoleWood);
+    pole(b, Vec3(0), 8.6f, 0.24f);
+    b.box(at(Vec3(0, 8.1f, 0), Vec3(1.7f, 0.12f, 0.12f), Vec3(0)));
+    b.color(Color{0.75f, 0.78f, 0.72f, 1});
+    for (float x : {-0.75f, 0.f, 0.75f}) pole(b, Vec3(x, 8.16f, 0), 0.18f, 0.08f, 6);
+    if (!wired) return;
+    b.color(kDark);
+    constexpr int kSegments = 8;
+    for (float x : {-0.75f, 0.f, 0.75f})
+        for (int i = 0; i < kSegments; ++i) {
+            auto point = [&](int k) {
+                float t = static_cast<float>(k) / kSegments;
+                return Vec3(x, kTop + 0.2f - kSag * 4 * t * (1 - t), t * kSpan);
+            };
+            Vec3 a = point(i), c = point(i + 1);
+            // A thin box sheared along the chord, so its ends meet the next segment's.
+            Mat4 m(1);
+            m[0] = Vec4(0.045f, 0, 0, 0);
+            m[1] = Vec4(0, 0.045f, 0, 0);
+            m[2] = Vec4(c - a, 0);
+            m[3] = Vec4((a + c) * 0.5f, 1);
+            b.box(m);
+        }
+}
+
+void acUnit(MeshBuilder& b) {
+    b.color(Color{0.82f, 0.83f, 0.82f, 1})
+        .surface(Surface::Metal)
+        .box(at(Vec3(0, 0.35f, 0), Vec3(0.95f, 0.7f, 0.55f), Vec3(0)));
+    b.surface(Surface::Plain)
+        .color(kDark)
+        .cylinder(at(Vec3(0.1f, 0.36f, -0.28f), Vec3(0.5f, 0.03f, 0.5f), Vec3(90, 0, 0)), 12);
+    b.color(kSteel).box(at(Vec3(0, 0.04f, 0), Vec3(1.0f, 0.08f, 0.6f), Vec3(0)));
+}
+
+void roofTank(MeshBuilder& b) {
+    b.color(kSteel);
+    for (float x : {-0.6f, 0.6f})
+        for (float z : {-0.6f, 0.6f}) b.box(at(Vec3(x, 0.5f, z), Vec3(0.1f, 1, 0.1f), Vec3(0)));
+    b.color(Color{0.58f, 0.62f, 0.66f, 1}).surface(Surface::Metal);
+    pole(b, Vec3(0, 1, 0), 1.6f, 1.8f, 14);
+    b.surface(Surface::Plain).color(kDark);
+    pole(b, Vec3(0, 2.6f, 0), 0.12f, 1.85f, 14);
+}
+
+void satelliteDish(MeshBuilder& b) {
+    b.color(kSteel);
+    pole(b, Vec3(0), 0.9f, 0.06f);
+    b.color(Color{0.9f, 0.9f, 0.88f, 1})
+        .sphere(at(Vec3(0, 1.05f, -0.05f), Vec3(0.9f, 0.9f, 0.16f), Vec3(-35, 0, 0)), 12, 6);
+    b.color(kDark).box(at(Vec3(0, 1.1f, -0.35f), Vec3(0.04f, 0.04f, 0.5f), Vec3(-35, 0, 0)));
+}
+
+void antenna(MeshBuilder& b) {
+    b.color(kSteel);
+    pole(b, Vec3(0), 3.2f, 0.06f, 6);
+    for (int i = 0; i < 4; ++i)
+        b.box(at(Vec3(0, 2.2f + i * 0.3f, 0), Vec3(1.1f - i * 0.22f, 0.035f, 0.035f), Vec3(0)));
+}
+
+void windowBox(MeshBuilder& b) {
+    // Flowers (the tint) over leaves in a terracotta trough.
+    b.color(Color{0.66f, 0.34f, 0.22f, 1}).box(at(Vec3(0, 0.1f, 0), Vec3(1.0f, 0.2f, 0.25f), Vec3(0)));
+    b.color(kLeaf)
+        .surface(Surface::Leaves)
+        .sphere(at(Vec3(0, 0.27f, 0), Vec3(1.0f, 0.28f, 0.3f), Vec3(0)), 8, 4);
+    b.surface(Surface::Plain).tinted();
+    for (float x : {-0.33f, 0.f, 0.33f}) b.sphere(at(Vec3(x, 0.38f, -0.05f), Vec3(0.16f), Vec3(0)), 6, 3);
+}
+
 const std::map<std::string_view, std::function<void(MeshBuilder&)>>& props() {
     static const std::map<std::string_view, std::function<void(MeshBuilder&)>> kProps = {
-        {"boiler", boiler}, {"container", container}, {"barricade", barricade}, {"car", car},
-        {"rifle", rifle},   {"house", house},         {"tree", tree},           {"lamp", lamp},
-        {"crate", crate},   {"barrel", barrel},       {"bullet", bullet},       {"water_tower", waterTower}};
+        {"boiler", boiler},
+        {"container", container},
+        {"barricade", barricade},
+        {"car", car},
+        {"rifle", rifle},
+        {"house", house},
+        {"tree", tree},
+        {"lamp", lamp},
+        {"crate", crate},
+        {"barrel", barrel},
+        {"bullet", bullet},
+        {"water_tower", waterTower},
+        // the street furniture
+        {"bollards", bollards},
+        {"hydrant", hydrant},
+        {"signpost", signpost},
+        {"road_sign", roadSign},
+        {"traffic_light", trafficLight},
+        {"bus_shelter", busShelter},
+        {"planter", planter},
+        {"bike_rack", bikeRack},
+        {"scooter", scooter},
+        {"poster_board", posterBoard},
+        {"cafe_table", cafeTable},
+        {"power_pole", [](MeshBuilder& b) { powerPole(b, true); }},
+        {"power_pole_end", [](MeshBuilder& b) { powerPole(b, false); }},
+        {"ac_unit", acUnit},
+        {"roof_tank", roofTank},
+        {"satellite_dish", satelliteDish},
+        {"antenna", antenna},
+        {"window_box", windowBox}};
     return kProps;
 }
 

@@ -1,5 +1,7 @@
 #include "game/misc/SetAmbience.h"
 
+#include <cctype>
+
 #include "engine/audio/SoundBank.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -30,12 +32,22 @@ std::string SetAmbience::clipFor(const std::vector<std::string_view>& names) {
     return yard >= siege ? "ambienceYard" : "ambienceSiege";
 }
 
+std::string SetAmbience::clipOf(std::string_view set) {
+    std::string clip = "ambience" + std::string(set);
+    if (!set.empty()) clip[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(clip[8])));
+    return clip;
+}
+
 void SetAmbience::start() {
     if (!source) return;
-    std::vector<std::string_view> names;
-    for (const auto& o : scene().objects())
-        if (o) names.push_back(o->name);
-    source->clip = engine::SoundBank::get(clipFor(names));
+    std::string clip = clipOf(set);
+    if (set.empty()) {
+        std::vector<std::string_view> names;
+        for (const auto& o : scene().objects())
+            if (o) names.push_back(o->name);
+        clip = clipFor(names);
+    }
+    source->clip = engine::SoundBank::get(clip);
     source->loop = true;
     source->volume = kVolume;
     source->play();
@@ -43,6 +55,7 @@ void SetAmbience::start() {
 
 void SetAmbience::reflect(engine::Members& m) {
     m.field("source", source);
+    m.field("set", set);
 }
 
 }  // namespace game

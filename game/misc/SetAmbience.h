@@ -1,9 +1,10 @@
 #pragma once
 // The sound of the place under the mission: the town's traffic and birds,
-// the wind and machines of a yard, or the wind and far sirens of a town
-// under guard. It listens to what the set is made of when the mission
-// starts (the names of its props) and plays that set's loop, quietly, on its
-// own source.
+// the wind and machines of a yard, the wind and far sirens of a town under
+// guard, or the birds, leaves and fountain of a park. The mission file names
+// the set's kind; a file that names none is judged by what the set is made
+// of when the mission starts (the names of its props). The loop plays
+// quietly on its own source.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ class SetAmbience : public engine::Component {
 public:
     static constexpr float kVolume = 0.35f;
     engine::Ref<engine::AudioSource> source;
+    std::string set;  // "street", "yard", "siege", "park"; empty: judged by the set's pieces
 
     void start() override;
     void reflect(engine::Members& m) override;
@@ -26,6 +28,8 @@ public:
     // The ambience clip for a set whose objects have these names:
     // "ambienceYard", "ambienceSiege" or "ambienceStreet".
     static std::string clipFor(const std::vector<std::string_view>& names);
+    // The clip of a named kind of set ("park" -> "ambiencePark").
+    static std::string clipOf(std::string_view set);
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME window/render
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
-                   --gtest_filter=-*English*
+                   --gtest_filter=-*English*:SetsTour.*
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
@@ -20,6 +20,13 @@ if(XVFB_RUN)
                    --gtest_filter=*English*
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render_en PROPERTIES TIMEOUT 600
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
+  # One view of every set from the post (set_NN.png), beside the other window tests.
+  add_test(NAME window/sets
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+                   --gtest_filter=SetsTour.*
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window/sets PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
 endif()
 

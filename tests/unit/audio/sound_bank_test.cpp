@@ -24,7 +24,7 @@ const Expected kSounds[] = {
     {"footstep", 0.05f, 0.5f}, {"bulletWhoosh", 0.5f, 3},  {"impact", 0.1f, 0.8f},
     {"ricochet", 0.2f, 1},     {"calmMusic", 8, 16},       {"alarmMusic", 8, 16},
     {"menuMusic", 8, 16},      {"ambienceStreet", 6, 12},  {"ambienceYard", 6, 12},
-    {"ambienceSiege", 6, 12},
+    {"ambienceSiege", 6, 12},  {"ambiencePark", 6, 12},
 };
 
 // Music and the sets' ambiences play on a loop; everything else once.

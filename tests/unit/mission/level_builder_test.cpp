@@ -2,11 +2,18 @@
 // aim ray meets buildings before the people behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/Runtime.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Visuals.h"
 #include "engine/time/Time.h"
 #include "scenes/LevelBuilder.h"
+#include "tests/unit/support/TestData.h"
 
 namespace {
 
@@ -48,6 +55,204 @@ TEST(LevelBuilder, SolidPropsStopRaysAtTheirSurfaces) {
         }
         ASSERT_TRUE(hit) << c.kind << " yaw " << c.yaw;
         EXPECT_NEAR(hit->distance, c.distance, 0.05f) << c.kind << " yaw " << c.yaw;
+    }
+}
+
+scenes::PropSpec prop(const char* kind, const char* name, Vec3 at, Vec3 size, float yaw = 0,
+                      engine::Color color = {0.7f, 0.7f, 0.7f, 1}) {
+    scenes::PropSpec p;
+    p.kind = kind;
+    p.name = name;
+    p.position = at;
+    p.size = size;
+    p.yaw = yaw;
+    p.color = color;
+    return p;
+}
+
+// Shop fronts, balconies and the door go on the side toward the nearest road,
+// whichever way the road runs and the block is turned; with no road, toward the post.
+TEST(LevelBuilder, TheFrontFacesTheNearestRoad) {
+    scenes::SetLayout alongZ, alongX, none;
+    alongZ.streets = {prop("street", "Main", {0, 0, 40}, {9, 0.05f, 150})};
+    alongX.streets = {prop("street", "Cross", {0, 0, 62}, {120, 0.05f, 8})};
+    none.post = {0, 14, -31};
+    struct Case {
+        const scenes::SetLayout* layout;
+        Vec3 at;
+        float yaw;
+        Vec3 side;
+    } cases[] = {
+        {&alongZ, {-13, 0, 5}, 0, {1, 0, 0}},   // west of a north-south road: its east side
+        {&alongZ, {13, 0, 5}, 0, {-1, 0, 0}},   // east of it: its west side
+        {&alongZ, {13, 0, 5}, 90, {0, 0, -1}},  // turned a quarter: the road is off its -z
+        {&alongX, {20, 0, 75}, 0, {0, 0, -1}},  // north of an east-west road
+        {&alongX, {20, 0, 50}, 0, {0, 0, 1}},   // south of it
+        {&alongX, {20, 0, 50}, 180, {0, 0, -1}}, {&none, {5, 0, 20}, 0, {0, 0, -1}},  // toward the post
+    };
+    for (const Case& c : cases) {
+        Vec3 side = scenes::facadeSide(prop("house", "H", c.at, {12, 10, 14}, c.yaw), *c.layout);
+        EXPECT_NEAR(glm::length(side - c.side), 0, 1e-4f)
+            << c.at.x << "," << c.at.z << " yaw " << c.yaw << ": " << side.x << "," << side.z;
+    }
+    // The shop window itself stands on that side.
+    engine::Scene scene("Level", 0);
+    engine::Object& root = scene.create("Level");
+    scenes::PropSpec shop =
+        prop("house", "Shop", {20, 0, 50}, {12, 10, 14});  // a place that gets a shop front
+    engine::Object& built = scenes::buildProp(scene, shop, root, alongX);
+    engine::Object* window = nullptr;
+    for (engine::Transform* t : built.transform().children())
+        if (t->object().name == "ShopWindow") window = &t->object();
+    ASSERT_TRUE(window);
+    EXPECT_GT(window->transform().localPosition().z, 7) << "on the side toward the road, south";
+}
+
+// Every tree top grows leaves over its cylinder, however the file names it;
+// green drums on the ground and grey tanks on the roofs do not.
+TEST(LevelBuilder, TreeTopsGrowLeavesWhateverTheirName) {
+    const engine::Color green{0.18f, 0.33f, 0.19f, 1}, grey{0.54f, 0.56f, 0.59f, 1};
+    struct Case {
+        const char* name;
+        Vec3 at;
+        engine::Color color;
+        bool leafy;
+    } cases[] = {
+        {"CornerTree1Crown", {0, 2.9f, 0}, green, true},
+        {"Poplar1Top", {0, 6.3f, 0}, green, true},
+        {"RoofTank", {0, 13.3f, 0}, grey, false},
+        {"Barrel1", {0, 0, 0}, green, false},
+    };
+    for (const Case& c : cases) {
+        engine::Scene scene("Level", 0);
+        engine::Object& root = scene.create("Level");
+        engine::Object& top =
+            scenes::buildProp(scene, prop("cylinder", c.name, c.at, {2, 2.7f, 2}, 0, c.color), root);
+        int leaves = 0;
+        bool bareCylinderShows = false;
+        for (engine::Transform* t : top.transform().children()) {
+            engine::Object* o = &t->object();
+            auto* m = o->get<engine::MeshRenderer>();
+            if (o->name == "Leaves") leaves++;
+            if (m && m->shape == engine::MeshRenderer::Shape::Cylinder && m->enabled())
+                bareCylinderShows = true;
+        }
+        EXPECT_EQ(leaves > 0, c.leafy) << c.name;
+        EXPECT_EQ(bareCylinderShows, !c.leafy) << c.name;
+        EXPECT_TRUE(scene.system<engine::PhysicsWorld>().raycast(c.at + Vec3(-5, 1, 0), {1, 0, 0}, 10))
+            << c.name << " keeps its collider";
+    }
+}
+
+// A placed piece as the eye sees it: its own mesh in the world.
+struct Placed {
+    std::vector<Vec3> corners;         // three a triangle
+    Vec3 lo{1e9f}, hi{-1e9f};          // all of it
+    Vec3 bodyLo{1e9f}, bodyHi{-1e9f};  // what stands lower than a person's head
+};
+Placed placed(const engine::Object& o) {
+    Placed p;
+    auto mesh = engine::render::namedMesh(o.get<engine::MeshRenderer>()->meshName);
+    if (!mesh) return p;
+    const engine::Mat4& m = o.transform().localToWorld();
+    const float base = o.transform().position().y;
+    for (uint32_t i : mesh->indices) {
+        Vec3 v = Vec3(m * engine::Vec4(mesh->vertices[i].position, 1));
+        p.corners.push_back(v);
+        p.lo = glm::min(p.lo, v);
+        p.hi = glm::max(p.hi, v);
+        if (v.y < base + 1.8f) {
+            p.bodyLo = glm::min(p.bodyLo, v);
+            p.bodyHi = glm::max(p.bodyHi, v);
+        }
+    }
+    return p;
+}
+
+bool boxHit(Vec3 a, Vec3 c, Vec3 lo, Vec3 hi) {
+    float t0 = 0, t1 = 1;
+    Vec3 d = c - a;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Does the segment a-c pass through any of the piece's triangles?
+bool hides(Vec3 a, Vec3 c, const Placed& p) {
+    if (!boxHit(a, c, p.lo, p.hi)) return false;
+    const Vec3 d = c - a;
+    for (size_t i = 0; i + 2 < p.corners.size(); i += 3) {
+        Vec3 e1 = p.corners[i + 1] - p.corners[i], e2 = p.corners[i + 2] - p.corners[i];
+        Vec3 h = glm::cross(d, e2);
+        float det = glm::dot(e1, h);
+        if (std::abs(det) < 1e-9f) continue;
+        Vec3 s = a - p.corners[i];
+        float u = glm::dot(s, h) / det;
+        if (u < 0 || u > 1) continue;
+        Vec3 q = glm::cross(s, e1);
+        float v = glm::dot(d, q) / det;
+        if (v < 0 || u + v > 1) continue;
+        float t = glm::dot(e2, q) / det;
+        if (t > 0 && t < 1) return true;
+    }
+    return false;
+}
+
+// Every shipped set is dressed, and none of its furniture (judged by the
+// furniture's own meshes) stands in anyone's way, hides anyone from the post
+// where they start, stand or walk to, or can be hit.
+TEST(LevelBuilder, EverySetIsDressedClearOfItsPeopleAndTheirSightLines) {
+    ASSERT_TRUE(testutil::missionDataFound());
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE("mission " + std::to_string(n));
+        std::string error;
+        auto m = scenes::loadMission(scenes::missionFilePath(n), error);
+        ASSERT_TRUE(m) << error;
+        engine::Time::reset();
+        engine::Scene scene("Level", 0);
+        engine::Object& level = scene.create("Level");
+        const int count = scenes::dressSet(scene, *m, level);
+        EXPECT_GE(count, 15) << "a bare set";
+        engine::Object* root = scene.find("Furniture");
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->transform().childCount(), count);
+        std::vector<Vec3> people;
+        for (const auto& p : m->people) {
+            people.push_back(p.position);
+            if (p.destination) people.push_back(*p.destination);
+            for (Vec3 w : p.path.waypoints) people.push_back(w);
+        }
+        for (const auto& c : m->civilians) {
+            people.push_back(c.position);
+            for (Vec3 w : c.path.waypoints) people.push_back(w);
+        }
+        const Vec3 eye = m->player.position + Vec3(0, 1.5f, 0);
+        for (engine::Transform* t : root->transform().children()) {
+            engine::Object* piece = &t->object();
+            EXPECT_FALSE(piece->get<engine::BoxCollider>()) << piece->name;
+            Placed b = placed(*piece);
+            ASSERT_FALSE(b.corners.empty()) << piece->name << " has no mesh";
+            for (Vec3 p : people) {
+                for (float h : {0.3f, 1.0f, 1.7f})
+                    EXPECT_FALSE(hides(eye, p + Vec3(0, h, 0), b))
+                        << piece->name << " hides " << p.x << "," << p.y << "," << p.z << " from the post";
+                if (b.bodyLo.x > b.bodyHi.x || p.y > b.bodyHi.y || p.y + 1.8f < b.bodyLo.y) continue;
+                Vec3 near = glm::clamp(p, b.bodyLo, b.bodyHi);
+                EXPECT_GT(glm::length(Vec3(near.x - p.x, 0, near.z - p.z)), 1.0f)
+                    << piece->name << " stands where someone walks, at " << p.x << "," << p.z;
+            }
+        }
+        EXPECT_FALSE(scene.system<engine::PhysicsWorld>().raycast(eye, glm::normalize(Vec3(0, -1, 2)), 200))
+            << "the furniture stops no ray";
     }
 }
 

@@ -95,6 +95,13 @@ TEST(MissionData, ReadsDefaultsAndOptionalPoints) {
     EXPECT_FLOAT_EQ(p.path.tangentLengths, 1);
     EXPECT_FLOAT_EQ(m->cinematic.panelEvent, 2.5f);
     EXPECT_EQ(m->weather, scenes::Weather::Noon);  // a file that names none is played at noon
+    EXPECT_EQ(m->ambience, "");                    // and sounds as its pieces say
+    std::string error2;
+    std::string text = kMinimal;
+    text.replace(text.find("number = 5"), 10, "number = 5\nambience = \"park\"");
+    auto park = parseMission(text, "data/missions/05.toml", error2);
+    ASSERT_TRUE(park) << error2;
+    EXPECT_EQ(park->ambience, "park");
 }
 
 TEST(MissionData, EveryShippedMissionNamesItsWeather) {
@@ -118,6 +125,8 @@ TEST(MissionData, EveryShippedMissionNamesItsWeather) {
                 named = true;
             }
         EXPECT_TRUE(named) << "mission " << n << " names no weather";
+        EXPECT_NE(text.find("ambience = \"" + m->ambience + "\""), std::string::npos)
+            << "mission " << n << " names no ambience";
         seen.insert(m->weather);
     }
     EXPECT_EQ(seen.size(), 4u);
@@ -156,6 +165,9 @@ TEST(MissionData, BadFilesNameTheFileTheLineAndTheFault) {
         {"number out of range", replace(base, "number = 5", "number = 31"), 1, "1 to 30"},
         {"unknown weather", replace(base, "number = 5", "number = 5\nweather = \"fog\""), 2, "\"overcast\""},
         {"weather not a text", replace(base, "number = 5", "number = 5\nweather = 3"), 2, "text in quotes"},
+        {"unknown ambience", replace(base, "number = 5", "number = 5\nambience = \"jungle\""), 2, "\"park\""},
+        {"ambience not a text", replace(base, "number = 5", "number = 5\nambience = true"), 2,
+         "text in quotes"},
         {"number far out of range", replace(base, "number = 5", "number = 4294967301"), 1, "whole number"},
         {"objective target missing", replace(base, "name = \"mission5Char\"", "name = \"thief\""), 1,
          "mission5Char"},

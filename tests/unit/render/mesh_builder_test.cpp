@@ -77,6 +77,25 @@ TEST(MeshBuilder, NamedPropsAreRealWorldSizedAndStandOnTheOrigin) {
         {"rifle", 0.1f, 0.4f, 1.3f, 1.5f},
         {"bullet", 0.005f, 0.03f, 0.03f, 0.05f},
         {"water_tower", 9, 10.5f, 3.5f, 4.5f},
+        // the street furniture
+        {"bollards", 0.9f, 1.0f, 2.5f, 2.7f},
+        {"hydrant", 0.7f, 0.9f, 0.35f, 0.6f},
+        {"signpost", 2.8f, 3.0f, 0.8f, 1.0f},
+        {"road_sign", 2.55f, 2.7f, 0.6f, 0.7f},
+        {"traffic_light", 3.4f, 3.7f, 0.3f, 0.4f},
+        {"bus_shelter", 2.4f, 2.6f, 3.8f, 4.0f},
+        {"planter", 1.1f, 1.4f, 0.9f, 1.1f},
+        {"bike_rack", 0.85f, 1.0f, 1.6f, 2.0f},
+        {"scooter", 0.95f, 1.2f, 1.6f, 1.8f},
+        {"poster_board", 2.1f, 2.3f, 1.3f, 1.5f},
+        {"cafe_table", 2.4f, 2.6f, 2.1f, 2.3f},
+        {"power_pole", 8.5f, 8.7f, 20.5f, 21.5f},
+        {"power_pole_end", 8.5f, 8.7f, 1.6f, 1.8f},
+        {"ac_unit", 0.6f, 0.8f, 0.9f, 1.1f},
+        {"roof_tank", 2.6f, 2.8f, 1.8f, 2.0f},
+        {"satellite_dish", 1.3f, 1.6f, 0.8f, 1.0f},
+        {"antenna", 3.1f, 3.3f, 1.0f, 1.2f},
+        {"window_box", 0.4f, 0.5f, 0.95f, 1.1f},
     };
     EXPECT_EQ(namedMeshNames().size(), std::size(cases));
     for (const Case& c : cases) {
@@ -94,6 +113,27 @@ TEST(MeshBuilder, NamedPropsAreRealWorldSizedAndStandOnTheOrigin) {
         EXPECT_GT(signedVolume(*m), 0) << c.name << " faces inward somewhere";
     }
     EXPECT_FALSE(namedMesh("no such prop"));
+}
+
+// A set is dressed with dozens of these: each stays a few hundred triangles,
+// and the power line's wires hang lowest halfway to the next pole.
+TEST(MeshBuilder, StreetFurnitureIsLightAndTheWiresSag) {
+    for (const char* name :
+         {"bollards", "hydrant", "signpost", "road_sign", "traffic_light", "bus_shelter", "planter",
+          "bike_rack", "scooter", "poster_board", "cafe_table", "power_pole", "power_pole_end", "ac_unit",
+          "roof_tank", "satellite_dish", "antenna", "window_box"}) {
+        auto m = namedMesh(name);
+        ASSERT_TRUE(m) << name;
+        EXPECT_LE(m->indices.size() / 3, 800u) << name;
+    }
+    auto pole = namedMesh("power_pole");
+    float lowMid = 100, atEnd = 0;
+    for (const Vertex& v : pole->vertices) {
+        if (std::abs(v.position.z - 10.5f) < 1.5f) lowMid = std::min(lowMid, v.position.y);
+        if (v.position.z > 20.5f) atEnd = std::max(atEnd, v.position.y);
+    }
+    EXPECT_GT(atEnd, 8.1f) << "the wires reach the next pole's arm";
+    EXPECT_LT(lowMid, atEnd - 0.5f) << "and sag between";
 }
 
 }  // namespace
