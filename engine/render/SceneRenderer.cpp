@@ -21,6 +21,7 @@ void SceneRenderer::drop(GpuMesh& m) {
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, m] : shapes_) drop(m);
+    for (auto& [k, m] : coarseShapes_) drop(m);
     for (auto& [k, m] : named_) drop(m);
     for (auto& [k, b] : batches_) drop(b.gpu);
     glDeleteVertexArrays(1, &emptyVao_);
