@@ -134,6 +134,7 @@ public:
 private:
     const GpuMesh* meshFor(const MeshRenderer& r);
     GpuMesh upload(const MeshData& data);
+    void uploadInto(GpuMesh& m, const MeshData& data);  // its buffers made once, filled anew
     void drop(GpuMesh& m);
     // This frame's meshes: settled ones merged by cell, the rest one by one.
     void gather(const std::vector<Scene*>& scenes);
@@ -178,6 +179,13 @@ private:
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
+    // One view's movers merged: by unlit (0, 1), the mesh, its buffers, its item.
+    struct MoverMesh {
+        MeshData data;
+        GpuMesh gpu;
+        Item item;
+    };
+    MoverMesh movers_[2];
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
     std::map<int, GpuMesh> shapes_, coarseShapes_;

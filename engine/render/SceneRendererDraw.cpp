@@ -242,6 +242,38 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         float near = shadowPass ? -glm::dot(it.center, v.sunDir) : distance;
         opaque.push_back({&it, mesh, it.ground ? INFINITY : near - it.radius});
     }
+    if (!shadowPass) {
+        // The opaque meshes drawn on their own (the people's moving parts,
+        // a hundred and more) are put in the world on the CPU into one mesh
+        // per lighting and drawn first: the same vertices in one draw, where
+        // each draw costs the software rasteriser's one thread its set-up.
+        for (MoverMesh& m : movers_) {
+            m.data.vertices.clear();
+            m.data.indices.clear();
+            m.item = Item{};
+            m.item.placed = true;
+        }
+        auto kept = opaque.begin();
+        for (auto& o : opaque) {
+            const Item& it = *o.item;
+            if (it.placed || !o.mesh->data) {
+                *kept++ = o;
+                continue;
+            }
+            MoverMesh& m = movers_[it.unlit ? 1 : 0];
+            appendPlaced(m.data, *o.mesh->data, it.model, Vec3(it.color), it.surface);
+            m.item.members++;
+        }
+        opaque.erase(kept, opaque.end());
+        for (int unlit = 0; unlit < 2; ++unlit) {
+            MoverMesh& m = movers_[unlit];
+            if (m.data.indices.empty()) continue;
+            m.item.members--;  // counted from the default of one
+            m.item.unlit = unlit == 1;
+            uploadInto(m.gpu, m.data);
+            opaque.push_back({&m.item, &m.gpu, -INFINITY});
+        }
+    }
     // Near to far, so that the software rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
     for (auto& o : opaque) submit(*o.item, *o.mesh);
