@@ -198,7 +198,7 @@ private:
     Mat4 lightViewProj_{1};
     Mat4 shadowLight_{1};                    // the light's view the map was drawn with
     std::vector<ShadowCaster> shadowDrawn_;  // and its casters then, by key
-    bool shadowKnown_ = false, shadowDrawnLast_ = false;
+    bool shadowKnown_ = false;
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     bool vertexLighting_ = false;

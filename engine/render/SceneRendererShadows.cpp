@@ -66,28 +66,20 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     // people, mostly) are drawn again only in the patches of the map round
     // where they were and are now: a few small squares instead of the whole
     // town at 2048 texels a side. When much of the map changed it is drawn
-    // whole, at most every other frame, which no one sees at these rates.
+    // whole. Either way a shadow is where its caster is in this frame: one
+    // a frame behind shows on a walker's own legs.
     std::vector<ShadowCaster> now = shadowCasters(lightViewInfo, q.shadowMapSize);
     bool sameLight = shadowKnown_ && lightViewProj_ == shadowLight_ && q.shadowMapSize == shadowSize_;
     std::optional<std::vector<TexelRect>> patches;
     if (sameLight) patches = shadowPatches(now, q.shadowMapSize);
     if (q.redrawShadowsEveryFrame) patches.reset();
     if (sameLight && patches && patches->empty()) {
-        shadowDrawnLast_ = false;
         stats_.shadowReused = true;
-        return;
-    }
-    if (sameLight && !patches && shadowDrawnLast_ && !q.redrawShadowsEveryFrame) {
-        // Too much changed for patches, and the whole map was drawn last
-        // frame: this one makes do with it.
-        stats_.shadowReused = true;
-        shadowDrawnLast_ = false;
         return;
     }
     shadowKnown_ = true;
     shadowLight_ = lightViewProj_;
     shadowDrawn_ = std::move(now);
-    shadowDrawnLast_ = !patches;
     drawShadowPass(scene, lightViewInfo, q.shadowMapSize, patches ? &*patches : nullptr);
 }
 

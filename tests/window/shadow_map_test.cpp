@@ -88,6 +88,7 @@ protected:
     Runtime runtime_;
     Scene* scene_ = nullptr;
     Object *crate_ = nullptr, *ball_ = nullptr, *sun_ = nullptr;
+    std::vector<Object*> crowd_;
     Camera* camera_ = nullptr;
 };
 WindowDriver* KeptShadows::window_ = nullptr;
@@ -100,10 +101,9 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
     struct Case {
         const char* what;
         std::function<void(int frame)> change;  // each frame before the last
-        bool patched;  // drawn in patches, not whole
+        bool patched;                           // drawn in patches, not whole
     } cases[] = {
-        {"the ball walks", [this](int f) { ball_->transform().setPosition(Vec3(4 - 0.2f * f, 1, 2)); },
-         true},
+        {"the ball walks", [this](int f) { ball_->transform().setPosition(Vec3(4 - 0.2f * f, 1, 2)); }, true},
         {"the merged crate moves once",
          [this](int f) {
              if (f == 3) crate_->transform().setPosition(Vec3(-1, 1, 3));
@@ -115,7 +115,21 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
          },
          true},
         {"the sun turns",
-         [this](int f) { sun_->transform().setLocalEulerAngles(Vec3(35 + f, 60 + 2 * f, 0)); },
+         [this](int f) { sun_->transform().setLocalEulerAngles(Vec3(35 + f, 60 + 2 * f, 0)); }, false},
+        // Spread out, each in a patch of its own: past patching, the whole
+        // map every frame, never a frame behind.
+        {"a crowd walks all over the map",
+         [this](int f) {
+             for (int i = 0; i < 20; ++i) {
+                 if (f == 0) {
+                     crowd_.push_back(&scene_->create("Walker"));
+                     crowd_.back()->add<MeshRenderer>().shape = MeshRenderer::Shape::Capsule;
+                 }
+                 crowd_[static_cast<size_t>(i)]->transform().setPosition(
+                     Vec3(-57 + 6.f * static_cast<float>(i), 1,
+                          -30 + 15.f * static_cast<float>(i % 5) + 0.3f * f));
+             }
+         },
          false},
     };
     // Long enough for the crate to settle into a batch first.
@@ -126,7 +140,7 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> kept;
         bool sawPatches = false, sawWhole = false;
-        for (int f = 0; f < 6; ++f) {
+        for (int f = 0; f < 7; ++f) {
             c.change(f);
             kept = draw(high);
             sawPatches |= renderer_.stats().shadowPatches > 0;
@@ -142,42 +156,19 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
     }
 }
 
-// Casters moving all over the map at once (a crowd spread out, each in a
-// patch of its own) are past patching: the whole map is drawn then, but at
-// most every other frame, the light's view staying put.
-TEST_F(KeptShadows, ACrowdMovingEverywhereRedrawsTheWholeMapEveryOtherFrame) {
-    const render::RenderQuality high = render::renderQuality(2);
-    std::vector<Object*> crowd;
-    for (int i = 0; i < 20; ++i) {
-        Object& o = scene_->create("Walker");
-        o.add<MeshRenderer>().shape = MeshRenderer::Shape::Capsule;
-        crowd.push_back(&o);
-    }
-    std::vector<bool> redrawn;
-    for (int f = 0; f < 8; ++f) {
-        for (int i = 0; i < 20; ++i)
-            crowd[static_cast<size_t>(i)]->transform().setPosition(
-                Vec3(-57 + 6.f * static_cast<float>(i), 1, -30 + 15.f * static_cast<float>(i % 5) + 0.1f * f));
-        draw(high);
-        redrawn.push_back(renderer_.stats().shadowRedrawn);
-        EXPECT_EQ(renderer_.stats().shadowPatches, 0);
-    }
-    for (size_t f = 1; f < redrawn.size(); ++f) EXPECT_NE(redrawn[f], redrawn[f - 1]) << "frame " << f;
-}
-
 TEST_F(KeptShadows, SmallRoundMeshesAreDrawnCoarseOrLeftOutBySizeOnTheScreen) {
     render::RenderQuality flat = render::renderQuality(2);
-    flat.shadowMapSize = 0;  // only the camera's pass counts
+    flat.shadowMapSize = 0;                        // only the camera's pass counts
     ball_->transform().setLocalScale(Vec3(0.1f));  // 5 cm across
     struct Case {
         float distance, fov;
         int tiny, coarse;
     } cases[] = {
-        {1.5f, 60, 0, 0},  // close: every slice
-        {20, 60, 0, 1},    // a few pixels: coarse
-        {150, 60, 1, 0},   // under a pixel: left out
-        {150, 2, 0, 1},    // the same through a strong zoom: back, coarse
-        {150, 0.5f, 0, 0}, // zoomed further still: every slice
+        {1.5f, 60, 0, 0},   // close: every slice
+        {20, 60, 0, 1},     // a few pixels: coarse
+        {150, 60, 1, 0},    // under a pixel: left out
+        {150, 2, 0, 1},     // the same through a strong zoom: back, coarse
+        {150, 0.5f, 0, 0},  // zoomed further still: every slice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " m at " << c.fov << " degrees");
