@@ -228,7 +228,9 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
                 stats_.tiny++;
                 continue;
             }
-            if (pixels < kCoarsePixels && mesh->coarse) {
+            // On the screen only: the shadow pass draws just the casters of
+            // a patch, and whole limbs keep the shadows on the body as they were.
+            if (pixels < kCoarsePixels && mesh->coarse && !shadowPass) {
                 mesh = mesh->coarse;
                 stats_.coarse++;
             }
