@@ -54,13 +54,14 @@ WindowDriver* window(std::string& error) {
 struct Figures {
     double fps = 0;
     double medianMs = 0;
-    double cpuMs = 0;  // CPU time of the whole process a frame, every thread (the rasteriser's too)
+    double cpuMs = 0;   // CPU time of the whole process a frame, every thread (the rasteriser's too)
+    double mainMs = 0;  // of it, the game's own thread: update, draw calls, vertices and binning
     int frames = 0;
 };
 
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -68,7 +69,7 @@ double processCpuSeconds() {
 template <class Frame>
 Figures timeFor(double seconds, Frame&& frame) {
     std::vector<double> ms;
-    double cpu0 = processCpuSeconds();
+    double cpu0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), main0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     auto begin = std::chrono::steady_clock::now();
     auto until = begin + std::chrono::duration<double>(seconds);
     for (;;) {
@@ -80,7 +81,8 @@ Figures timeFor(double seconds, Frame&& frame) {
     }
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     Figures f;
-    f.cpuMs = (processCpuSeconds() - cpu0) * 1000 / static_cast<double>(ms.size());
+    f.cpuMs = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000 / static_cast<double>(ms.size());
+    f.mainMs = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1000 / static_cast<double>(ms.size());
     f.frames = static_cast<int>(ms.size());
     f.fps = static_cast<double>(ms.size()) / total;
     std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
@@ -156,11 +158,15 @@ public:
         }
         out_[pending_] = timeFor(seconds_, [&] { w_.frame(rt, kStep); });
         const render::DrawStats& s = w_.lastStats();
-        std::fprintf(stderr,
-                     "  %-14s %7.1f fps  median %6.2f ms  cpu %6.2f ms  (%d cameras, %d meshes in %d draws, "
-                     "%d culled)\n",
-                     pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs,
-                     s.cameras, s.meshes, s.drawCalls, s.culled);
+        std::fprintf(
+            stderr,
+            "  %-14s %7.1f fps  median %6.2f ms  cpu %6.2f ms (main thread %5.2f)  (%d cameras, %d meshes in "
+            "%d draws, "
+            "%d culled, %d tiny, %d coarse; %d triangles, shadow pass %d draws %d triangles in %s)\n",
+            pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs,
+            out_[pending_].mainMs, s.cameras, s.meshes, s.drawCalls, s.culled, s.tiny, s.coarse, s.triangles,
+            s.shadowDrawCalls, s.shadowTriangles,
+            s.shadowRedrawn ? "the whole map" : (std::to_string(s.shadowPatches) + " patches").c_str());
         pending_.clear();
     }
     bool screenshot(const std::string& path) override {
@@ -231,6 +237,7 @@ void RenderMissionThirty(benchmark::State& state) {
         state.counters[view + "_fps"] = f.fps;
         state.counters[view + "_ms"] = f.medianMs;
         state.counters[view + "_cpu_ms"] = f.cpuMs;
+        state.counters[view + "_main_ms"] = f.mainMs;
     }
     for (const char* view : {"scoped_out", "scoped_in", "bullet_camera"})
         state.counters[std::string(view) + "_ratio"] = figures[view].medianMs / figures["empty"].medianMs;

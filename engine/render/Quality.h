@@ -16,6 +16,9 @@ struct RenderQuality {
     // Sun and ambient light at the vertices instead of each pixel (fog stays
     // per pixel); only without shadows.
     bool vertexLighting = false;
+    // The shadow map drawn whole every frame, as a reference for the kept
+    // and patched one (tests); no level asks for it.
+    bool redrawShadowsEveryFrame = false;
 };
 
 // Low: half resolution (stretched pixel for pixel), no shadows, lit at the

@@ -21,8 +21,10 @@ void SceneRenderer::drop(GpuMesh& m) {
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, m] : shapes_) drop(m);
+    for (auto& [k, m] : coarseShapes_) drop(m);
     for (auto& [k, m] : named_) drop(m);
     for (auto& [k, b] : batches_) drop(b.gpu);
+    for (MoverMesh& m : movers_) drop(m.gpu);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteVbo_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,12 +27,19 @@ namespace engine::render {
 // What the last frame drew, summed over cameras (meshes count the shadow pass too).
 struct DrawStats {
     int cameras = 0;
-    int meshes = 0;             // mesh renderers drawn, each one inside a merged batch too
-    int drawCalls = 0;          // mesh draw calls: a merged batch is one
-    int culled = 0;             // single meshes and batches outside a view, skipped
-    int batches = 0;            // merged batches of settled meshes that exist
-    bool shadowReused = false;  // the sun's shadow map of an earlier frame served
-    int effectQuads = 0;        // sprites, trail segments and particles
+    int meshes = 0;           // mesh renderers drawn, each one inside a merged batch too
+    int drawCalls = 0;        // mesh draw calls: a merged batch is one
+    int triangles = 0;        // triangles sent by those draws
+    int shadowDrawCalls = 0;  // of the draws, those of the sun's shadow pass
+    int shadowTriangles = 0;
+    int culled = 0;              // single meshes and batches outside a view, skipped
+    int tiny = 0;                // single meshes smaller than a pixel (or shadow texel), skipped
+    int coarse = 0;              // single meshes a few pixels across, drawn with fewer triangles
+    int batches = 0;             // merged batches of settled meshes that exist
+    bool shadowReused = false;   // the sun's shadow map of an earlier frame served as it was
+    bool shadowRedrawn = false;  // the whole shadow map drawn again
+    int shadowPatches = 0;       // or only these parts of it, round casters that moved
+    int effectQuads = 0;         // sprites, trail segments and particles
 };
 
 class SceneRenderer {
@@ -55,12 +63,16 @@ private:
         float radius = 0;
         std::shared_ptr<const MeshData> data;  // kept for merging into batches
         uint64_t serial = 0;                   // a new number with every upload
+        const GpuMesh* coarse = nullptr;       // fewer triangles, for when it is a few pixels across
     };
     // Where a settled mesh is merged: its layer, its lighting and shadow flags
     // and a square of the ground, so that batches still cull by view.
+    // Ground-like meshes (wider than a square and flat) share one batch of
+    // their own, `ground`, drawn after everything that stands on them.
     struct CellKey {
         int layer = 0;
         bool unlit = false, castShadows = true;
+        bool ground = false;
         int x = 0, z = 0;
         auto operator<=>(const CellKey&) const = default;
     };
@@ -94,6 +106,7 @@ private:
         Surface surface = Surface::Plain;  // a batch has its surfaces in its vertices
         int members = 1;
         bool placed = false;  // a batch: already in the world, no model matrix
+        bool ground = false;  // the batch of ground-like meshes: drawn last of the opaque ones
         Vec3 center{0};
         float radius = 0;
     };
@@ -109,6 +122,10 @@ public:
         Vec3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
         unsigned mask = ~0u;  // layers drawn
         std::array<Plane, 6> planes{};
+        // How many pixels (shadow texels) a metre covers: at a distance of
+        // one metre in a perspective view, anywhere in an orthographic one.
+        float pixelsPerMetre = 1;
+        bool orthographic = false;
         Vec3 sunDir{0, 1, 0};  // towards the sun
         Vec3 sunColor{1};
         const std::vector<Scene*>* scenes = nullptr;
@@ -117,6 +134,7 @@ public:
 private:
     const GpuMesh* meshFor(const MeshRenderer& r);
     GpuMesh upload(const MeshData& data);
+    void uploadInto(GpuMesh& m, const MeshData& data);  // its buffers made once, filled anew
     void drop(GpuMesh& m);
     // This frame's meshes: settled ones merged by cell, the rest one by one.
     void gather(const std::vector<Scene*>& scenes);
@@ -131,6 +149,22 @@ private:
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
                     const RenderQuality& q, Vec4 shown);
     void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
+    // A square of the shadow map in texels, x0/y0 inclusive, x1/y1 exclusive.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // Where each caster was drawn into the kept map: what it was (mesh and
+    // placement) and the texels it can darken.
+    struct ShadowCaster {
+        uint64_t key = 0;
+        TexelRect rect;
+        auto operator<(const ShadowCaster& o) const { return key < o.key; }
+    };
+    std::vector<ShadowCaster> shadowCasters(const View& light, int mapSize) const;
+    // The parts of the map to draw again, or nothing when all of it must be.
+    std::optional<std::vector<TexelRect>> shadowPatches(const std::vector<ShadowCaster>& now,
+                                                        int mapSize) const;
+    void drawShadowPass(Scene& scene, const View& light, int mapSize, const std::vector<TexelRect>* patches);
     void drawSky(Scene& scene, const View& view);
     // Opaque meshes near to far, then `beforeTransparent` (the sky), then the
     // see-through ones far to near.
@@ -145,9 +179,16 @@ private:
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
+    // One view's movers merged: by unlit (0, 1), the mesh, its buffers, its item.
+    struct MoverMesh {
+        MeshData data;
+        GpuMesh gpu;
+        Item item;
+    };
+    MoverMesh movers_[2];
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
-    std::map<int, GpuMesh> shapes_;
+    std::map<int, GpuMesh> shapes_, coarseShapes_;
     std::map<std::string, GpuMesh, std::less<>> named_;
     GLuint emptyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
@@ -155,9 +196,9 @@ private:
     GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
-    Mat4 shadowLight_{1};         // the light's view the map was drawn with
-    uint64_t shadowCasters_ = 0;  // and a digest of its casters then
-    bool shadowKnown_ = false, shadowDrawnLast_ = false;
+    Mat4 shadowLight_{1};                    // the light's view the map was drawn with
+    std::vector<ShadowCaster> shadowDrawn_;  // and its casters then, by key
+    bool shadowKnown_ = false;
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     bool vertexLighting_ = false;

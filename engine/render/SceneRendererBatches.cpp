@@ -2,40 +2,77 @@
 // merged by square of the ground, the rest one by one.
 #include "engine/render/SceneRenderer_local.h"
 
+#include <optional>
+
 namespace engine::render {
 using namespace detail;
 
 SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     GpuMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
+    uploadInto(m, data);
+    return m;
+}
+
+void SceneRenderer::uploadInto(GpuMesh& m, const MeshData& data) {
+    bool fresh = m.vao == 0;
+    if (fresh) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+                 data.vertices.data(), fresh ? GL_STATIC_DRAW : GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, surface)));
+                 data.indices.data(), fresh ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+    if (fresh) {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, surface)));
+    }
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     m.serial = ++uploads_;
     m.center = (data.boundsMin + data.boundsMax) * 0.5f;
     m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
-    return m;
 }
+
+namespace {
+
+// The round shapes with a third of their slices: a head or a hand a few
+// pixels across shows no facets either way, and people are drawn part by part.
+std::optional<MeshData> coarseShape(MeshRenderer::Shape shape) {
+    using S = MeshRenderer::Shape;
+    MeshBuilder b;
+    b.tinted();
+    switch (shape) {
+        case S::Sphere:
+            b.sphere(Mat4(1), 8, 6);
+            break;
+        case S::Capsule:
+            b.capsule(Mat4(1), 2, 1, 8);
+            break;
+        case S::Cylinder:
+            b.cylinder(MeshBuilder::at(Vec3(0), Vec3(1, 2, 1)), 8);
+            break;
+        default:
+            return std::nullopt;
+    }
+    return b.build();
+}
+
+}  // namespace
 
 const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
     if (r.shape == MeshRenderer::Shape::Named) {
@@ -56,6 +93,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
         MeshData data = shapeMesh(r.shape);
         GpuMesh m = upload(data);
         m.data = std::make_shared<const MeshData>(std::move(data));
+        if (auto coarse = coarseShape(r.shape))
+            m.coarse = &coarseShapes_.emplace(key, upload(*coarse)).first->second;
         it = shapes_.emplace(key, std::move(m)).first;
     }
     return &it->second;
@@ -114,8 +153,15 @@ void SceneRenderer::settle(Track& t, bool unchanged) {
     }
     if (merge && !t.merged) {
         Vec3 c = Vec3(t.model * Vec4(t.mesh->center, 1));
-        t.cell = CellKey{t.layer, t.unlit, t.castShadows, static_cast<int>(std::floor(c.x / kCellSize)),
-                         static_cast<int>(std::floor(c.z / kCellSize))};
+        if (groundLike(t.model, *t.mesh->data))
+            t.cell = CellKey{t.layer, t.unlit, t.castShadows, true, 0, 0};
+        else
+            t.cell = CellKey{t.layer,
+                             t.unlit,
+                             t.castShadows,
+                             false,
+                             static_cast<int>(std::floor(c.x / kCellSize)),
+                             static_cast<int>(std::floor(c.z / kCellSize))};
         t.merged = true;
         batches_[t.cell].dirty = true;
     }
@@ -183,6 +229,7 @@ void SceneRenderer::listBatches() {
         it.castShadows = key.castShadows;
         it.members = static_cast<int>(b.members.size());
         it.placed = true;
+        it.ground = key.ground;
         it.center = b.gpu.center;
         it.radius = b.gpu.radius;
         items_.push_back(it);

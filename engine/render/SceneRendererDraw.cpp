@@ -50,6 +50,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
                                    static_cast<float>(pw) / static_cast<float>(ph), nearClip, farClip);
     v.viewProj = v.proj * v.view;
     v.planes = frustumPlanes(v.viewProj);
+    v.pixelsPerMetre = v.proj[1][1] * static_cast<float>(ph) * 0.5f;
     v.mask = cam.cullingMask;
     if (Light* sun = sunOf(scenes)) {
         v.sunDir = -sun->transform().forward();
@@ -176,6 +177,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
     }
     struct Pending {
         const Item* item;
+        const GpuMesh* mesh;  // the item's, or its coarse one
         float distance;
     };
     std::vector<Pending> opaque, transparent;
@@ -183,7 +185,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
     // Uniforms only change between draws that need it: merged batches share
     // one identity placement and a white material.
     const Item* last = nullptr;
-    auto submit = [&](const Item& it) {
+    auto submit = [&](const Item& it, const GpuMesh& mesh) {
         bool sameModel = last && last->placed && it.placed;
         if (!sameModel) {
             p.set("uModel", it.model);
@@ -197,10 +199,15 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         if (!shadowPass && (!last || last->surface != it.surface))
             p.set("uSurface", static_cast<float>(surfaceLayer(it.surface)));
         glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
         stats_.meshes += it.members;
         stats_.drawCalls++;
+        stats_.triangles += mesh.count / 3;
+        if (shadowPass) {
+            stats_.shadowDrawCalls++;
+            stats_.shadowTriangles += mesh.count / 3;
+        }
         last = &it;
     };
     for (const Item& it : items_) {
@@ -212,17 +219,66 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         }
         float alpha = it.color.a;
         if (alpha <= 0.001f) continue;
+        float distance = glm::length(it.center - v.position);
+        const GpuMesh* mesh = it.mesh;
+        if (!it.placed) {
+            // How big it is on the screen (in the shadow map), by the zoom.
+            float pixels = pixelRadius(it.radius, distance, v);
+            if (pixels < kTinyPixels) {
+                stats_.tiny++;
+                continue;
+            }
+            // On the screen only: the shadow pass draws just the casters of
+            // a patch, and whole limbs keep the shadows on the body as they were.
+            if (pixels < kCoarsePixels && mesh->coarse && !shadowPass) {
+                mesh = mesh->coarse;
+                stats_.coarse++;
+            }
+        }
         if (alpha < 0.999f && !shadowPass) {
-            transparent.push_back({&it, glm::length(it.center - v.position)});
+            transparent.push_back({&it, mesh, distance});
             continue;
         }
-        // Seen from the sun in the shadow pass, from the camera otherwise.
-        float near = shadowPass ? -glm::dot(it.center, v.sunDir) : glm::length(it.center - v.position);
-        opaque.push_back({&it, near - it.radius});
+        // Seen from the sun in the shadow pass, from the camera otherwise;
+        // the ground after everything that stands on it.
+        float near = shadowPass ? -glm::dot(it.center, v.sunDir) : distance;
+        opaque.push_back({&it, mesh, it.ground ? INFINITY : near - it.radius});
+    }
+    if (!shadowPass) {
+        // The opaque meshes drawn on their own (the people's moving parts,
+        // a hundred and more) are put in the world on the CPU into one mesh
+        // per lighting and drawn first: the same vertices in one draw, where
+        // each draw costs the software rasteriser's one thread its set-up.
+        for (MoverMesh& m : movers_) {
+            m.data.vertices.clear();
+            m.data.indices.clear();
+            m.item = Item{};
+            m.item.placed = true;
+        }
+        auto kept = opaque.begin();
+        for (auto& o : opaque) {
+            const Item& it = *o.item;
+            if (it.placed || !o.mesh->data) {
+                *kept++ = o;
+                continue;
+            }
+            MoverMesh& m = movers_[it.unlit ? 1 : 0];
+            appendPlaced(m.data, *o.mesh->data, it.model, Vec3(it.color), it.surface);
+            m.item.members++;
+        }
+        opaque.erase(kept, opaque.end());
+        for (int unlit = 0; unlit < 2; ++unlit) {
+            MoverMesh& m = movers_[unlit];
+            if (m.data.indices.empty()) continue;
+            m.item.members--;  // counted from the default of one
+            m.item.unlit = unlit == 1;
+            uploadInto(m.gpu, m.data);
+            opaque.push_back({&m.item, &m.gpu, -INFINITY});
+        }
     }
     // Near to far, so that the software rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    for (auto& o : opaque) submit(*o.item);
+    for (auto& o : opaque) submit(*o.item, *o.mesh);
     if (beforeTransparent) {
         beforeTransparent();
         p.use();
@@ -235,7 +291,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& t : transparent) submit(*t.item);
+        for (auto& t : transparent) submit(*t.item, *t.mesh);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

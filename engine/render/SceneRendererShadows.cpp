@@ -1,8 +1,11 @@
-// The sun's shadow map: its texture, and the pass that draws it when the
-// light's view or its casters changed.
+// The sun's shadow map: its texture, kept from frame to frame, and the pass
+// that draws it again, whole when the light's view changed, in patches
+// round the casters that moved otherwise.
 #include "engine/render/SceneRenderer_local.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+#include <optional>
 
 namespace engine::render {
 using namespace detail;
@@ -56,44 +59,135 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     lightViewInfo.viewProj = lightViewProj_;
     lightViewInfo.planes = frustumPlanes(lightViewProj_);
     lightViewInfo.mask = ~0u;
+    lightViewInfo.orthographic = true;
+    lightViewInfo.pixelsPerMetre = static_cast<float>(q.shadowMapSize) / (2 * radius);
 
-    // The map is drawn again only when the light's view or a caster in it
-    // changed; casters that merely moved are brought up to date every other
-    // frame at most, which no one sees at these frame rates.
-    uint64_t casters = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) casters = (casters ^ b[i]) * 1099511628211ull;
-    };
-    for (const Item& it : items_) {
-        if (!it.castShadows || it.unlit || it.color.a <= 0.001f || it.color.a < 0.999f) continue;
-        if (outsideOf(lightViewInfo.planes, it.center, it.radius)) continue;
-        mix(&it.mesh, sizeof it.mesh);
-        // A rebuilt batch may get its old buffer names back: its serial is new.
-        mix(&it.mesh->serial, sizeof it.mesh->serial);
-        mix(&it.model, sizeof it.model);
-    }
+    // The map is kept while the light's view stays. Casters that moved (the
+    // people, mostly) are drawn again only in the patches of the map round
+    // where they were and are now: a few small squares instead of the whole
+    // town at 2048 texels a side. When much of the map changed it is drawn
+    // whole. Either way a shadow is where its caster is in this frame: one
+    // a frame behind shows on a walker's own legs.
+    std::vector<ShadowCaster> now = shadowCasters(lightViewInfo, q.shadowMapSize);
     bool sameLight = shadowKnown_ && lightViewProj_ == shadowLight_ && q.shadowMapSize == shadowSize_;
-    bool sameCasters = casters == shadowCasters_;
-    if (sameLight && (sameCasters || !shadowDrawnLast_)) {
-        shadowDrawnLast_ = false;
+    std::optional<std::vector<TexelRect>> patches;
+    if (sameLight) patches = shadowPatches(now, q.shadowMapSize);
+    if (q.redrawShadowsEveryFrame) patches.reset();
+    if (sameLight && patches && patches->empty()) {
         stats_.shadowReused = true;
         return;
     }
     shadowKnown_ = true;
     shadowLight_ = lightViewProj_;
-    shadowCasters_ = casters;
-    shadowDrawnLast_ = true;
+    shadowDrawn_ = std::move(now);
+    drawShadowPass(scene, lightViewInfo, q.shadowMapSize, patches ? &*patches : nullptr);
+}
 
+std::vector<SceneRenderer::ShadowCaster> SceneRenderer::shadowCasters(const View& light, int mapSize) const {
+    std::vector<ShadowCaster> out;
+    out.reserve(items_.size());
+    const float size = static_cast<float>(mapSize);
+    for (const Item& it : items_) {
+        // What the shadow pass draws (drawMeshes), no more.
+        if (!it.castShadows || it.unlit || it.color.a <= 0.001f) continue;
+        if (outsideOf(light.planes, it.center, it.radius)) continue;
+        if (!it.placed && pixelRadius(it.radius, 0, light) < kTinyPixels) continue;
+        uint64_t key = 1469598103934665603ull;
+        auto mix = [&](const void* data, size_t n) {
+            const unsigned char* b = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ull;
+        };
+        mix(&it.mesh, sizeof it.mesh);
+        // A rebuilt batch may get its old buffer names back: its serial is new.
+        mix(&it.mesh->serial, sizeof it.mesh->serial);
+        mix(&it.model, sizeof it.model);
+        // Its bounding sphere seen from the sun, with a texel's margin for
+        // the filtered comparison and a little for the polygon offset.
+        Vec4 c = lightViewProj_ * Vec4(it.center, 1);
+        float r = it.radius * light.pixelsPerMetre + 2;
+        float x = (c.x * 0.5f + 0.5f) * size, y = (c.y * 0.5f + 0.5f) * size;
+        auto texel = [&](float t) { return static_cast<int>(std::clamp(t, 0.f, size)); };
+        out.push_back({key, TexelRect{texel(std::floor(x - r)), texel(std::floor(y - r)),
+                                      texel(std::ceil(x + r)), texel(std::ceil(y + r))}});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::vector<SceneRenderer::TexelRect>> SceneRenderer::shadowPatches(
+    const std::vector<ShadowCaster>& now, int mapSize) const {
+    // Casters that are new or gone since the map was drawn (one that moved
+    // is both): where they were and where they are must be drawn again.
+    std::vector<ShadowCaster> changed;
+    std::set_symmetric_difference(shadowDrawn_.begin(), shadowDrawn_.end(), now.begin(), now.end(),
+                                  std::back_inserter(changed));
+    constexpr size_t kMostCasters = 256;
+    if (changed.size() > kMostCasters) return std::nullopt;
+    std::vector<TexelRect> patches;
+    for (const ShadowCaster& c : changed)
+        if (c.rect.x1 > c.rect.x0 && c.rect.y1 > c.rect.y0) patches.push_back(c.rect);
+    // Overlapping patches (and ones a few texels apart) become one, so that
+    // no caster is drawn twice into the same texels and the pieces of one
+    // person make one patch.
+    constexpr int kJoin = 8;
+    auto near = [](const TexelRect& a, const TexelRect& b) {
+        return a.x0 <= b.x1 + kJoin && b.x0 <= a.x1 + kJoin && a.y0 <= b.y1 + kJoin && b.y0 <= a.y1 + kJoin;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < patches.size() && !joined; ++i)
+            for (size_t j = i + 1; j < patches.size(); ++j)
+                if (near(patches[i], patches[j])) {
+                    TexelRect& a = patches[i];
+                    const TexelRect& b = patches[j];
+                    a = TexelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                                  std::max(a.y1, b.y1)};
+                    patches.erase(patches.begin() + static_cast<long>(j));
+                    joined = true;
+                    break;
+                }
+    }
+    // Past a handful of patches or a quarter of the map, drawing the whole
+    // map costs less than drawing the casters under each patch again.
+    constexpr size_t kMostPatches = 12;
+    double area = 0;
+    for (const TexelRect& r : patches) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
+    if (patches.size() > kMostPatches || area > 0.25 * double(mapSize) * double(mapSize)) return std::nullopt;
+    return patches;
+}
+
+void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
+                                   const std::vector<TexelRect>* patches) {
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, mapSize, mapSize);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    drawMeshes(scene, lightViewInfo, true);
+    if (!patches) {
+        stats_.shadowRedrawn = true;
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawMeshes(scene, light, true);
+    } else {
+        // Each patch cleared and drawn on its own, with only the casters
+        // that reach into it: the light's view cropped to the patch culls them.
+        glEnable(GL_SCISSOR_TEST);
+        const float size = static_cast<float>(mapSize);
+        for (const TexelRect& r : *patches) {
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            Vec2 lo = Vec2(static_cast<float>(r.x0), static_cast<float>(r.y0)) / size * 2.f - 1.f;
+            Vec2 hi = Vec2(static_cast<float>(r.x1), static_cast<float>(r.y1)) / size * 2.f - 1.f;
+            Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
+                        glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
+            View patch = light;
+            patch.planes = frustumPlanes(crop * lightViewProj_);
+            drawMeshes(scene, patch, true);
+            stats_.shadowPatches++;
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
 }

@@ -37,8 +37,33 @@ constexpr int kSkyColumns = 40, kSkyRows = 24;
 constexpr int kSettleFrames = 30;
 constexpr float kShadowStep = 4;  // metres the shadowed square moves by
 constexpr float kCellSize = 48;
+// A mesh drawn on its own whose bounding sphere is under this many pixels
+// (shadow texels) in radius is left out: it could light a pixel now and then,
+// and only flicker. Under kCoarsePixels on the screen a round shape takes
+// its coarse mesh.
+constexpr float kTinyPixels = 0.3f;
+constexpr float kCoarsePixels = 10;
 
 using Plane = SceneRenderer::Plane;
+
+// A mesh that spans more than a batch's square of the ground and is flat
+// (the ground itself, a long road): everything stands on it, so drawn after
+// the rest it is shaded only where it shows. Merged in with a square's
+// buildings and sorted by its near edge, it went first and was shaded under
+// all of them (through the scope twice the lens's pixels).
+inline bool groundLike(const Mat4& model, const MeshData& mesh) {
+    Vec3 lo(INFINITY), hi(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner((i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                    (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                    (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+        Vec3 w = Vec3(model * Vec4(corner, 1));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    float across = std::max(hi.x - lo.x, hi.z - lo.z);
+    return across > kCellSize && hi.y - lo.y < across * 0.05f;
+}
 
 inline std::array<Plane, 6> frustumPlanes(const Mat4& m) {
     std::array<Plane, 6> out;
@@ -56,6 +81,13 @@ inline bool outsideOf(const std::array<Plane, 6>& planes, Vec3 center, float rad
     for (const Plane& pl : planes)
         if (glm::dot(pl.n, center) + pl.d < -radius) return true;
     return false;
+}
+
+// The radius in pixels (shadow texels) of a bounding sphere `distance` away.
+inline float pixelRadius(float radius, float distance, const SceneRenderer::View& v) {
+    float pixels = radius * v.pixelsPerMetre;
+    if (v.orthographic) return pixels;
+    return distance > radius ? pixels / distance : INFINITY;
 }
 
 inline bool layerVisible(unsigned mask, int layer) {

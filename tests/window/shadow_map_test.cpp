@@ -1,0 +1,184 @@
+// The renderer's shortcuts against the plain way of drawing, in a real
+// window: the kept shadow map (patched round the casters that moved) must
+// show what a map drawn whole shows, and meshes a few pixels across drawn
+// coarse or left out must depend on their size on the screen, zoom included.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Runtime.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/WindowDriver.h"
+#include "engine/scene/Visuals.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kW = 320, kH = 240;
+
+class KeptShadows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions o;
+        o.vsync = false;
+        o.sound = false;
+        std::string error;
+        window_ = WindowDriver::open(o, &error).release();
+        if (!window_) openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no window: " << openError_;
+        std::string error;
+        ASSERT_TRUE(renderer_.init(&error)) << error;
+        runtime_.scenes().addScene(0, "Yard", [this](Scene& s) { build(s); });
+        runtime_.scenes().loadScene(0);
+        scene_ = runtime_.scenes().active();
+    }
+
+    // A yard seen from above at a slant: the ground, a crate that stands
+    // still (so it is merged into a batch), a ball that walks, a low sun.
+    void build(Scene& s) {
+        Object& ground = s.create("Ground");
+        ground.transform().setLocalScale(Vec3(12, 1, 12));  // 120 m: drawn as ground, after the rest
+        ground.add<MeshRenderer>().shape = MeshRenderer::Shape::Plane;
+        crate_ = &s.create("Crate");
+        crate_->transform().setPosition(Vec3(-3, 1, 0));
+        crate_->transform().setLocalScale(Vec3(2));
+        crate_->add<MeshRenderer>().color = Color{0.8f, 0.6f, 0.4f, 1};
+        ball_ = &s.create("Ball");
+        ball_->transform().setPosition(Vec3(4, 1, 2));
+        ball_->transform().setLocalScale(Vec3(1.5f));
+        ball_->add<MeshRenderer>().shape = MeshRenderer::Shape::Sphere;
+        sun_ = &s.create("Sun");
+        sun_->transform().setLocalEulerAngles(Vec3(35, 60, 0));
+        sun_->add<Light>();
+        Object& cam = s.create("Camera");
+        cam.transform().setPosition(Vec3(0, 14, -16));
+        cam.transform().lookAt(Vec3(0, 0, 1));
+        camera_ = &cam.add<Camera>();
+        camera_->farClipPlane = 300;
+    }
+
+    std::vector<unsigned char> draw(const render::RenderQuality& q) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer_.draw(runtime_.scenes().liveScenes(), Vec2(kW, kH), q);
+        std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    static int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+        return n;
+    }
+
+    static WindowDriver* window_;
+    static std::string openError_;
+    render::SceneRenderer renderer_;
+    Runtime runtime_;
+    Scene* scene_ = nullptr;
+    Object *crate_ = nullptr, *ball_ = nullptr, *sun_ = nullptr;
+    std::vector<Object*> crowd_;
+    Camera* camera_ = nullptr;
+};
+WindowDriver* KeptShadows::window_ = nullptr;
+std::string KeptShadows::openError_;
+
+TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
+    const render::RenderQuality high = render::renderQuality(2);
+    render::RenderQuality whole = high;
+    whole.redrawShadowsEveryFrame = true;
+    struct Case {
+        const char* what;
+        std::function<void(int frame)> change;  // each frame before the last
+        bool patched;                           // drawn in patches, not whole
+    } cases[] = {
+        {"the ball walks", [this](int f) { ball_->transform().setPosition(Vec3(4 - 0.2f * f, 1, 2)); }, true},
+        {"the merged crate moves once",
+         [this](int f) {
+             if (f == 3) crate_->transform().setPosition(Vec3(-1, 1, 3));
+         },
+         true},
+        {"the crate is taken away",
+         [this](int f) {
+             if (f == 3) crate_->setActive(false);
+         },
+         true},
+        {"the sun turns",
+         [this](int f) { sun_->transform().setLocalEulerAngles(Vec3(35 + f, 60 + 2 * f, 0)); }, false},
+        // Spread out, each in a patch of its own: past patching, the whole
+        // map every frame, never a frame behind.
+        {"a crowd walks all over the map",
+         [this](int f) {
+             for (int i = 0; i < 20; ++i) {
+                 if (f == 0) {
+                     crowd_.push_back(&scene_->create("Walker"));
+                     crowd_.back()->add<MeshRenderer>().shape = MeshRenderer::Shape::Capsule;
+                 }
+                 crowd_[static_cast<size_t>(i)]->transform().setPosition(
+                     Vec3(-57 + 6.f * static_cast<float>(i), 1,
+                          -30 + 15.f * static_cast<float>(i % 5) + 0.3f * f));
+             }
+         },
+         false},
+    };
+    // Long enough for the crate to settle into a batch first.
+    for (int i = 0; i < 40; ++i) draw(high);
+    std::vector<unsigned char> before = draw(high);
+    EXPECT_TRUE(renderer_.stats().shadowReused) << "a still yard keeps its map";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> kept;
+        bool sawPatches = false, sawWhole = false;
+        for (int f = 0; f < 7; ++f) {
+            c.change(f);
+            kept = draw(high);
+            sawPatches |= renderer_.stats().shadowPatches > 0;
+            sawWhole |= renderer_.stats().shadowRedrawn;
+        }
+        EXPECT_GT(differing(before, kept), 100) << "the change shows";
+        EXPECT_EQ(sawPatches, c.patched);
+        EXPECT_EQ(sawWhole, !c.patched);
+        std::vector<unsigned char> reference = draw(whole);
+        EXPECT_TRUE(renderer_.stats().shadowRedrawn);
+        EXPECT_EQ(differing(kept, reference), 0) << "the kept map is stale somewhere";
+        before = reference;
+    }
+}
+
+TEST_F(KeptShadows, SmallRoundMeshesAreDrawnCoarseOrLeftOutBySizeOnTheScreen) {
+    render::RenderQuality flat = render::renderQuality(2);
+    flat.shadowMapSize = 0;                        // only the camera's pass counts
+    ball_->transform().setLocalScale(Vec3(0.1f));  // 5 cm across
+    struct Case {
+        float distance, fov;
+        int tiny, coarse;
+    } cases[] = {
+        {1.5f, 60, 0, 0},   // close: every slice
+        {20, 60, 0, 1},     // a few pixels: coarse
+        {150, 60, 1, 0},    // under a pixel: left out
+        {150, 2, 0, 1},     // the same through a strong zoom: back, coarse
+        {150, 0.5f, 0, 0},  // zoomed further still: every slice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << " m at " << c.fov << " degrees");
+        camera_->fieldOfView = c.fov;
+        Transform& cam = camera_->transform();
+        ball_->transform().setPosition(cam.position() + cam.forward() * c.distance);
+        draw(flat);
+        EXPECT_EQ(renderer_.stats().tiny, c.tiny);
+        EXPECT_EQ(renderer_.stats().coarse, c.coarse);
+    }
+}
+
+}  // namespace
