@@ -6,10 +6,13 @@ add_executable(render_window_tests ${WINDOW_TEST_SOURCES})
 target_link_libraries(render_window_tests PRIVATE sniper_scenes sniper_render GTest::gtest_main)
 set(SNIPER_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 find_program(XVFB_RUN xvfb-run)
+# The tour of the pop-ups and panels runs as entries of its own, Chinese and
+# English, beside the first screens' tour rather than after it.
+set(WINDOW_TOUR_PANELS "*MainMenuPopups*:*ShopPanelsAndRegionScreen*:*MissionPanels*")
 if(XVFB_RUN)
   add_test(NAME window/render
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
-                   --gtest_filter=-*English*
+                   --gtest_filter=-*English*:${WINDOW_TOUR_PANELS}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
@@ -17,9 +20,21 @@ if(XVFB_RUN)
   # run beside the Chinese ones rather than after them.
   add_test(NAME window/render_en
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
-                   --gtest_filter=*English*
+                   --gtest_filter=*English*-${WINDOW_TOUR_PANELS}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render_en PROPERTIES TIMEOUT 600
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
+  add_test(NAME window/tour_panels
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+                   --gtest_filter=${WINDOW_TOUR_PANELS}-*English*
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  string(REPLACE "*:" "*English*:" WINDOW_TOUR_PANELS_EN "${WINDOW_TOUR_PANELS}:")
+  string(REGEX REPLACE ":$" "" WINDOW_TOUR_PANELS_EN "${WINDOW_TOUR_PANELS_EN}")
+  add_test(NAME window/tour_panels_en
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+                   --gtest_filter=${WINDOW_TOUR_PANELS_EN}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window/tour_panels window/tour_panels_en PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
 endif()
 
