@@ -84,6 +84,8 @@ struct Label {
     std::string object, text, shown;  // the text as the game holds it, and as drawn
     Rect rect;
     std::vector<render::GlyphQuad> glyphs;
+    std::string button;               // the button it labels, if any
+    int pixels = 0, askedPixels = 0;  // its size as drawn, and as asked (set smaller to fit)
 };
 
 struct Shot {
@@ -144,9 +146,20 @@ private:
             // A disabled button's text is drawn faded into the button: not a colour to look for.
             if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) continue;
             Vec4 tint(1);
-            Label l{n.object->name, t->text, localized(t->text), n.rect,
+            Label l{n.object->name,
+                    t->text,
+                    localized(t->text),
+                    n.rect,
                     render::layoutText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
-                                       t->color, t->alignment, n.rect, n.pixelsPerUnit, tint)};
+                                       t->color, t->alignment, n.rect, n.pixelsPerUnit, tint),
+                    "",
+                    0,
+                    0};
+            if (const Button* b = n.object->getInParent<Button>()) l.button = b->object().name;
+            auto size = render::measureText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
+                                            t->alignment, n.rect, n.pixelsPerUnit);
+            l.pixels = size.pixels;
+            l.askedPixels = size.askedPixels;
             // Only the glyphs nothing later hides, and only text big enough to tell ink from edge.
             if (t->fontSize * n.pixelsPerUnit < 12) continue;
             std::erase_if(l.glyphs, [&](const render::GlyphQuad& g) {
@@ -335,6 +348,20 @@ frames 1
         EXPECT_LT(w, full * 0.8f) << s->name;
     }
     EXPECT_EQ(find(shots, "main_menu" + tongue.suffix)->popups.count("SettingsPanel"), 0u);
+
+    // The top bars' buttons are wide enough for their labels at full size,
+    // the English "Energy" and "Settings" too.
+    for (const char* name : {"main_menu", "armory", "showroom"}) {
+        const Shot* s = find(shots, name + tongue.suffix);
+        ASSERT_TRUE(s) << name;
+        int seen = 0;
+        for (const Label& l : s->labels)
+            if (l.button == "TopBarEnergyButton" || l.button == "TopBarSettingsButton") {
+                ++seen;
+                EXPECT_EQ(l.pixels, l.askedPixels) << name << ": \"" << l.shown << "\" set smaller to fit";
+            }
+        EXPECT_GT(seen, 0) << name << ": no top bar button";
+    }
 }
 
 // The main menu's pop-ups, each as the player opens it: the welcome gift of a
