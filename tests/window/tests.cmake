@@ -1,5 +1,7 @@
 # Window tests: the real renderer under Xvfb with Mesa's software OpenGL.
-# Screenshots go to the build tree (never the repo).
+# Screenshots go to the build tree (never the repo). Each entry looks for a
+# free display from a number of its own (-n), so that entries started side by
+# side do not take the same display and draw on another entry's screen.
 file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 list(FILTER WINDOW_TEST_SOURCES EXCLUDE REGEX "shot_pictures_test\\.cpp$")  # its own run, below
 add_executable(render_window_tests ${WINDOW_TEST_SOURCES})
@@ -11,7 +13,7 @@ find_program(XVFB_RUN xvfb-run)
 set(WINDOW_TOUR_PANELS "*MainMenuPopups*:*ShopPanelsAndRegionScreen*:*MissionPanels*")
 if(XVFB_RUN)
   add_test(NAME window/render
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+           COMMAND ${XVFB_RUN} -a -n 110 -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
                    --gtest_filter=-*English*:${WINDOW_TOUR_PANELS}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render PROPERTIES TIMEOUT 600
@@ -19,19 +21,19 @@ if(XVFB_RUN)
   # The screen tours again in English: an entry of their own, so that they
   # run beside the Chinese ones rather than after them.
   add_test(NAME window/render_en
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+           COMMAND ${XVFB_RUN} -a -n 120 -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
                    --gtest_filter=*English*-${WINDOW_TOUR_PANELS}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/render_en PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
   add_test(NAME window/tour_panels
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+           COMMAND ${XVFB_RUN} -a -n 130 -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
                    --gtest_filter=${WINDOW_TOUR_PANELS}-*English*
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   string(REPLACE "*:" "*English*:" WINDOW_TOUR_PANELS_EN "${WINDOW_TOUR_PANELS}:")
   string(REGEX REPLACE ":$" "" WINDOW_TOUR_PANELS_EN "${WINDOW_TOUR_PANELS_EN}")
   add_test(NAME window/tour_panels_en
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
+           COMMAND ${XVFB_RUN} -a -n 140 -s "-screen 0 1920x1080x24" $<TARGET_FILE:render_window_tests>
                    --gtest_filter=${WINDOW_TOUR_PANELS_EN}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/tour_panels window/tour_panels_en PROPERTIES TIMEOUT 600
@@ -45,7 +47,7 @@ target_link_libraries(sniper_tests PRIVATE sniper_render)
 # No OpenGL 3.3 (Mesa told to offer 3.0), an oversized window, SIGTERM in a windowed script.
 if(XVFB_RUN)
   add_test(NAME window/edges
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" sh ${CMAKE_CURRENT_LIST_DIR}/window_edges.sh $<TARGET_FILE:sniper>
+           COMMAND ${XVFB_RUN} -a -n 150 -s "-screen 0 1280x720x24" sh ${CMAKE_CURRENT_LIST_DIR}/window_edges.sh $<TARGET_FILE:sniper>
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/edges PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
@@ -55,7 +57,7 @@ add_executable(shot_window_tests ${CMAKE_CURRENT_LIST_DIR}/shot_pictures_test.cp
 target_link_libraries(shot_window_tests PRIVATE sniper_scenes sniper_render GTest::gtest_main)
 if(XVFB_RUN)
   add_test(NAME window/shot
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:shot_window_tests>
+           COMMAND ${XVFB_RUN} -a -n 160 -s "-screen 0 1920x1080x24" $<TARGET_FILE:shot_window_tests>
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window/shot PROPERTIES TIMEOUT 300
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SNIPER_SCREENSHOT_DIR=${SNIPER_SCREENSHOT_DIR}")
