@@ -77,7 +77,7 @@ void buildTopBarShop(MainMenuParts& p) {
     top.xpBar = p.menu.xpBar;
     top.gold = p.menu.gold;
     top.cash = p.menu.cash;
-    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {428, 0}, {72, 40}});
 }
 
 void buildMissionCard(MainMenuParts& p, Object& page) {

@@ -57,21 +57,22 @@ game::TopBar& buildCompactTopBar(Scene& s, Object& canvas, Object& parent, ui::P
     auto& bar = ui::image(s, parent, "TopBar", where, ui::kDark).object();
     auto& top = bar.add<game::TopBar>();
     top.experienceText = &ui::text(s, bar, "ExperienceText", "", {{0, 0.5f}, {60, 0}, {110, 36}}, 20);
-    auto& back = ui::image(s, bar, "XpBarBack", {{0, 0.5f}, {185, 0}, {130, 14}}, ui::kPanel);
-    auto& xp = ui::image(s, back.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {130, 14}}, {0.3f, 0.8f, 0.3f, 1});
+    auto& back = ui::image(s, bar, "XpBarBack", {{0, 0.5f}, {175, 0}, {90, 14}}, ui::kPanel);
+    auto& xp = ui::image(s, back.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {90, 14}}, {0.3f, 0.8f, 0.3f, 1});
     xp.fillMethod = engine::Image::Fill::Horizontal;
     top.xpBar = &xp;
     if (gold && cash) {
         top.gold = gold;
         top.cash = cash;
     } else {
-        ui::image(s, bar, "GoldIcon", {{0, 0.5f}, {268, 0}, {26, 26}}, {1, 0.84f, 0, 1}, "circle");
-        top.gold = &ui::text(s, bar, "GoldText", "", {{0, 0.5f}, {325, 0}, {80, 36}}, 20);
-        ui::image(s, bar, "CashIcon", {{0, 0.5f}, {382, 0}, {26, 26}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
-        top.cash = &ui::text(s, bar, "CashText", "", {{0, 0.5f}, {445, 0}, {96, 36}}, 20);
+        ui::image(s, bar, "GoldIcon", {{0, 0.5f}, {250, 0}, {26, 26}}, {1, 1, 1, 1}, "gold");
+        top.gold = &ui::text(s, bar, "GoldText", "", {{0, 0.5f}, {300, 0}, {70, 36}}, 20);
+        ui::image(s, bar, "CashIcon", {{0, 0.5f}, {350, 0}, {26, 26}}, {1, 1, 1, 1}, "cash");
+        top.cash = &ui::text(s, bar, "CashText", "", {{0, 0.5f}, {408, 0}, {86, 36}}, 20);
     }
-    addTopBarEnergyShop(s, canvas, bar, top, {{1, 0.5f}, {-105, 0}, {64, 36}});
-    addTopBarSettings(s, canvas, bar, top, {{1, 0.5f}, {-36, 0}, {64, 36}});
+    // Wide enough for "Energy" and "Settings" at the bar's own type size.
+    addTopBarEnergyShop(s, canvas, bar, top, {{1, 0.5f}, {-137, 0}, {80, 36}});
+    addTopBarSettings(s, canvas, bar, top, {{1, 0.5f}, {-47, 0}, {88, 36}});
     return top;
 }
 

@@ -44,10 +44,19 @@ public:
     engine::Ref<engine::Object> strip;  // the message's panel (shown and hidden)
     engine::Ref<engine::Text> text;     // its text, "ToastText"
 
+    // The heights (fractions of the screen, top 0) the strip may stand at, in
+    // the order tried: low on the screen first, where a message is looked for.
+    static constexpr float kSpots[] = {0.88f, 0.14f, 0.5f, 0.3f, 0.7f, 0.22f, 0.8f, 0.4f, 0.6f};
+
     // Shows `message` on the live toast, from the start of its time again.
     static void say(std::string_view message);
     void show(std::string_view message);
     float left() const { return left_; }
+    // Stands the strip at the first spot where it covers none of the controls
+    // the player can press now (those of the pop-up on top, or else of the
+    // screen), at the window's present size; with no spot free it is hidden
+    // for the while.
+    void place();
 
     unsigned ticks() const override { return kUpdate; }
     void awake() override;

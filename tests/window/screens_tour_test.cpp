@@ -1,8 +1,11 @@
 // Every screen a player passes through, in the window, played the way the
-// scripted sessions play: the start screen, the main menu and its settings
-// pop-up, the mission-select page, the armory, the showroom, and missions 1,
-// 13 and 30 scoped out, scoped in on a target and during the bullet camera of
-// the last shot. Each picture is saved to $SNIPER_SCREENSHOT_DIR and checked:
+// scripted sessions play: the start screen, the main menu and each of its
+// pop-ups (settings, welcome gift, daily bonus, wheel, energy shop, store,
+// the quit question, the message strip), the mission-select page, the
+// armory and its buy dialog, the showroom and its panels, the region screen
+// and its shops, missions 1, 13 and 30 scoped out, scoped in on a target and
+// during the bullet camera of the last shot, and a mission's pause, settings
+// and failure panels. Each picture is saved to $SNIPER_SCREENSHOT_DIR and checked:
 // not blank, and the glyphs of every visible text drawn where the text widget
 // lays them out. Every tour is taken in Chinese and again in English (its
 // pictures named with an "_en" suffix), where no visible text is left in
@@ -81,6 +84,8 @@ struct Label {
     std::string object, text, shown;  // the text as the game holds it, and as drawn
     Rect rect;
     std::vector<render::GlyphQuad> glyphs;
+    std::string button;               // the button it labels, if any
+    int pixels = 0, askedPixels = 0;  // its size as drawn, and as asked (set smaller to fit)
 };
 
 struct Shot {
@@ -141,9 +146,20 @@ private:
             // A disabled button's text is drawn faded into the button: not a colour to look for.
             if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) continue;
             Vec4 tint(1);
-            Label l{n.object->name, t->text, localized(t->text), n.rect,
+            Label l{n.object->name,
+                    t->text,
+                    localized(t->text),
+                    n.rect,
                     render::layoutText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
-                                       t->color, t->alignment, n.rect, n.pixelsPerUnit, tint)};
+                                       t->color, t->alignment, n.rect, n.pixelsPerUnit, tint),
+                    "",
+                    0,
+                    0};
+            if (const Button* b = n.object->getInParent<Button>()) l.button = b->object().name;
+            auto size = render::measureText(font_, render::parseRichText(t->text, t->richText), t->fontSize,
+                                            t->alignment, n.rect, n.pixelsPerUnit);
+            l.pixels = size.pixels;
+            l.askedPixels = size.askedPixels;
             // Only the glyphs nothing later hides, and only text big enough to tell ink from edge.
             if (t->fontSize * n.pixelsPerUnit < 12) continue;
             std::erase_if(l.glyphs, [&](const render::GlyphQuad& g) {
@@ -332,6 +348,199 @@ frames 1
         EXPECT_LT(w, full * 0.8f) << s->name;
     }
     EXPECT_EQ(find(shots, "main_menu" + tongue.suffix)->popups.count("SettingsPanel"), 0u);
+
+    // The top bars' buttons are wide enough for their labels at full size,
+    // the English "Energy" and "Settings" too.
+    for (const char* name : {"main_menu", "armory", "showroom"}) {
+        const Shot* s = find(shots, name + tongue.suffix);
+        ASSERT_TRUE(s) << name;
+        int seen = 0;
+        for (const Label& l : s->labels)
+            if (l.button == "TopBarEnergyButton" || l.button == "TopBarSettingsButton") {
+                ++seen;
+                EXPECT_EQ(l.pixels, l.askedPixels) << name << ": \"" << l.shown << "\" set smaller to fit";
+            }
+        EXPECT_GT(seen, 0) << name << ": no top bar button";
+    }
+}
+
+// The main menu's pop-ups, each as the player opens it: the welcome gift of a
+// first visit, the daily bonus paid and then with its day claimed, the reward
+// wheel before and after a spin, the energy shop and the strip that answers a
+// purchase, the store and the question before leaving.
+TEST_P(ScreensTour, MainMenuPopups) {
+    const Tongue& tongue = GetParam();
+    const char* script = R"(
+launch
+clock set 2026-03-02 09:00:00
+pref set FirstTime int -1
+pref set cash int 2500
+pref set gold int 300
+pref set energy int 5
+frames 1
+press StrtGameBtn
+until scene UI_MainMenu 5
+frames 20
+expect active WelcomePanel true
+screenshot welcome_gift
+frames 1
+quit
+pref set init int 1
+pref set nextmission int 4
+pref set mission2 int 1
+pref set mission3 int 1
+pref set mission4 int 1
+launch
+frames 1
+press StrtGameBtn
+until scene UI_MainMenu 5
+frames 1
+press DailyBonusButton
+wait 0.5
+press ClaimBonusButton
+wait 1.5
+expect active BonusRewardPanel true
+screenshot daily_bonus_paid
+frames 1
+press BonusRewardOk
+wait 2.5
+expect active Toast false
+screenshot daily_bonus
+frames 1
+press DailyBonusClose
+wait 0.5
+press WheelButton
+wait 0.5
+screenshot wheel
+frames 1
+press FreeSpinButton
+set field SpinningRewardSystem.timer 0.001
+call SpinningRewardSystem.setAngle 350
+frames 2
+wait 1.5
+expect active CashReward_Panel true
+screenshot wheel_prize
+frames 1
+press WheelRewardOk
+press WheelClose
+wait 0.5
+press GetEnergyButton
+wait 0.5
+screenshot energy_shop
+frames 1
+press EnergyOnGoldButton
+frames 3
+expect active Toast true
+screenshot energy_bought
+frames 1
+press EnergyShopClose
+wait 2.5
+press StoreButton
+wait 0.5
+screenshot store
+frames 1
+press StoreClose
+wait 0.5
+press BackButton
+wait 0.5
+expect active ExitPanel true
+screenshot quit_question
+frames 1
+)";
+    auto shots = play(script, "popups", tongue);
+    checkPictures(shots,
+                  {"welcome_gift", "daily_bonus_paid", "daily_bonus", "wheel", "wheel_prize", "energy_shop",
+                   "energy_bought", "store", "quit_question"},
+                  tongue);
+    for (const char* name : {"welcome_gift", "daily_bonus_paid", "wheel_prize", "quit_question"}) {
+        const Shot* s = find(shots, name + tongue.suffix);
+        ASSERT_TRUE(s) << name;
+        EXPECT_FALSE(s->popups.empty()) << name << ": no pop-up drawn";
+    }
+}
+
+// The screens beyond the main menu's page and their panels: the armory's buy
+// dialog, the showroom's upgrade and buy panels and its top bar's settings,
+// and the region screen with a mission chosen, its energy shop and store.
+TEST_P(ScreensTour, ShopPanelsAndRegionScreen) {
+    const Tongue& tongue = GetParam();
+    const char* script = R"(
+launch
+pref set FirstTime int -1
+pref set init int 1
+pref set nextmission int 4
+pref set cash int 2500
+pref set gold int 40
+pref set energy int 5
+pref set gun2 int 1
+frames 1
+press StrtGameBtn
+until scene UI_MainMenu 5
+frames 1
+press ArmoryButton
+until scene Armory 5
+frames 1
+press BuyGunButton
+wait 0.5
+expect active BuyPanel true
+screenshot armory_buy
+frames 1
+key Escape
+wait 0.5
+press ShowroomButton
+until scene Showroom 5
+frames 30
+press UpgradeButton
+wait 0.5
+expect active UpgradePanel true
+screenshot showroom_upgrade
+frames 1
+key Escape
+wait 0.5
+press Xm500_Unselected
+frames 1
+press BuyButton
+wait 0.5
+expect active ShowroomBuyPanel true
+screenshot showroom_buy
+frames 1
+key Escape
+wait 0.5
+press TopBarSettingsButton
+wait 0.5
+screenshot showroom_settings
+frames 1
+quit
+pref set selectedregion int 1
+pref set xplevel int 3
+launch
+frames 1
+press StrtGameBtn
+until scene UI_MainMenu 5
+frames 1
+press BarracksButton
+until scene RegionLevels 5
+frames 1
+press LevelTile3
+frames 10
+screenshot region
+frames 1
+press TopBarEnergyButton
+wait 0.5
+screenshot region_energy_shop
+frames 1
+key Escape
+wait 0.5
+press InAppButton
+wait 0.5
+screenshot region_store
+frames 1
+)";
+    auto shots = play(script, "shops", tongue);
+    checkPictures(shots,
+                  {"armory_buy", "showroom_upgrade", "showroom_buy", "showroom_settings", "region",
+                   "region_energy_shop", "region_store"},
+                  tongue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensTour, ::testing::Values(kChinese, kEnglish),
@@ -426,6 +635,23 @@ TEST_P(MissionScreens, ScopedOutScopedInAndTheBulletCamera) {
             EXPECT_LT(found * 2, static_cast<int>(s->labels.size())) << "texts found where none were drawn";
         }
     }
+}
+
+// The mission HUD's panels: paused, its settings over the pause, and the
+// mission failed.
+TEST_P(ScreensTour, MissionPanels) {
+    const Tongue& tongue = GetParam();
+    std::string script = reachMission(2) +
+                         "frames 10\n"
+                         "press PauseButton\nframes 3\nexpect active General.pauseUi true\n"
+                         "screenshot m2_pause\nframes 1\n"
+                         "press SettingsButton\nframes 3\nexpect active General.settingsUi true\n"
+                         "screenshot m2_settings\nframes 1\n"
+                         "press SettingsCloseButton\npress ResumeButton\nframes 3\n"
+                         "set flag General.fail true\nuntil active General.failedUi true 10\nframes 10\n"
+                         "screenshot m2_failed\nframes 1\n";
+    auto shots = play(script, "m2", tongue);
+    checkPictures(shots, {"m2_briefing", "m2_pause", "m2_settings", "m2_failed"}, tongue);
 }
 
 std::string shootFirst(const std::vector<std::string>& targets) {

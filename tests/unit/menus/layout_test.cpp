@@ -13,7 +13,8 @@
 //   rectangle or bar). See-through sprites (the scope, vignettes, icons,
 //   stars, coins) are allowed anywhere, and so are a panel's own images over
 //   its own controls: the panel's design (a badge, a level bar) is its own.
-//   The short message strip passes too: it takes no press and goes by itself.
+//   The short message strip is held to the same: every screen is looked at
+//   with a message showing, and the strip covers none of its controls.
 // Only what belongs to the panel on top counts (what Escape would close), as
 // what lies beneath it can neither be pressed nor read.
 #include <algorithm>
@@ -117,15 +118,6 @@ const Object* panelOf(const Object& o) {
     return page;
 }
 
-// The short message strip (game::Toast): it takes no press and goes by
-// itself in a couple of seconds, so what it covers meanwhile is not laid out
-// under it. Its text is checked like any other.
-bool passingMessage(const Object& o) {
-    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
-        if (t->object().get<game::Toast>()) return true;
-    return false;
-}
-
 struct TextAt {
     size_t node;
     engine::render::TextLines lines;
@@ -227,7 +219,6 @@ std::vector<std::string> frameProblems(const engine::render::UiFrame& ui, engine
             const auto& n = ui.nodes[k];
             const auto* img = n.object->get<engine::Image>();
             if (!img || n.object->get<engine::Button>() || panelOf(*n.object) == panelOf(*c.object)) continue;
-            if (passingMessage(*n.object)) continue;
             if (!n.object->activeInHierarchy() || !overlap(n.rect, r)) continue;
             if (catchesPresses(*n.object))
                 out.push_back(at + n.object->name + " " + describe(n.rect) + " takes the presses of " +
@@ -266,6 +257,8 @@ struct Layouts : MenuFixture {
         size_t counted = 0;
         for (engine::Vec2 size : kSizes) {
             engine::Screen::setCurrent(static_cast<int>(size.x), static_cast<int>(size.y), false);
+            // The strip finds its place again in the next frame, as after a resize.
+            if (auto* toast = scene().findComponent<game::Toast>(true)) toast->place();
             auto ui = engine::render::layoutUi(rt.scenes().liveScenes(), size);
             auto p = frameProblems(ui, size, Scope{top, also}, state, &counted);
             out.insert(out.end(), p.begin(), p.end());
@@ -276,7 +269,10 @@ struct Layouts : MenuFixture {
     }
 
     std::vector<std::string> all;
+    // Every state is looked at with the message strip showing (on the screens
+    // that carry one): a message may answer any press there.
     void check(const std::string& state, const char* panel = nullptr, const char* also = nullptr) {
+        game::Toast::say(game::messages::kFreeSpinNotReady);
         auto p = problems(state, panel, also);
         all.insert(all.end(), p.begin(), p.end());
     }
