@@ -50,6 +50,10 @@ void buildSet(engine::Scene& scene, const MissionSpec& mission, engine::Object& 
 // Returns how many pieces were placed (under the object "Furniture").
 int dressSet(engine::Scene& scene, const MissionSpec& mission, engine::Object& level);
 
+// Does the segment a-b pass through the box from `lo` to `hi`? What keeps a
+// piece of furniture off a line of sight from the post.
+bool segmentCrossesBox(engine::Vec3 a, engine::Vec3 b, engine::Vec3 lo, engine::Vec3 hi);
+
 // The mission's light: the sun's height, colour and strength, the sky, the
 // clouds and the haze of its weather. Needs the world's "Sun" object.
 void applyWeather(engine::Scene& scene, Weather weather);

@@ -43,21 +43,7 @@ struct Box {
 
 // Does the segment a-b pass through the box (grown by `grow`)?
 bool crosses(Vec3 a, Vec3 b, const Box& box, float grow) {
-    Vec3 lo = box.lo() - Vec3(grow), hi = box.hi() + Vec3(grow);
-    float t0 = 0, t1 = 1;
-    Vec3 d = b - a;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-6f) {
-            if (a[i] < lo[i] || a[i] > hi[i]) return false;
-            continue;
-        }
-        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
-        if (u > v) std::swap(u, v);
-        t0 = std::max(t0, u);
-        t1 = std::min(t1, v);
-        if (t0 > t1) return false;
-    }
-    return true;
+    return segmentCrossesBox(a, b, box.lo() - Vec3(grow), box.hi() + Vec3(grow));
 }
 
 // Distance on the ground from p to the segment a-b.
@@ -407,6 +393,23 @@ void house(Dresser& d, const PropSpec& p, const SetLayout& layout) {
 }
 
 }  // namespace
+
+bool segmentCrossesBox(Vec3 a, Vec3 b, Vec3 lo, Vec3 hi) {
+    float t0 = 0, t1 = 1;
+    Vec3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 int dressSet(Scene& s, const MissionSpec& m, Object& level) {
     Dresser d(s, m, level);

@@ -98,6 +98,43 @@ private:
     std::vector<std::string>& saved_;
 };
 
+// A `width` × `height` window for a scripted test, quiet and of a fixed
+// size; none when the display offers none (the test fails, saying why).
+inline std::unique_ptr<engine::WindowDriver> openTestWindow(int width, int height) {
+    engine::WindowOptions o;
+    o.vsync = false;
+    o.sound = false;
+    o.resizable = false;
+    o.width = width;
+    o.height = height;
+    std::string why;
+    auto w = engine::WindowDriver::open(o, &why);
+    if (!w) ADD_FAILURE() << "no window: " << why;
+    return w;
+}
+
+// One window kept for a whole suite of tests (opening one costs more than
+// most tests): the window options' default size, quiet, no vsync.
+class SuiteWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::WindowOptions o;
+        o.vsync = false;
+        o.sound = false;
+        std::string error;
+        window_ = engine::WindowDriver::open(o, &error).release();
+        if (!window_) openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(window_, nullptr) << "no window: " << openError_; }
+
+    inline static engine::WindowDriver* window_ = nullptr;
+    inline static std::string openError_;
+};
+
 // Plays `script` in a `width` × `height` window at `fps` frames a second of
 // game time; the paths of the pictures it saved, in order. A window that does
 // not open or an expectation that fails fails the test.
@@ -106,18 +143,8 @@ inline std::vector<std::string> playInWindow(const std::string& script, const st
     std::vector<std::string> saved;
     engine::ScriptHooks hooks = scenes::scriptHooks();
     hooks.makeDriver = [&]() -> std::unique_ptr<engine::FrameDriver> {
-        engine::WindowOptions o;
-        o.vsync = false;
-        o.sound = false;
-        o.resizable = false;
-        o.width = width;
-        o.height = height;
-        std::string why;
-        auto w = engine::WindowDriver::open(o, &why);
-        if (!w) {
-            ADD_FAILURE() << "no window: " << why;
-            return std::make_unique<engine::HeadlessDriver>();
-        }
+        auto w = openTestWindow(width, height);
+        if (!w) return std::make_unique<engine::HeadlessDriver>();
         return std::make_unique<PictureDriver>(std::move(w), saved);
     };
     engine::ScriptOptions options;

@@ -197,16 +197,8 @@ std::vector<Shot> play(const std::string& script, const std::string& name, const
     ScriptHooks hooks = scenes::scriptHooks();
     bool opened = true;
     hooks.makeDriver = [&]() -> std::unique_ptr<FrameDriver> {
-        WindowOptions o;
-        o.vsync = false;
-        o.sound = false;
-        o.resizable = false;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string why;
-        auto w = WindowDriver::open(o, &why);
+        auto w = openTestWindow(kWidth, kHeight);
         if (!w) {
-            ADD_FAILURE() << "no window: " << why;
             opened = false;
             return std::make_unique<HeadlessDriver>();
         }

@@ -25,10 +25,14 @@ using namespace windowtest;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kMissions = 30;
 
-std::string setPicture(int n) {
+// The picture's name in a script's screenshot line, and where it is saved.
+std::string setName(int n) {
     char name[32];
-    std::snprintf(name, sizeof name, "set_%02d.png", n);
-    return shotDir() + "/" + name;
+    std::snprintf(name, sizeof name, "set_%02d", n);
+    return name;
+}
+std::string setPicture(int n) {
+    return shotDir() + "/" + setName(n) + ".png";
 }
 
 // From the start screen to the player's view at the post, then the picture;
@@ -44,7 +48,7 @@ std::string visit(int n) {
            "press StrtGameBtn\nuntil scene MissionScene 10\nuntil active General.missionPanel true 10\n"
            "press General.missionStart\nuntil flag General.allowGameStart == true 5\n"
            "until field Player_Controller.ready == true 10\nexpect field SetAmbience.set == " +
-           ambience + "\nuntil field ScreenFader.alpha < 0.01 5\nframes 1\nscreenshot " + setPicture(n) +
+           ambience + "\nuntil field ScreenFader.alpha < 0.01 5\nframes 1\nscreenshot " + setName(n) +
            "\nframes 1\nquit\n";
 }
 
@@ -64,29 +68,9 @@ float brightness(const Picture& p, int top, int bottom) {
 TEST(SetsTour, EverySetFromThePost) {
     std::string script;
     for (int n = 1; n <= kMissions; ++n) script += visit(n);
-    ScriptHooks hooks = scenes::scriptHooks();
-    bool opened = true;
-    hooks.makeDriver = [&]() -> std::unique_ptr<FrameDriver> {
-        WindowOptions o;
-        o.vsync = false;
-        o.sound = false;
-        o.resizable = false;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string why;
-        auto w = WindowDriver::open(o, &why);
-        if (!w) {
-            ADD_FAILURE() << "no window: " << why;
-            opened = false;
-            return std::make_unique<HeadlessDriver>();
-        }
-        return w;
-    };
-    ScriptOptions options;
-    options.fps = 5;  // the intro's game time in few software-drawn frames: only the last one is looked at
-    ScriptRunner runner(hooks, options);
-    EXPECT_EQ(runner.runSource(script, "sets_tour"), 0) << runner.failed() << " expectations failed";
-    ASSERT_TRUE(opened);
+    // The intro's game time in few software-drawn frames: only the last one is looked at.
+    auto saved = playInWindow(script, "sets_tour", kWidth, kHeight, 5);
+    ASSERT_EQ(saved.size(), static_cast<size_t>(kMissions));
 
     for (int n = 1; n <= kMissions; ++n) {
         SCOPED_TRACE(setPicture(n));

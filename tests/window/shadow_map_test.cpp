@@ -14,28 +14,19 @@
 #include "engine/render/WindowDriver.h"
 #include "engine/scene/Visuals.h"
 
+#include "tests/window/Pictures.h"
+
 namespace {
 
 using namespace engine;
 
 constexpr int kW = 320, kH = 240;
 
-class KeptShadows : public ::testing::Test {
+class KeptShadows : public windowtest::SuiteWindow {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.vsync = false;
-        o.sound = false;
-        std::string error;
-        window_ = WindowDriver::open(o, &error).release();
-        if (!window_) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window_, nullptr) << "no window: " << openError_;
+        SuiteWindow::SetUp();
+        if (HasFatalFailure()) return;
         std::string error;
         ASSERT_TRUE(renderer_.init(&error)) << error;
         runtime_.scenes().addScene(0, "Yard", [this](Scene& s) { build(s); });
@@ -82,8 +73,6 @@ protected:
         return n;
     }
 
-    static WindowDriver* window_;
-    static std::string openError_;
     render::SceneRenderer renderer_;
     Runtime runtime_;
     Scene* scene_ = nullptr;
@@ -91,8 +80,6 @@ protected:
     std::vector<Object*> crowd_;
     Camera* camera_ = nullptr;
 };
-WindowDriver* KeptShadows::window_ = nullptr;
-std::string KeptShadows::openError_;
 
 TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
     const render::RenderQuality high = render::renderQuality(2);

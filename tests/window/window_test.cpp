@@ -27,22 +27,11 @@ namespace {
 using namespace engine;
 using namespace windowtest;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public windowtest::SuiteWindow {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.vsync = false;
-        o.sound = false;
-        std::string error;
-        window_ = WindowDriver::open(o, &error).release();
-        if (!window_) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window_, nullptr) << "no window: " << openError_;
+        SuiteWindow::SetUp();
+        if (HasFatalFailure()) return;
         Time::reset();
         Input::reset();
         QualitySettings::setQualityLevel(2);
@@ -90,12 +79,8 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    static WindowDriver* window_;
-    static std::string openError_;
     std::unique_ptr<Runtime> runtime_;
 };
-WindowDriver* WindowTest::window_ = nullptr;
-std::string WindowTest::openError_;
 
 TEST_F(WindowTest, DemoTownDrawsTheWorldTheWidgetsAndChineseRichText) {
     show({});

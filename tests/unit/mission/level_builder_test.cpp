@@ -169,26 +169,9 @@ Placed placed(const engine::Object& o) {
     return p;
 }
 
-bool boxHit(Vec3 a, Vec3 c, Vec3 lo, Vec3 hi) {
-    float t0 = 0, t1 = 1;
-    Vec3 d = c - a;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-6f) {
-            if (a[i] < lo[i] || a[i] > hi[i]) return false;
-            continue;
-        }
-        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
-        if (u > v) std::swap(u, v);
-        t0 = std::max(t0, u);
-        t1 = std::min(t1, v);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 // Does the segment a-c pass through any of the piece's triangles?
 bool hides(Vec3 a, Vec3 c, const Placed& p) {
-    if (!boxHit(a, c, p.lo, p.hi)) return false;
+    if (!scenes::segmentCrossesBox(a, c, p.lo, p.hi)) return false;
     const Vec3 d = c - a;
     for (size_t i = 0; i + 2 < p.corners.size(); i += 3) {
         Vec3 e1 = p.corners[i + 1] - p.corners[i], e2 = p.corners[i + 2] - p.corners[i];
