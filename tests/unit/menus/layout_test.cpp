@@ -33,6 +33,7 @@
 #include "game/mission/General.h"
 #include "scenes/MenuUi.h"
 #include "tests/unit/menus/MenuFixture.h"
+#include "tests/unit/support/GameFont.h"
 
 using namespace menutest;
 using engine::Object;
@@ -72,18 +73,7 @@ std::string describe(const engine::Rect& r) {
     return buf;
 }
 
-// The game's faces, as the window loads them.
-engine::render::Font& gameFont() {
-    static engine::render::Font font;
-    static const bool loaded = [] {
-        std::string error;
-        bool ok = font.loadGameFaces(&error);
-        EXPECT_TRUE(ok && error.empty()) << "the game's faces are installed: " << error;
-        return ok;
-    }();
-    (void)loaded;
-    return font;
-}
+using testsupport::gameFont;
 
 // An image that hides what lies under it: visible, whole, and a plain,
 // rounded or themed panel (the scope and vignette sprites are see-through

@@ -8,23 +8,14 @@
 #include <utility>
 
 #include "engine/render/TextLayout.h"
+#include "tests/unit/support/GameFont.h"
 
 namespace {
 
 using namespace engine;
 using namespace engine::render;
 
-Font& gameFont() {
-    static Font font;
-    static const bool loaded = [] {
-        std::string error;
-        bool ok = font.loadGameFaces(&error);
-        EXPECT_TRUE(ok && error.empty()) << "the game's faces are installed: " << error;
-        return ok;
-    }();
-    (void)loaded;
-    return font;
-}
+using testsupport::gameFont;
 
 TextLines measure(const std::string& text, float size, Rect r,
                   Text::Align align = Text::Align::MiddleCenter) {
