@@ -562,13 +562,7 @@ std::vector<uint8_t> UiRenderer::takeRiflePicture(Scene& scene) {
     glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    // Back to the UI's state.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(vao_);
-    current_ = nullptr;
+    useUiState();  // back to the UI's state
     return picture;
 }
 
@@ -875,17 +869,22 @@ const Object* UiRenderer::findHovered(const UiFrame& ui) {
     return nullptr;
 }
 
-void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
-    window_ = window;
-    glyphs_ = 0;
-    hovered_ = findHovered(ui);
-    glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+// Flat, blended, no depth: how every widget is drawn.
+void UiRenderer::useUiState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     current_ = nullptr;
+}
+
+void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
+    window_ = window;
+    glyphs_ = 0;
+    hovered_ = findHovered(ui);
+    glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+    useUiState();
     for (size_t i = 0; i < ui.nodes.size(); ++i) {
         const UiNode& n = ui.nodes[i];
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;

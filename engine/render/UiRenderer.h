@@ -68,6 +68,7 @@ public:
     int glyphsDrawn() const { return glyphs_; }
 
 private:
+    void useUiState();
     struct Quad {
         Rect rect;
         Vec4 color;
