@@ -12,6 +12,7 @@
 // and commits it as one transaction. Nothing on the game thread waits for the
 // disk except flush().
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -281,6 +282,12 @@ OpenResult openStore(const std::string& path, MemoryPrefs* into, int rowLimitByt
     if (rc != SQLITE_OK) return failure(db, rc, "checking the file");
     if (check.empty() || check[0] != "ok")
         return damaged("its integrity check says: " + (check.empty() ? std::string("nothing") : check[0]));
+    // A header that asks for a newer way of writing than this SQLite knows
+    // opens read-only without a word, and every save after it would fail: a
+    // file the system lets us write that SQLite will not is damaged. (A file
+    // the system write-protects is disk trouble, reported as such.)
+    if (sqlite3_db_readonly(db, "main") == 1 && ::access(path.c_str(), W_OK) == 0)
+        return damaged("its header does not let this game write to it");
 
     OpenResult schema = checkSchema(db);
     if (schema.status == OpenStatus::Foreign) schema.conn = std::move(conn);
