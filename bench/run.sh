@@ -33,11 +33,11 @@ done
 # mission 30 (three views, 10 s each, beside the same window's empty loop) at
 # high on every core and at low pinned to two cores.
 display_note=""
-in_window() {  # command... : runs it on the display, or under Xvfb
+in_window() {  # command... : runs it on the display, or on a virtual screen of its own
   if [ -n "${DISPLAY:-}" ]; then "$@"
-  else xvfb-run -a -s '-screen 0 1280x720x24' "$@"; fi
+  else sh "$here/scripts/on-display.sh" 1280x720 "$@"; fi
 }
-if [ -n "${DISPLAY:-}" ] || command -v xvfb-run >/dev/null; then
+if [ -n "${DISPLAY:-}" ] || command -v Xvfb >/dev/null; then
   in_window "$bench" --benchmark_filter='^Render(ClearAndSwap|DemoTown)' \
     --benchmark_out="$work/render.csv" --benchmark_out_format=csv >"$work/render.txt" 2>&1 || true
   load_menu="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -50,7 +50,7 @@ if [ -n "${DISPLAY:-}" ] || command -v xvfb-run >/dev/null; then
   in_window env LP_NUM_THREADS=2 taskset -c 0,1 "$bench" --benchmark_filter='^RenderMissionThirty/0' \
     --benchmark_out="$work/m30_low.csv" --benchmark_out_format=csv >"$work/m30_low.txt" 2>&1 || true
 else
-  display_note="no display and no xvfb-run"
+  display_note="no display and no Xvfb"
 fi
 
 # Counter COLUMN of the first data row of a Google Benchmark CSV, or nothing.
