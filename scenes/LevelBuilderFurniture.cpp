@@ -239,6 +239,7 @@ public:
         m.shape = MeshRenderer::Shape::Named;
         m.meshName = piece.mesh;
         m.color = tint;
+        m.detail = true;  // dressing: the lowest quality goes without it
         taken_.push_back(boxOf(piece, at, yaw));
         ++placed_;
     }

@@ -16,20 +16,29 @@ struct RenderQuality {
     // Sun and ambient light at the vertices instead of each pixel (fog stays
     // per pixel); only without shadows.
     bool vertexLighting = false;
+    // The meshes marked as detail (street furniture, roof clutter) drawn: at
+    // low their ten thousand small triangles cost a quarter of a frame on
+    // two cores, for pieces a few pixels across from the post.
+    bool detail = true;
+    // The people's moving parts merged on the CPU into one draw each frame:
+    // it spares the rasteriser's set-up thread a hundred draws, which pays
+    // with many cores; on two (low) the merge competes with the rasteriser's
+    // threads and the frame was a millisecond slower with it.
+    bool mergeMovers = true;
     // The shadow map drawn whole every frame, as a reference for the kept
     // and patched one (tests); no level asks for it.
     bool redrawShadowsEveryFrame = false;
 };
 
 // Low: half resolution (stretched pixel for pixel), no shadows, lit at the
-// vertices, a third of the particles. Medium: 85 %
-// resolution, 1024 shadows, two thirds of the particles. High: full
-// resolution, 2048 shadows, every particle. Shadow edges are filtered (one
-// bilinear comparison) at both.
+// vertices, a third of the particles, no detail meshes, the movers drawn one
+// by one. Medium: 85 % resolution, 1024 shadows, two thirds of the
+// particles. High: full resolution, 2048 shadows, every particle. Shadow
+// edges are filtered (one bilinear comparison) at both.
 inline RenderQuality renderQuality(int level) {
     switch (level) {
         case 0:
-            return RenderQuality{0.5f, 0, false, 0.35f, true};
+            return RenderQuality{0.5f, 0, false, 0.35f, true, false, false};
         case 1:
             return RenderQuality{0.85f, 1024, false, 0.65f};
         default:

@@ -52,7 +52,10 @@ bool SceneRenderer::init(std::string* error) {
     }
     if (!vertexLit_.build("vertex-lit", withSurfaceUv(kVertexLitVs), kVertexLitFs, error)) return false;
     if (!depth_.build("shadow", kDepthVs, kDepthFs, error)) return false;
-    if (!sky_.build("sky", kSkyVs, kSkyFs, error)) return false;
+    for (int sun = 0; sun < 2; ++sun) {
+        std::string pass = "#define SUN_PASS " + std::to_string(sun) + "\n";
+        if (!sky_[sun].build(sun ? "sun" : "sky", pass + kSkyVs, pass + kSkyFs, error)) return false;
+    }
     if (!sprite_.build("sprite", kSpriteVs, kSpriteFs, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &spriteVao_);

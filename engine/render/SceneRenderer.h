@@ -73,6 +73,7 @@ private:
         int layer = 0;
         bool unlit = false, castShadows = true;
         bool ground = false;
+        bool detail = false;
         int x = 0, z = 0;
         auto operator<=>(const CellKey&) const = default;
     };
@@ -82,7 +83,7 @@ private:
         Vec4 color{1};
         const GpuMesh* mesh = nullptr;
         int layer = 0;
-        bool unlit = false, castShadows = true;
+        bool unlit = false, castShadows = true, detail = false;
         Surface surface = Surface::Plain;
         uint64_t seen = 0;    // frame it was last drawn in
         int order = 0;        // its place in that frame's walk through the scenes
@@ -107,6 +108,7 @@ private:
         int members = 1;
         bool placed = false;  // a batch: already in the world, no model matrix
         bool ground = false;  // the batch of ground-like meshes: drawn last of the opaque ones
+        bool detail = false;  // left out where the quality says so
         Vec3 center{0};
         float radius = 0;
     };
@@ -174,8 +176,8 @@ private:
     void ensureShadowMap(int size);
     void uploadSurfaces();  // the town's surface atlas, once per renderer
 
-    ShaderProgram lit_[3], depth_, sky_, sprite_;  // lit: no shadows, hard, soft
-    ShaderProgram vertexLit_;                      // lit at the vertices, at low
+    ShaderProgram lit_[3], depth_, sky_[2], sprite_;  // lit: no shadows, hard, soft; sky: grid, sun
+    ShaderProgram vertexLit_;                         // lit at the vertices, at low
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
@@ -202,6 +204,8 @@ private:
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     bool vertexLighting_ = false;
+    bool detailOn_ = true;     // the quality's: detail meshes drawn
+    bool mergeMovers_ = true;  // the quality's: moving meshes merged on the CPU
     DrawStats stats_;
 };
 

@@ -125,7 +125,7 @@ SceneRenderer::Track& SceneRenderer::observe(const MeshRenderer& r, const GpuMes
     Track& t = tracks_[&r];
     bool same = t.seen + 1 == frame_ && t.mesh == mesh && t.model == model && t.color == color &&
                 t.layer == layer && t.unlit == r.unlit && t.castShadows == r.castShadows &&
-                t.surface == r.surface;
+                t.detail == r.detail && t.surface == r.surface;
     if (same) {
         t.settled++;
     } else {
@@ -137,6 +137,7 @@ SceneRenderer::Track& SceneRenderer::observe(const MeshRenderer& r, const GpuMes
         t.layer = layer;
         t.unlit = r.unlit;
         t.castShadows = r.castShadows;
+        t.detail = r.detail;
         t.surface = r.surface;
     }
     t.seen = frame_;
@@ -154,12 +155,13 @@ void SceneRenderer::settle(Track& t, bool unchanged) {
     if (merge && !t.merged) {
         Vec3 c = Vec3(t.model * Vec4(t.mesh->center, 1));
         if (groundLike(t.model, *t.mesh->data))
-            t.cell = CellKey{t.layer, t.unlit, t.castShadows, true, 0, 0};
+            t.cell = CellKey{t.layer, t.unlit, t.castShadows, true, t.detail, 0, 0};
         else
             t.cell = CellKey{t.layer,
                              t.unlit,
                              t.castShadows,
                              false,
+                             t.detail,
                              static_cast<int>(std::floor(c.x / kCellSize)),
                              static_cast<int>(std::floor(c.z / kCellSize))};
         t.merged = true;
@@ -175,6 +177,7 @@ void SceneRenderer::listSingle(const Track& t) {
     it.layer = t.layer;
     it.unlit = t.unlit;
     it.castShadows = t.castShadows;
+    it.detail = t.detail;
     it.surface = t.surface;
     it.center = Vec3(t.model * Vec4(t.mesh->center, 1));
     float scale = std::max(
@@ -230,6 +233,7 @@ void SceneRenderer::listBatches() {
         it.members = static_cast<int>(b.members.size());
         it.placed = true;
         it.ground = key.ground;
+        it.detail = key.detail;
         it.center = b.gpu.center;
         it.radius = b.gpu.radius;
         items_.push_back(it);

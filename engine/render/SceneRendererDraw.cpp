@@ -14,6 +14,8 @@ using namespace detail;
 void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q, Vec4 shown) {
     if (shown.z <= 0 || shown.w <= 0) shown = Vec4(0, 0, size.x, size.y);
     stats_ = {};
+    detailOn_ = q.detail;
+    mergeMovers_ = q.mergeMovers;
     gather(scenes);
     std::vector<std::pair<Scene*, Camera*>> cams;
     for (Scene* s : scenes)
@@ -99,19 +101,22 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
 
 void SceneRenderer::drawSky(Scene& scene, const View& v) {
     const Environment& env = environmentOf(scene);
-    sky_.use();
-    sky_.set("uInvViewProj", glm::inverse(v.viewProj));
-    sky_.set("uCamPos", v.position);
-    sky_.set("uZenith", Vec3(toVec4(env.skyZenith)));
-    sky_.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
-    sky_.set("uGround", Vec3(toVec4(env.ground)));
-    sky_.set("uSunDir", v.sunDir);
-    sky_.set("uSunColor", v.sunColor);
-    sky_.set("uFogColor", env.fog ? Vec3(toVec4(env.fogColor)) : Vec3(toVec4(env.skyHorizon)));
-    sky_.set("uClouds", std::clamp(env.clouds, 0.f, 1.f));
-    sky_.set("uColumns", kSkyColumns);
-    sky_.set("uRows", kSkyRows);
-    sky_.set("uSunPass", 0);
+    const Mat4 toWorld = glm::inverse(v.viewProj);
+    auto setUp = [&](ShaderProgram& p) {
+        p.use();
+        p.set("uInvViewProj", toWorld);
+        p.set("uCamPos", v.position);
+        p.set("uZenith", Vec3(toVec4(env.skyZenith)));
+        p.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
+        p.set("uGround", Vec3(toVec4(env.ground)));
+        p.set("uSunDir", v.sunDir);
+        p.set("uSunColor", v.sunColor);
+        p.set("uFogColor", env.fog ? Vec3(toVec4(env.fogColor)) : Vec3(toVec4(env.skyHorizon)));
+        p.set("uClouds", std::clamp(env.clouds, 0.f, 1.f));
+    };
+    setUp(sky_[0]);
+    sky_[0].set("uColumns", kSkyColumns);
+    sky_[0].set("uRows", kSkyRows);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -126,8 +131,8 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
         float half = std::tan(kDiscRadians);
         Vec2 centre = Vec2(c) / c.w, size(half / tanHalfX, half / tanHalfY);
         if (std::abs(centre.x) < 1 + size.x && std::abs(centre.y) < 1 + size.y) {
-            sky_.set("uSunPass", 1);
-            sky_.set("uSunRect", Vec4(centre, size));
+            setUp(sky_[1]);
+            sky_[1].set("uSunRect", Vec4(centre, size));
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
             glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -211,7 +216,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         last = &it;
     };
     for (const Item& it : items_) {
-        if (!layerVisible(v.mask, it.layer)) continue;
+        if (!layerVisible(v.mask, it.layer) || (it.detail && !detailOn_)) continue;
         if (shadowPass && (!it.castShadows || it.unlit)) continue;
         if (outsideOf(v.planes, it.center, it.radius)) {
             stats_.culled++;
@@ -244,7 +249,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         float near = shadowPass ? -glm::dot(it.center, v.sunDir) : distance;
         opaque.push_back({&it, mesh, it.ground ? INFINITY : near - it.radius});
     }
-    if (!shadowPass) {
+    if (!shadowPass && mergeMovers_) {
         // The opaque meshes drawn on their own (the people's moving parts,
         // a hundred and more) are put in the world on the CPU into one mesh
         // per lighting and drawn first: the same vertices in one draw, where

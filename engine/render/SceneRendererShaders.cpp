@@ -143,12 +143,15 @@ void main() {})";
 // The sky is smooth, so its colour is worked out at the corners of a coarse
 // screen grid and blended across; only the sun's disc, a small quad, is
 // shaded per pixel. A software rasteriser spends most of a frame in fragment
-// shaders, and the sky is half the screen.
+// shaders, and the sky is half the screen. Built twice, with SUN_PASS 0 (the
+// grid) and 1 (the disc): a software rasteriser runs both sides of a branch,
+// and the disc's per-pixel power over the whole sky cost two milliseconds a
+// frame on two cores.
 
 const char* const kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos, uZenith, uHorizon, uGround, uSunDir, uSunColor, uFogColor;
-uniform int uColumns, uRows, uSunPass;
+uniform int uColumns, uRows;
 uniform float uClouds;  // cover, 0 to 1
 uniform vec4 uSunRect;  // the sun quad in NDC: centre, half size
 out vec3 vColor; out vec3 vFar;
@@ -172,15 +175,14 @@ vec3 towards(vec2 ndc) {
     return far.xyz / far.w - uCamPos;
 }
 void main() {
-    vec2 p;
-    if (uSunPass == 1) {
-        vec2 c = vec2(kCorner[gl_VertexID % 6]) * 2.0 - 1.0;
-        p = uSunRect.xy + c * uSunRect.zw;
-    } else {
-        int cell = gl_VertexID / 6;
-        ivec2 corner = ivec2(cell % uColumns, cell / uColumns) + kCorner[gl_VertexID % 6];
-        p = vec2(corner) / vec2(uColumns, uRows) * 2.0 - 1.0;
-    }
+#if SUN_PASS == 1
+    vec2 c = vec2(kCorner[gl_VertexID % 6]) * 2.0 - 1.0;
+    vec2 p = uSunRect.xy + c * uSunRect.zw;
+#else
+    int cell = gl_VertexID / 6;
+    ivec2 corner = ivec2(cell % uColumns, cell / uColumns) + kCorner[gl_VertexID % 6];
+    vec2 p = vec2(corner) / vec2(uColumns, uRows) * 2.0 - 1.0;
+#endif
     vFar = towards(p);
     vec3 dir = normalize(vFar);
     // Near the horizon the sky meets the fogged distance, so the edge of the
@@ -202,15 +204,14 @@ void main() {
 const char* const kSkyFs = R"(
 in vec3 vColor; in vec3 vFar;
 uniform vec3 uSunDir, uSunColor;
-uniform int uSunPass;
 out vec4 frag;
 void main() {
-    if (uSunPass == 0) {
-        frag = vec4(vColor, 1.0);
-        return;
-    }
+#if SUN_PASS == 0
+    frag = vec4(vColor, 1.0);
+#else
     float s = max(dot(normalize(vFar), uSunDir), 0.0);
     frag = vec4(uSunColor * (pow(s, 900.0) * 2.0), 1.0);  // added over the grid
+#endif
 })";
 
 }  // namespace engine::render::detail

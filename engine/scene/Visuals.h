@@ -44,6 +44,9 @@ class MeshRenderer : public Component {
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool castShadows = true;
     bool unlit = false;
+    // Street clutter and the like: dressing that no rule needs, which the
+    // lowest graphics quality leaves out.
+    bool detail = false;
     Surface surface = Surface::Plain;
     // Material properties the game sets by name ("_Color", "_TintColor").
     std::map<std::string, Color, std::less<>> colorProperties;

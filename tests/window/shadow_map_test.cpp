@@ -168,4 +168,27 @@ TEST_F(KeptShadows, SmallRoundMeshesAreDrawnCoarseOrLeftOutBySizeOnTheScreen) {
     }
 }
 
+// Street clutter is marked as detail: the lowest quality leaves it out,
+// merged into the ground's squares or drawn on its own, and the rest of the
+// set is drawn the same; every other level draws it.
+TEST_F(KeptShadows, DetailMeshesAreLeftOutAtLowOnly) {
+    crate_->get<MeshRenderer>()->detail = true;  // settles into a batch of its own kind
+    ball_->get<MeshRenderer>()->detail = true;   // moved every frame: drawn on its own
+    auto meshesAt = [&](int level) {
+        render::RenderQuality q = render::renderQuality(level);
+        q.shadowMapSize = 0;  // only the camera's pass counts
+        for (int frame = 0; frame < 12; ++frame) {
+            ball_->transform().setPosition(Vec3(4, 1, 2 + 0.1f * frame));
+            draw(q);
+        }
+        return renderer_.stats().meshes;
+    };
+    int high = meshesAt(2), medium = meshesAt(1), low = meshesAt(0);
+    EXPECT_EQ(medium, high);
+    EXPECT_EQ(low, high - 2) << "the crate and the ball, and nothing else, left out";
+    crate_->get<MeshRenderer>()->detail = false;
+    ball_->get<MeshRenderer>()->detail = false;
+    EXPECT_EQ(meshesAt(0), high);
+}
+
 }  // namespace
