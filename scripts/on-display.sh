@@ -67,6 +67,11 @@ while [ "$tries" -lt 5 ]; do
   if [ "$reached" = "$size" ]; then
     DISPLAY=":$number" XAUTHORITY="$auth" "$@"
     code=$?
+    if ! kill -0 "$server" 2>/dev/null; then
+      echo "on-display: the virtual screen :$number stopped while the command ran:" >&2
+      cat "$work/log" >&2
+      [ "$code" -ne 0 ] || code=1
+    fi
     stop_servers
     exit "$code"
   fi

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/app/Runtime.h"
@@ -291,6 +293,32 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(sdlError("no display (SDL video)"));
     impl->videoUp = true;
+    // With no screen to reach SDL falls back on its own off-screen drivers:
+    // the game would play in a window nobody sees (free play never ends).
+    // They count only when asked for by name. A screen that DISPLAY names
+    // is asked for by name once more, which also says why it failed.
+    auto offScreen = [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool off = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+        return off && !(asked && std::string_view(asked) == driver);
+    };
+    if (offScreen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        impl->videoUp = false;
+        const char* display = SDL_getenv("DISPLAY");
+        if (!display || !*display)
+            return fail("no display: no screen to open a window on (DISPLAY is not set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        std::string why = up ? "" : SDL_GetError();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!up)
+            return fail("no display: the screen DISPLAY=" + std::string(display) +
+                        " names cannot be reached (" + why + ")");
+        impl->videoUp = true;
+        logWarning("the screen DISPLAY=" + std::string(display) + " names was reached at the second try");
+    }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason to stop
     askForCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,9 +1,9 @@
 #!/bin/sh
-# The edges of the window: a machine whose OpenGL is older than 3.3, a window
-# larger than any driver draws (the game says what failed and what to try, and
-# never aborts), and a windowed script told to stop (SIGTERM ends it as it
-# ends free play, and the run does not pass).
-# Usage: no_window.sh SNIPER_BINARY (run under xvfb-run).
+# The edges of the window: a machine whose OpenGL is older than 3.3, no
+# screen, a window larger than any driver draws (the game says what failed
+# and what to try, and never aborts), and a windowed script told to stop
+# (SIGTERM ends it as it ends free play, and the run does not pass).
+# Usage: window_edges.sh SNIPER_BINARY (run on a virtual screen: scripts/on-display.sh).
 set -u
 sniper=$1
 work=$(mktemp -d)
@@ -29,6 +29,20 @@ MESA_GL_VERSION_OVERRIDE=3.0 "$sniper" --settings "$work/empty.ini" --script "$w
 code=$?
 [ "$code" -eq 0 ] || fail "the windowed script without OpenGL 3.3 exited $code, not 0"
 grep -q "playing headless" "$work/err" || fail "the fallback is not said"
+
+# No screen at all (DISPLAY names none): free play says so and stops rather
+# than playing in SDL's invisible off-screen window; a windowed script plays
+# headless and says why.
+DISPLAY=:9999 WAYLAND_DISPLAY= timeout 20 "$sniper" --settings "$work/empty.ini" --prefs "$work/prefs.sqlite" \
+  >/dev/null 2>"$work/err"
+code=$?
+[ "$code" -eq 1 ] || fail "free play without a screen exited $code, not 1"
+grep -q "no display" "$work/err" || fail "the message does not say there is no display"
+DISPLAY=:9999 WAYLAND_DISPLAY= timeout 20 "$sniper" --settings "$work/empty.ini" --script "$work/shot.script" \
+  >/dev/null 2>"$work/err"
+code=$?
+[ "$code" -eq 0 ] || fail "the windowed script without a screen exited $code, not 0"
+grep -q "playing headless" "$work/err" || fail "the fallback without a screen is not said"
 
 # A window wider and taller than any driver draws is made to fit the screen.
 printf 'windowWidth = 40000\nwindowHeight = 20000\n' >"$work/huge.ini"
