@@ -205,7 +205,7 @@ struct GableWall {
 };
 GableWall gableWall(const PropSpec& roof, const SetLayout& layout) {
     for (const PropSpec& b : layout.blocks) {
-        if (std::abs(b.position.y + b.size.y - roof.position.y) > 0.3f) continue;
+        if (std::abs(b.position.y + b.size.y - roof.position.y) > 0.5f) continue;  // on its slab too
         const float yaw = b.yaw * engine::kDeg2Rad, c = std::cos(yaw), sn = std::sin(yaw);
         const Vec3 d = roof.position - b.position;
         const float x = d.x * c - d.z * sn, z = d.x * sn + d.z * c;
