@@ -191,8 +191,35 @@ void house(Scene& s, Object& root, const PropSpec& p, const SetLayout& layout) {
          shade(p.color, 0.7f), Surface::Brick);
 }
 
-// A pitched roof: two slopes meeting along the prop's depth (z), standing on y.
-void roof(Scene& s, Object& root, const PropSpec& p) {
+// What a plain box is made of, by its name.
+Surface boxSurface(const PropSpec& p) {
+    return named(p, "Hedge") ? Surface::Leaves : named(p, "Wall") ? Surface::Brick : Surface::Plain;
+}
+
+// The wall a pitched roof's ends are closed in: that of the block it stands
+// on (its top at the roof's foot, the roof's middle over it), or a shade of
+// the roof's own colour where it stands on nothing we know.
+struct GableWall {
+    Color color;
+    Surface surface;
+};
+GableWall gableWall(const PropSpec& roof, const SetLayout& layout) {
+    for (const PropSpec& b : layout.blocks) {
+        if (std::abs(b.position.y + b.size.y - roof.position.y) > 0.5f) continue;  // on its slab too
+        const float yaw = b.yaw * engine::kDeg2Rad, c = std::cos(yaw), sn = std::sin(yaw);
+        const Vec3 d = roof.position - b.position;
+        const float x = d.x * c - d.z * sn, z = d.x * sn + d.z * c;
+        if (std::abs(x) > b.size.x / 2 || std::abs(z) > b.size.z / 2) continue;
+        return {b.color, b.kind == "house" ? wallSurface(b) : boxSurface(b)};
+    }
+    return {shade(roof.color, 0.8f), Surface::Plaster};
+}
+
+// A pitched roof: two slopes meeting along the prop's depth (z), standing on
+// y, and a gable wall under each end so the triangle below the ridge is
+// closed from every side (seen and shadowed only: the slopes carry the
+// colliders).
+void roof(Scene& s, Object& root, const PropSpec& p, const SetLayout& layout) {
     Vec3 sz = p.size;
     float half = sz.x / 2;
     float angle = std::atan2(sz.y, half) * engine::kRad2Deg;
@@ -203,6 +230,14 @@ void roof(Scene& s, Object& root, const PropSpec& p) {
     made(box(s, root, "SlopeRight", {half / 2, sz.y / 2, 0}, {slope, 0.25f, sz.z}, p.color, true,
              {0, 0, -angle}),
          Surface::RoofTiles);
+    // A little inside the slopes' ends, so the tiles' edge stays in front.
+    const GableWall wall = gableWall(p, layout);
+    for (float end : {-1.f, 1.f}) {
+        Object& g = part(s, root, "Gable", MeshRenderer::Shape::Named, {0, 0, end * (sz.z / 2 - 0.03f)},
+                         {sz.x, sz.y, 1}, wall.color, false, {0, end > 0 ? 180.f : 0.f, 0});
+        g.get<MeshRenderer>()->meshName = "gable";
+        made(g, wall.surface);
+    }
 }
 
 // An upright tank on four legs with a pipe and a valve wheel.
@@ -380,7 +415,10 @@ void applyWeather(Scene& s, Weather weather) {
 SetLayout setLayout(const MissionSpec& m) {
     SetLayout l;
     for (const PropSpec& p : m.props)
-        if (p.kind == "street") l.streets.push_back(p);
+        if (p.kind == "street")
+            l.streets.push_back(p);
+        else if (p.kind == "house" || p.kind == "box")
+            l.blocks.push_back(p);
     l.post = m.player.position;
     return l;
 }
@@ -453,11 +491,9 @@ Object& buildProp(Scene& s, const PropSpec& p, Object& parent, const SetLayout& 
     if (p.kind == "house")
         house(s, root, p, layout);
     else if (p.kind == "roof")
-        roof(s, root, p);
+        roof(s, root, p, layout);
     else if (p.kind == "box")
-        made(box(s, root, "Box", {0, p.size.y / 2, 0}, p.size, p.color), named(p, "Hedge")  ? Surface::Leaves
-                                                                         : named(p, "Wall") ? Surface::Brick
-                                                                                            : Surface::Plain);
+        made(box(s, root, "Box", {0, p.size.y / 2, 0}, p.size, p.color), boxSurface(p));
     else if (p.kind == "boiler")
         boiler(s, root, p);
     else if (p.kind == "cylinder" && isTreeTop(p))

@@ -15,9 +15,12 @@
 namespace scenes {
 
 // What a block needs to know of the rest of the set to face the right way:
-// the roads, and the post the player shoots from.
+// the roads, and the post the player shoots from; and what a pitched roof
+// needs to close its ends in the wall it stands on: the blocks (houses and
+// boxes).
 struct SetLayout {
     std::vector<PropSpec> streets;
+    std::vector<PropSpec> blocks;
     engine::Vec3 post{0};
 };
 SetLayout setLayout(const MissionSpec& mission);

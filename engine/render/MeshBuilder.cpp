@@ -184,6 +184,17 @@ MeshBuilder& MeshBuilder::wedge(const Mat4& m) {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::gable(const Mat4& m) {
+    // Both faces, so the wall shows and casts a shadow whichever end of the
+    // roof it closes: two triangles in all.
+    const Vec3 left(-0.5f, 0, 0), right(0.5f, 0, 0), top(0, 1, 0);
+    for (float z : {-1.f, 1.f}) {
+        Vec3 n(0, 0, z);
+        triangle(vertex(m, left, n), vertex(m, right, n), vertex(m, top, n));
+    }
+    return *this;
+}
+
 void appendPlaced(MeshData& into, const MeshData& part, const Mat4& model, Vec3 tint, Surface surface) {
     if (part.vertices.empty()) return;
     const uint32_t base = static_cast<uint32_t>(into.vertices.size());
@@ -642,6 +653,7 @@ const std::map<std::string_view, std::function<void(MeshBuilder&)>>& props() {
         {"barrel", barrel},
         {"bullet", bullet},
         {"water_tower", waterTower},
+        {"gable", [](MeshBuilder& b) { b.tinted().gable(Mat4(1)); }},
         // the street furniture
         {"bollards", bollards},
         {"hydrant", hydrant},

@@ -53,6 +53,9 @@ public:
     MeshBuilder& quad(const Mat4& m);  // 1 x 1 facing -Z (towards a camera looking along +Z)
     // A roof prism: 1 x 1 x 1 box whose top edge runs along Z at the top centre.
     MeshBuilder& wedge(const Mat4& m);
+    // A gable wall: a triangle 1 wide and 1 high in the XY plane, its base on
+    // the origin, one face toward -Z and one toward +Z.
+    MeshBuilder& gable(const Mat4& m);
 
     // Placement helpers: translate, then rotate by Euler degrees, then scale.
     static Mat4 at(Vec3 position, Vec3 scale = Vec3(1), Vec3 eulerDegrees = Vec3(0));
@@ -85,8 +88,8 @@ MeshData shapeMesh(MeshRenderer::Shape shape);
 // A named prop, in metres, standing on the origin: "boiler" (4.5 m tank),
 // "container" (6 m, long along Z), "barricade" (2 m along X), "car" (4.2 m,
 // facing +Z), "rifle" (1.4 m, muzzle at +Z), "house" (8 x 6 x 7 m with roof),
-// "tree", "lamp", "crate", "barrel", "bullet", "water_tower"; nothing for a
-// name we do not know.
+// "tree", "lamp", "crate", "barrel", "bullet", "water_tower", "gable" (1 x 1,
+// the wall that closes a pitched roof's end); nothing for a name we do not know.
 std::optional<MeshData> namedMesh(std::string_view name);
 // Every name `namedMesh` knows.
 std::vector<std::string_view> namedMeshNames();

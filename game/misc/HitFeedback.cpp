@@ -114,7 +114,10 @@ void HitFeedback::judge(bool killed, bool wounded, float dt) {
     }
     if (verdictLeft_ <= 0) return;
     verdictLeft_ -= dt;
-    if (verdictLeft_ <= 0) missLeft_ = kMissTime;
+    if (verdictLeft_ <= 0) {
+        missLeft_ = kMissTime;
+        missPlaced_ = false;
+    }
 }
 
 void HitFeedback::countDown(float dt) {
@@ -148,8 +151,20 @@ void HitFeedback::place() {
         if (auto* rect = miss->get<engine::RectTransform>()) rect->offset = offset;
         float life = 1 - missLeft_ / kMissTime;
         float radius = 0.5f * (kMissFrom + (kMissTo - kMissFrom) * life);
+        // A ring that would touch the cross-hair at its widest goes round the
+        // cross-hair instead, clear of its arms by a dot and a pixel, and
+        // opens from there: white on grey would read as neither.
+        const auto& dots = miss->transform().children();
+        const auto* first = dots.empty() ? nullptr : dots[0]->object().get<engine::RectTransform>();
+        const float clear = kCrossHairReach + (first ? first->size.x / 2 : 0) + 1;
+        const float away = glm::length(offset);
+        if (!missPlaced_) {
+            missRoundCross_ = away < kMissTo / 2 + clear;
+            missPlaced_ = true;
+        }
+        if (missRoundCross_) radius += away + clear - kMissFrom / 2;
         int i = 0;
-        for (engine::Transform* dot : miss->transform().children()) {
+        for (engine::Transform* dot : dots) {
             float a = glm::two_pi<float>() * static_cast<float>(i++) / kMissDots;
             if (auto* rect = dot->object().get<engine::RectTransform>())
                 rect->offset = Vec2(std::cos(a), std::sin(a)) * radius;

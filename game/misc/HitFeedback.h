@@ -34,6 +34,10 @@ public:
     static constexpr int kMissDots = 8;           // a miss is marked by a ring of dots
     static constexpr float kMissFrom = 14,
                            kMissTo = 30;  // that opens across its life, reference pixels across
+    // How far the HUD's white cross-hair reaches from the middle of the
+    // screen (half its 24 reference pixels): a miss at the cross-hair opens
+    // its ring outside that, so the grey dots never sit on the white arms.
+    static constexpr float kCrossHairReach = 12;
 
     engine::Ref<engine::Object> marker;   // "HitMarker"
     engine::Ref<engine::Object> miss;     // "MissMarker", the group of its dots
@@ -71,6 +75,9 @@ private:
     float rescan_ = 0;
     int shotsSeen_ = 0;
     bool landed_ = false;  // a landing is known and recent
+    // A miss's ring round the cross-hair, decided the first frame it shows
+    // so that it does not jump as the view is dragged.
+    bool missPlaced_ = false, missRoundCross_ = false;
     float landingAge_ = 0;
     engine::Vec3 landing_{0};
 };

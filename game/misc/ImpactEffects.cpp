@@ -183,27 +183,44 @@ void spawn(Scene& s, Vec3 point, Vec3 normal, Vec3 shotDir, Surface surface, Col
             break;
         }
         case Surface::Metal: {
-            auto& sparks = burst(s, "Sparks", point, glm::reflect(shotDir, back) + back, 0.8f, 0.3f);
-            rate(sparks, 26);
+            // The scope is down a quarter of a second after the shot: the
+            // sparks still fall and glow when the player looks from the post.
+            auto& sparks = burst(s, "Sparks", point, glm::reflect(shotDir, back) + back, 1.2f, 0.4f);
+            rate(sparks, 32);
             sparks.sprite = "spark";
             sparks.angle = 55;
-            sparks.startSpeed = engine::MinMax(4, 11);
-            sparks.startLifetime = engine::MinMax(0.15f, 0.45f);
+            sparks.startSpeed = engine::MinMax(3, 9);
+            sparks.startLifetime = engine::MinMax(0.3f, 0.8f);
             sparks.startSize = grown(0.03f, 0.06f);
             sparks.sizeOverLifetime = 0.5f;
             sparks.gravityModifier = 1.2f;
             sparks.startColor = Color{1, 0.85f, 0.45f, 1};
             sparks.endColor = Color{1, 0.35f, 0.05f, 0};
             sound(build, sparks.object(), "ricochet", seenFrom);
-            auto& puff = burst(s, "MetalPuff", point, back, 0.8f, 0.5f);
-            rate(puff, 5);
+            // The glint where the bullet struck: a hot star or two that hangs
+            // on the spot, so from the post the hit twinkles where the thin
+            // sparks are only specks.
+            auto& glint = burst(s, "Glint", point + back * 0.05f, back, 1.0f, 0.4f);
+            rate(glint, 3);
+            glint.sprite = "flash";
+            glint.angle = 10;
+            glint.startSpeed = engine::MinMax(0, 0.1f);
+            glint.startLifetime = engine::MinMax(0.45f, 0.75f);
+            glint.startSize = grown(0.3f, 0.45f);
+            glint.sizeOverLifetime = 0.8f;
+            glint.startColor = Color{1, 0.8f, 0.4f, 1};
+            glint.endColor = Color{1, 0.5f, 0.12f, 0};
+            auto& puff = burst(s, "MetalPuff", point, back, 1.4f, 0.6f);
+            rate(puff, 7);
             puff.startSpeed = engine::MinMax(0.2f, 0.6f);
-            puff.startLifetime = engine::MinMax(0.3f, 0.6f);
+            puff.startLifetime = engine::MinMax(0.6f, 1.2f);
             puff.startSize = grown(0.1f, 0.2f);
             puff.sizeOverLifetime = 3;
-            puff.startColor = Color{0.75f, 0.75f, 0.72f, 0.5f};
+            puff.startColor = Color{0.75f, 0.75f, 0.72f, 0.65f};
             puff.endColor = Color{0.7f, 0.7f, 0.7f, 0};
-            mark(s, "hole", point, normal, shotDir, 0.18f, Color{0.85f, 0.85f, 0.82f, 1}, kHoleTime);
+            // The paint chipped back to bare, bright steel round the hole: big
+            // enough to find again through the scope at the range of a street.
+            mark(s, "hole", point, normal, shotDir, 0.35f, Color{0.95f, 0.95f, 0.92f, 1}, kHoleTime);
             break;
         }
         case Surface::Ground:

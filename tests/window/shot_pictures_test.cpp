@@ -1,10 +1,13 @@
 // Where a shot went, in the window, as the player finds it: on missions 1,
-// 13 and 30 a miss a little wide of a target and then a hit, each seen
-// through the scope before the shot, from the post right after it (the
-// scope closes by itself) and through the scope again on the same spot. The
-// pictures go to $SNIPER_SCREENSHOT_DIR and are checked lightly: not blank,
-// and round the cross-hair the view through the scope afterwards is not the
-// view before (the hole, the dust, the fallen target and its blood).
+// 13 and 30 a miss a little wide of a target and then a hit, and first on
+// mission 1 a shot into a parked car's metal, each seen through the scope
+// before the shot, from the post right after it (the scope closes by itself)
+// and through the scope again on the same spot. The pictures go to
+// $SNIPER_SCREENSHOT_DIR and are checked lightly: not blank, and round the
+// cross-hair the view through the scope afterwards is not the view before
+// (the hole, the dust, the fallen target and its blood, the bright nick).
+// The car's sparks live under a second, so its picture from the post is
+// taken as soon as the scope is down, while they still fly.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,6 +26,7 @@ struct ShotMission {
     std::string before;  // script lines from the mission's start to the target in view
     std::string target;
     bool bulletCamera;  // the hit is the last target's: the bullet camera takes it
+    std::string metal;  // a metal prop seen from the post, shot first ("": none)
 };
 
 void PrintTo(const ShotMission& m, std::ostream* os) {
@@ -52,9 +56,23 @@ std::string scopeAgain(const std::string& id) {
            id + "_scoped_after\nframes 1\n";
 }
 
+// A shot into metal: through the scope on the prop (a touch to the side of
+// its middle, clear of the kerb's power pole), then from the post as soon as
+// the scope is down, among the sparks, then the nick through the scope.
+std::string metalShot(const std::string& id, const std::string& prop) {
+    return "until field Player_Controller.ready == true 10\naim " + prop +
+           "\nslider ZoomSlider 12\nwait 0.6\nexpect field Player_Controller.zoomed == true\naim off\n"
+           "axis cam Horizontal -5\nframes 2\nscreenshot " +
+           id +
+           "_metal_before\nframes 1\npress FireButton\nwait 0.5\n"
+           "expect field Player_Controller.zoomed == false\nscreenshot " +
+           id + "_metal_post\nframes 1\n" + scopeAgain(id + "_metal");
+}
+
 std::string shotScript(const ShotMission& m) {
     const std::string id = "shot_m" + std::to_string(m.number);
     std::string s = start(m.number) + m.before;
+    if (!m.metal.empty()) s += metalShot(id, m.metal);
     // The miss: the scope closes by itself; the dust shows from the post.
     s += scopeOn(m.target, true) + "screenshot " + id +
          "_miss_before\nframes 1\npress FireButton\nwait 0.5\n" +
@@ -79,7 +97,9 @@ TEST_P(ShotPictures, AMissAndAHitLeaveTheirMarkWhereTheyLanded) {
     auto saved = playInWindow(shotScript(m), id, kWidth, kHeight, 20);  // a third fewer frames to draw
     std::map<std::string, Picture> p;
     for (const std::string& path : saved) p[std::filesystem::path(path).stem().string()] = load(path);
-    for (const char* shot : {"miss", "hit"}) {
+    std::vector<std::string> shots{"miss", "hit"};
+    if (!m.metal.empty()) shots.push_back("metal");
+    for (const std::string& shot : shots) {
         for (const char* when : {"_before", "_post", "_scoped_after"}) {
             const std::string name = id + "_" + shot + when;
             SCOPED_TRACE(name);
@@ -111,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShotMission{1,
                     "call TutorialScript.DraggingStop\nwait 3.2\nslider ZoomSlider 20\n"
                     "call TutorialScript.ZoomingStop\nwait 0.5\nslider ZoomSlider 30\nwait 0.5\n",
-                    "mission1Char", true},
-        ShotMission{13, "", "mission13Char1", false},
-        ShotMission{30, shootFirst({"mission30Char1"}), "mission30Char2", false}),
+                    "mission1Char", true, "ParkedCar1"},
+        ShotMission{13, "", "mission13Char1", false, ""},
+        ShotMission{30, shootFirst({"mission30Char1"}), "mission30Char2", false, ""}),
     [](const auto& info) { return "Mission" + std::to_string(info.param.number); });
 
 }  // namespace

@@ -373,3 +373,48 @@ TEST_F(ShotEffectsTest, TheHudMarksWhereTheShotLandedByWhatItDid) {
         EXPECT_FALSE(fb.confirm->activeSelf());
     }
 }
+
+// A miss at the cross-hair rings it from outside its white arms for the
+// ring's whole life; one well off to the side keeps its small ring round the dust.
+TEST_F(ShotEffectsTest, AMissRingStaysClearOfTheCrossHair) {
+    struct Case {
+        float turn;  // degrees the view turns before the miss is told
+        bool roundCross;
+    } cases[] = {{0, true}, {0.4f, true}, {6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turned " + std::to_string(c.turn));
+        rt.scenes().loadScene(0);
+        SetUp();
+        wall("Walls");
+        Object& hud = scene().create("HUD");
+        hud.add<engine::Canvas>();
+        Object& box = scene().create("HitFeedback", &hud);
+        auto& fb = box.add<game::HitFeedback>();
+        fb.miss = &scene().create("MissMarker", &box);
+        fb.miss->add<engine::RectTransform>();
+        for (int i = 0; i < game::HitFeedback::kMissDots; ++i) {
+            Object& dot = scene().create("MissDot", fb.miss.get());
+            dot.add<engine::RectTransform>().size = {5, 5};  // as the mission's HUD has them
+            dot.add<engine::Image>();
+        }
+        frames(2);
+        shoot();
+        camera->transform().parent()->setLocalEulerAngles({0, c.turn, 0});
+        int seen = 0;
+        for (int f = 0; f < 60; ++f) {
+            frames(1);
+            if (!fb.miss->activeSelf()) continue;
+            seen++;
+            const engine::Vec2 at = fb.miss->get<engine::RectTransform>()->offset;
+            for (engine::Transform* t : fb.miss->transform().children()) {
+                const engine::Vec2 dot = t->object().get<engine::RectTransform>()->offset;
+                if (c.roundCross)
+                    EXPECT_GT(glm::length(at + dot) - 2.5f, game::HitFeedback::kCrossHairReach)
+                        << "frame " << f;
+                else
+                    EXPECT_LE(glm::length(dot), game::HitFeedback::kMissTo / 2 + 1e-3f) << "frame " << f;
+            }
+        }
+        EXPECT_GT(seen, 20) << "the miss was told";
+    }
+}

@@ -144,6 +144,71 @@ TEST(LevelBuilder, TreeTopsGrowLeavesWhateverTheirName) {
     }
 }
 
+// A pitched roof is closed to the eye from every side above its foot: a ray
+// from outside toward the middle of the triangle under its ridge first meets
+// a face turned toward it (back faces are not drawn). Its gable ends are in
+// the wall of the block it stands on, and only the slopes are solid.
+TEST(LevelBuilder, PitchedRoofsAreClosedAtTheirEnds) {
+    const engine::Color wall{0.7f, 0.35f, 0.25f, 1}, tiles{0.5f, 0.2f, 0.15f, 1};
+    const scenes::PropSpec house = prop("house", "House1", {4, 0, -3}, {12, 11, 14}, 30, wall);
+    struct Case {
+        float yaw;
+        bool onHouse;
+    } cases[] = {{0, false}, {30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("yaw " + std::to_string(c.yaw));
+        engine::Scene scene("Level", 0);
+        engine::Object& level = scene.create("Level");
+        scenes::SetLayout layout;
+        if (c.onHouse) layout.blocks = {house};
+        const scenes::PropSpec r = prop("roof", "Roof1", {4, 11, -3}, {12, 2.5f, 14}, c.yaw, tiles);
+        engine::Object& roof = scenes::buildProp(scene, r, level, layout);
+        engine::render::MeshData all;
+        int gables = 0;
+        for (engine::MeshRenderer* m : roof.getAllInChildren<engine::MeshRenderer>()) {
+            auto mesh = m->shape == engine::MeshRenderer::Shape::Named
+                            ? engine::render::namedMesh(m->meshName)
+                            : engine::render::shapeMesh(m->shape);
+            ASSERT_TRUE(mesh) << m->meshName;
+            engine::render::appendPlaced(all, *mesh, m->transform().localToWorld(), Vec3(1));
+            if (m->meshName != "gable") continue;
+            gables++;
+            EXPECT_FALSE(m->object().get<engine::BoxCollider>()) << "a gable is never hit";
+            EXPECT_EQ(m->color.r, c.onHouse ? wall.r : tiles.r * 0.8f);
+            EXPECT_EQ(m->surface, c.onHouse ? engine::Surface::Brick : engine::Surface::Plaster);
+        }
+        EXPECT_EQ(gables, 2);
+        const Vec3 middle = r.position + Vec3(0, r.size.y / 3, 0);
+        for (float elevation : {0.f, 15.f, 40.f, 70.f})
+            for (float bearing = 0; bearing < 360; bearing += 15) {
+                const float e = elevation * engine::kDeg2Rad, b = bearing * engine::kDeg2Rad;
+                const Vec3 dir = -Vec3(std::cos(e) * std::sin(b), std::sin(e), std::cos(e) * std::cos(b));
+                const Vec3 from = middle - dir * 40.f;
+                float nearest = 1e9f, nearestFront = 1e9f;
+                for (size_t i = 0; i + 2 < all.indices.size(); i += 3) {
+                    const Vec3 a = all.vertices[all.indices[i]].position,
+                               e1 = all.vertices[all.indices[i + 1]].position - a,
+                               e2 = all.vertices[all.indices[i + 2]].position - a;
+                    const Vec3 h = glm::cross(dir, e2);
+                    const float det = glm::dot(e1, h);
+                    if (std::abs(det) < 1e-9f) continue;
+                    const Vec3 s = from - a, q = glm::cross(s, e1);
+                    const float u = glm::dot(s, h) / det, v = glm::dot(dir, q) / det;
+                    if (u < 0 || u > 1 || v < 0 || u + v > 1) continue;
+                    const float t = glm::dot(e2, q) / det;
+                    if (t <= 0) continue;
+                    nearest = std::min(nearest, t);
+                    // Clockwise from outside: the plain cross product points out.
+                    if (glm::dot(glm::cross(e1, e2), dir) < 0) nearestFront = std::min(nearestFront, t);
+                }
+                EXPECT_LT(nearestFront, 40)
+                    << "seen through at bearing " << bearing << ", elevation " << elevation;
+                EXPECT_LE(nearestFront, nearest + 1e-3f)
+                    << "a back face first at bearing " << bearing << ", elevation " << elevation;
+            }
+    }
+}
+
 // A placed piece as the eye sees it: its own mesh in the world.
 struct Placed {
     std::vector<Vec3> corners;         // three a triangle

@@ -77,6 +77,7 @@ TEST(MeshBuilder, NamedPropsAreRealWorldSizedAndStandOnTheOrigin) {
         {"rifle", 0.1f, 0.4f, 1.3f, 1.5f},
         {"bullet", 0.005f, 0.03f, 0.03f, 0.05f},
         {"water_tower", 9, 10.5f, 3.5f, 4.5f},
+        {"gable", 0.99f, 1.01f, 0.99f, 1.01f},
         // the street furniture
         {"bollards", 0.9f, 1.0f, 2.5f, 2.7f},
         {"hydrant", 0.7f, 0.9f, 0.35f, 0.6f},
@@ -110,7 +111,10 @@ TEST(MeshBuilder, NamedPropsAreRealWorldSizedAndStandOnTheOrigin) {
         if (std::string(c.name) != "rifle" && std::string(c.name) != "bullet") {
             EXPECT_NEAR(m->boundsMin.y, 0, 0.06f) << c.name << " should stand on the origin";
         }
-        EXPECT_GT(signedVolume(*m), 0) << c.name << " faces inward somewhere";
+        if (std::string(c.name) == "gable")  // a flat wall with a face each way
+            EXPECT_NEAR(signedVolume(*m), 0, 1e-6f);
+        else
+            EXPECT_GT(signedVolume(*m), 0) << c.name << " faces inward somewhere";
     }
     EXPECT_FALSE(namedMesh("no such prop"));
 }
