@@ -51,12 +51,16 @@ void buildTopBar(RegionParts& p) {
     auto& bar = ui::group(p.s, p.canvas, "TopBar", {{0.5f, 0}, {0, 40}, {1260, 70}});
     auto& top = bar.add<game::TopBar>();
     top.experienceText = &ui::text(p.s, bar, "ExperienceText", "", {{0, 0.5f}, {90, 0}, {160, 40}});
-    auto& back = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {290, 0}, {200, 18}}, ui::kDark);
+    // A little shorter than the main menu's, to leave the energy and
+    // settings buttons room for their English labels at full size.
+    auto& back = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {268, 0}, {156, 18}}, ui::kDark);
     auto& xp =
-        ui::image(p.s, back.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {200, 18}}, {0.3f, 0.8f, 0.3f, 1});
+        ui::image(p.s, back.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {156, 18}}, {0.3f, 0.8f, 0.3f, 1});
     xp.fillMethod = engine::Image::Fill::Horizontal;
     top.xpBar = &xp;
+    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 1, 1, 1}, "gold");
     top.gold = &ui::text(p.s, bar, "GoldText", "", {{1, 0.5f}, {-250, 0}, {120, 40}});
+    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {1, 1, 1, 1}, "cash");
     top.cash = &ui::text(p.s, bar, "CashText", "", {{1, 0.5f}, {-80, 0}, {140, 40}});
     auto& energy = bar.add<game::EnergyManager>();
     energy.currentEnergyTextBox = &ui::text(p.s, bar, "EnergyText", "", {{0.5f, 0.5f}, {-40, 0}, {120, 34}});
@@ -72,8 +76,8 @@ void buildTopBar(RegionParts& p) {
 // Built last, so the pop-ups lie over the tiles and the detail.
 void buildTopBarPanels(RegionParts& p) {
     game::TopBar& top = *p.topBar->get<game::TopBar>();
-    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
-    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {488, 0}, {72, 40}});
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {390, 0}, {80, 40}});
+    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {480, 0}, {88, 40}});
 }
 
 void buildTiles(RegionParts& p) {

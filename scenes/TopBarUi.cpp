@@ -41,9 +41,10 @@ void addTopBarSettings(Scene& s, Object& canvas, Object& bar, game::TopBar& top,
     ui::text(s, o, "TopBarSettingsTitle", "设置", {{0.5f, 0.1f}, {0, 0}, {300, 50}}, 32);
     ui::text(s, o, "TopBarQualityTitle", "画质", {{0.2f, 0.32f}, {0, 0}, {140, 40}});
     const char* ops[3] = {"LowQuality", "MediumQuality", "HighQuality"};
+    // Wide enough for "Medium" at the label's full size.
     for (int i = 0; i < 3; ++i)
         ui::button(s, o, std::string("TopBar") + ops[i], game::TopBar::qualityName(i + 1),
-                   {{0.4f + 0.14f * i, 0.32f}, {0, 0}, {70, 48}}, &top, ops[i]);
+                   {{0.39f + 0.155f * i, 0.32f}, {0, 0}, {88, 48}}, &top, ops[i]);
     top.qualityText = &ui::text(s, o, "TopBarQualityText", "", {{0.86f, 0.32f}, {0, 0}, {60, 40}});
     top.sensitivityText =
         &settingsRow(s, o, "Sensitivity", "灵敏度", 0.55f, top, "SensitivityDown", "SensitivityUp");

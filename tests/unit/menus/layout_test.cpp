@@ -140,8 +140,16 @@ struct Scope {
     bool counts(const Object& o) const { return !top || inside(o, *top) || (also && o.name == also); }
 };
 
+// The top bar's buttons and its settings' steps hold one short word each in
+// a narrow button, beside others like them: each keeps its label at the size
+// asked, so that no word of the row is set smaller than its neighbours.
+bool keepsFullSize(const Object& label) {
+    const auto* b = label.getInParent<engine::Button>();
+    return b && b->object().name.starts_with("TopBar");
+}
+
 // Texts in the language in force: each inside its rectangle and the
-// window, no two crossing where both show.
+// window, no two crossing where both show; the top bar's labels at full size.
 std::vector<std::string> textProblems(const engine::render::UiFrame& ui, const engine::Rect& window,
                                       const Scope& scope, const std::string& at) {
     std::vector<std::string> out;
@@ -162,6 +170,9 @@ std::vector<std::string> textProblems(const engine::render::UiFrame& ui, const e
                           describe(n.rect));
         else if (!contains(window, lines.bounds()))
             out.push_back(at + what + " " + describe(lines.bounds()) + " leaves the window");
+        if (keepsFullSize(*n.object) && lines.pixels < lines.askedPixels)
+            out.push_back(at + what + " is set smaller than the " + std::to_string(lines.askedPixels) +
+                          "px asked, to fit " + describe(n.rect));
         texts.push_back({i, std::move(lines)});
     }
     for (size_t a = 0; a < texts.size(); ++a)
