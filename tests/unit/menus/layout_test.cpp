@@ -183,6 +183,50 @@ std::vector<std::string> textProblems(const engine::render::UiFrame& ui, const e
     return out;
 }
 
+// What a pop-up leaves of the cards beneath it: each raised card of the
+// page beneath is either well clear of the pop-up's edges or well inside them.
+// A sliver of a card's border just beyond an edge reads as a second, faint
+// outline round the pop-up. `kSliver` reference pixels is what counts as
+// just beyond.
+constexpr float kSliver = 24;
+
+bool raisedCard(const engine::Image& img) {
+    auto look = engine::render::spriteShapeFor(img.sprite);
+    return img.enabled() && img.color.a >= 0.3f && look.shape == engine::render::SpriteShape::Panel &&
+           look.variant == engine::render::kRaised;
+}
+
+std::vector<std::string> coverProblems(const engine::render::UiFrame& ui, const Scope& scope,
+                                       const std::string& at) {
+    std::vector<std::string> out;
+    size_t top = ui.nodes.size();
+    for (size_t i = 0; i < ui.nodes.size(); ++i)
+        if (scope.top && ui.nodes[i].object == scope.top && catchesPresses(*scope.top)) top = i;
+    if (top == ui.nodes.size()) return out;
+    const engine::Rect& pop = ui.nodes[top].rect;
+    for (size_t i = 0; i < top; ++i) {
+        const auto& n = ui.nodes[i];
+        const auto* img = n.object->get<engine::Image>();
+        if (!img || !raisedCard(*img) || !n.object->activeInHierarchy()) continue;
+        if (!overlap(n.rect, pop) || contains(pop, n.rect)) continue;
+        // A card wholly under another pop-up (the one this pop-up stands on) does not show.
+        bool hidden = false;
+        for (size_t j = i + 1; j < top && !hidden; ++j)
+            hidden = catchesPresses(*ui.nodes[j].object) && contains(ui.nodes[j].rect, n.rect);
+        if (hidden) continue;
+        const engine::Rect& r = n.rect;
+        float beyond[4] = {pop.y - r.y, (r.y + r.h) - (pop.y + pop.h), pop.x - r.x,
+                           (r.x + r.w) - (pop.x + pop.w)};
+        for (float b : beyond)
+            if (b > 0.5f && b < kSliver * n.pixelsPerUnit) {
+                out.push_back(at + n.object->name + " " + describe(r) + " shows " + std::to_string(int(b)) +
+                              "px beyond the edge of " + scope.top->name + " " + describe(pop));
+                break;
+            }
+    }
+    return out;
+}
+
 // The problems of one laid-out frame of `size`; `counted` grows by the controls looked at.
 std::vector<std::string> frameProblems(const engine::render::UiFrame& ui, engine::Vec2 size,
                                        const Scope& scope, const std::string& state,
@@ -229,6 +273,8 @@ std::vector<std::string> frameProblems(const engine::render::UiFrame& ui, engine
                               " " + describe(r));
         }
     }
+    auto covered = coverProblems(ui, scope, at);
+    out.insert(out.end(), covered.begin(), covered.end());
     const std::string kept = engine::settings().language;
     for (engine::Language lang : kLanguages) {
         engine::settings().language = engine::languageCode(lang);
