@@ -58,6 +58,7 @@ constexpr Back kMission[] = {
 constexpr Back kArmory[] = {
     {"WeaponPanel", "ArmoryBackButton"},
     {"BuyPanel", "BackFromBuyButton"},
+    {"CantBuyPanel", "CantBuyOkButton"},
     {"TopBarEnergyShop", "TopBarEnergyClose"},
     {"TopBarSettings", "TopBarSettingsClose"},
     {"LoadingPanel", nullptr},

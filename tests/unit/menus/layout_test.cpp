@@ -413,6 +413,14 @@ TEST_F(Layouts, ArmoryShowroomAndRegionScreen) {
     check("armory");
     popup("TopBarSettingsButton", "TopBarSettings");
     popup("BuyGunButton", "BuyPanel");
+    ASSERT_TRUE(press("BuyGunButton"));  // and its refusal: no gold for the rifle
+    seconds(0.5f);
+    ASSERT_TRUE(press("BuyGoldButton"));
+    seconds(0.5f);
+    check("refusal", "CantBuyPanel");
+    ASSERT_TRUE(press("CantBuyOkButton"));
+    ASSERT_TRUE(press("BackFromBuyButton"));
+    frames(1);
     open(scenes::kShowroom);
     frames(2);
     check("showroom");
