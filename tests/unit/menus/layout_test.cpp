@@ -537,6 +537,44 @@ TEST_F(Layouts, MissionFailed) {
     report();
 }
 
+// Under its title the failure panel says why the mission was lost, or,
+// when the game does not know, the mission's name; then its objective. Each
+// way it is laid out as the others.
+TEST_F(Layouts, TheFailurePanelSaysWhatWasLost) {
+    using game::General;
+    struct Case {
+        bool reasonKnown;
+        const char *reason, *name;
+    } cases[] = {{false, "", "锅炉爆炸"}, {true, "平民被击中", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reasonKnown ? "reason known" : "no reason");
+        SetUp();
+        setPref("FirstTime", -1);
+        setPref("energy", 10);
+        setPref("currentmission", 4);
+        open(scenes::kMission);
+        General& g = live<General>();
+        ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
+        ASSERT_TRUE(press("StartButton"));
+        ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+        frames(5);
+        if (c.reasonKnown)
+            game::MissionOutcome::lose(game::FailReason::CivilianShot);
+        else
+            General::fail = true;
+        ASSERT_TRUE(until([&] { return g.failedUi->activeInHierarchy(); }, 600));
+        frames(2);
+        auto text = [&](const char* name) { return object(name).get<engine::Text>()->text; };
+        EXPECT_EQ(text("FailReason"), c.reason);
+        EXPECT_EQ(engine::localized(text("FailMissionName")), engine::localized(c.name));
+        EXPECT_EQ(text("FailObjective"), General::briefing(4)->mainObjective);
+        EXPECT_NE(text("FailObjective"), "");
+        check(c.reasonKnown ? "mission lost, reason known" : "mission lost", "FailedPanel");
+        engine::Time::setTimeScale(1);
+    }
+    report();
+}
+
 // The check itself, on small screens built to show one fault each (and the
 // looks it must let pass): what it says, or nothing.
 TEST(LayoutCheck, FindsEachFaultAndPassesWhatIsRight) {
