@@ -21,8 +21,10 @@ engine::Button& tab(Scene& s, Object& panel, const char* name, const char* label
                     engine::Ref<Object>& unselected) {
     auto& b = ui::button(s, panel, name, label, {{x, 0}, {0, 52}, {width, 56}}, &tabs, op);
     std::string n = std::string(name).substr(0, 4);  // "Cash" or "Gold"
-    selected = &ui::image(s, b.object(), n + "Selected", {{0.5f, 1}, {0, 6}, {width, 6}}, {1, 1, 1, 1}).object();
-    unselected = &ui::image(s, b.object(), n + "Unselected", {{0.5f, 1}, {0, 6}, {width, 6}}, ui::kDark).object();
+    selected =
+        &ui::image(s, b.object(), n + "Selected", {{0.5f, 1}, {0, 6}, {width, 6}}, {1, 1, 1, 1}).object();
+    unselected =
+        &ui::image(s, b.object(), n + "Unselected", {{0.5f, 1}, {0, 6}, {width, 6}}, ui::kDark).object();
     return b;
 }
 
@@ -36,8 +38,8 @@ Object& packList(Scene& s, Object& panel, const char* name, Vec2 size, const cha
     for (int i = 0; i < 3; ++i) {
         std::string n = std::string(name) + "Pack";
         std::string number = std::to_string(i + 1);
-        auto& well = ui::image(s, list, n + "Card" + number, {{0.5f, 0.5f}, {(i - 1) * (card.x + gap), 0}, card},
-                               ui::kDark)
+        auto& well = ui::image(s, list, n + "Card" + number,
+                               {{0.5f, 0.5f}, {(i - 1) * (card.x + gap), 0}, card}, ui::kDark)
                          .object();
         ui::image(s, well, n + "Coin" + number, {{0.5f, 0}, {0, 70}, {96, 96}}, {1, 1, 1, 1}, coin)
             .raycastTarget = false;

@@ -15,7 +15,8 @@ struct StorePack {
     const char* amount;  // what the pack holds, as the card says it
     const char* price;   // what the phone's store asks for it
 };
-inline constexpr StorePack kCashPacks[3] = {{"5000 金钱", "¥6"}, {"20000 金钱", "¥18"}, {"50000 金钱", "¥30"}};
+inline constexpr StorePack kCashPacks[3] = {
+    {"5000 金钱", "¥6"}, {"20000 金钱", "¥18"}, {"50000 金钱", "¥30"}};
 inline constexpr StorePack kGoldPacks[3] = {{"100 黄金", "¥6"}, {"500 黄金", "¥25"}, {"1500 黄金", "¥68"}};
 
 // Fills the store pop-up `panel` of `size` reference pixels (at least 760 x
