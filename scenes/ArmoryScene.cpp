@@ -130,11 +130,11 @@ void buildDialogs(ArmoryParts& p) {
     ws.buyPanel = &buy;
 
     // Over the dialog: why it would not sell, until it closes by itself or by its button.
-    auto& cant = ui::popup(p.s, p.canvas, "CantBuyPanel", {{0.5f, 0.5f}, {0, 0}, {560, 250}}).object();
-    ui::image(p.s, cant, "CantBuyIcon", {{0.5f, 0}, {0, 48}, {48, 48}}, engine::theme::kGold, "icon:warning")
+    auto& cant = ui::popup(p.s, p.canvas, "CantBuyPanel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}).object();
+    ui::image(p.s, cant, "CantBuyIcon", {{0.5f, 0}, {0, 56}, {52, 52}}, engine::theme::kGold, "icon:warning")
         .raycastTarget = false;
-    ws.cantBuyText = &ui::text(p.s, cant, "CantBuyText", "", {{0.5f, 0}, {0, 118}, {520, 60}}, 28);
-    ui::button(p.s, cant, "CantBuyOkButton", "好", {{0.5f, 1}, {0, -48}, {160, 54}}, &ws, "CloseRefusal");
+    ws.cantBuyText = &ui::text(p.s, cant, "CantBuyText", "", {{0.5f, 0}, {0, 136}, {520, 60}}, 28);
+    ui::button(p.s, cant, "CantBuyOkButton", "好", {{0.5f, 1}, {0, -54}, {160, 54}}, &ws, "CloseRefusal");
     ws.cantBuyPanel = &cant;
 
     auto& loading =
