@@ -29,7 +29,9 @@ namespace {
 // The tiles and the detail stand at 0.55 of the height: the pop-ups are
 // placed from the same height (in the middle of a 1280 x 720 window), so
 // that at every shape of window they cover the cards' edges by as much.
-const Vec2 kPopupMiddle{0.5f, 0.55f}, kPopupOffset{0, -36};
+// The tall ones start above the detail card and so cover its title whole
+// (the region's title too, for the store) instead of cutting through it.
+const Vec2 kPopupMiddle{0.5f, 0.55f}, kPopupOffset{0, -36}, kTallPopupOffset{0, -56}, kStoreOffset{0, -51};
 
 struct RegionParts {
     Scene& s;
@@ -82,7 +84,7 @@ void buildTopBar(RegionParts& p) {
 void buildTopBarPanels(RegionParts& p) {
     game::TopBar& top = *p.topBar->get<game::TopBar>();
     addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {390, 0}, {80, 40}},
-                        {kPopupMiddle, kPopupOffset, {560, 360}});
+                        {kPopupMiddle, kTallPopupOffset, {560, 400}});
     addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {480, 0}, {88, 40}},
                       {kPopupMiddle, kPopupOffset, {600, 440}});
 }
@@ -148,8 +150,8 @@ void buildPanels(RegionParts& p) {
     l.errorPanel = &error;
 
     auto& store =
-        ui::image(p.s, p.canvas, "InAppPanel", {kPopupMiddle, kPopupOffset, {820, 500}}, ui::kPanel).object();
-    buildStoreTabs(p.s, store, {820, 500}, store.add<game::Inapphandler>());
+        ui::image(p.s, p.canvas, "InAppPanel", {kPopupMiddle, kStoreOffset, {820, 530}}, ui::kPanel).object();
+    buildStoreTabs(p.s, store, {820, 530}, store.add<game::Inapphandler>());
     ui::button(p.s, store, "CloseInappButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &l, "CloseInappButton");
     store.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
     store.setActive(false);
@@ -158,14 +160,14 @@ void buildPanels(RegionParts& p) {
     // The energy panel: the meter's second reading (the header has the
     // first) over the header's two offers.
     auto& energy =
-        ui::image(p.s, p.canvas, "GetEnergyPanel", {kPopupMiddle, kPopupOffset, {560, 360}}, ui::kPanel)
+        ui::image(p.s, p.canvas, "GetEnergyPanel", {kPopupMiddle, kTallPopupOffset, {560, 400}}, ui::kPanel)
             .object();
-    ui::text(p.s, energy, "GetEnergyText", "能量", {{0.5f, 0}, {0, 50}, {400, 50}}, 30);
-    ui::image(p.s, energy, "GetEnergyIcon", {{0.5f, 0}, {-70, 114}, {40, 40}}, {1, 1, 1, 1}, "energy");
+    ui::text(p.s, energy, "GetEnergyText", "能量", {{0.5f, 0}, {0, 56}, {400, 50}}, 30);
+    ui::image(p.s, energy, "GetEnergyIcon", {{0.5f, 0}, {-70, 124}, {40, 40}}, {1, 1, 1, 1}, "energy");
     game::TopBar& top = *p.topBar->get<game::TopBar>();
     p.topBar->get<game::EnergyManager>()->regionEnergy = &ui::text(
-        p.s, energy, "RegionEnergy", "", {{0.5f, 0}, {20, 114}, {120, 40}}, engine::theme::kHeading);
-    addEnergyOffers(p.s, energy, "Region", top, 0.55f, 0.77f);
+        p.s, energy, "RegionEnergy", "", {{0.5f, 0}, {20, 124}, {120, 40}}, engine::theme::kHeading);
+    addEnergyOffers(p.s, energy, "Region", top, 0.56f, 0.78f);
     ui::button(p.s, energy, "CloseGetEnergyButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &l,
                "CloseGetEnergyButton");
     energy.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows

@@ -36,7 +36,7 @@ void addTopBarEnergyShop(Scene& s, Object& canvas, Object& bar, game::TopBar& to
     auto& shop = ui::popup(s, canvas, "TopBarEnergyShop", panel);
     Object& o = shop.object();
     ui::text(s, o, "TopBarEnergyTitle", "能量", {{0.5f, 0.14f}, {0, 0}, {400, 50}}, 32);
-    addEnergyOffers(s, o, "TopBar", top, 0.45f, 0.72f);
+    addEnergyOffers(s, o, "TopBar", top, 0.47f, 0.76f);
     ui::button(s, o, "TopBarEnergyClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &shop, "hide");
     ui::button(s, bar, "TopBarEnergyButton", "能量", at, &shop, "show");
 }
