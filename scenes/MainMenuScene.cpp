@@ -78,7 +78,8 @@ void buildTopBarShop(MainMenuParts& p) {
     top.xpBar = p.menu.xpBar;
     top.gold = p.menu.gold;
     top.cash = p.menu.cash;
-    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {428, 0}, {72, 40}});
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {428, 0}, {72, 40}},
+                        {{0.5f, 0.45f}, {0, 0}, {560, 330}});
 }
 
 void buildMissionCard(MainMenuParts& p, Object& page) {
@@ -117,6 +118,9 @@ void buildMainButtons(MainMenuParts& p, Object& page) {
 }
 
 // The welcome gift offer, the reward confirmation and the exit confirmation.
+// The pop-ups over the mission card stand from its height and cover it
+// whole: one that covered it in part cut through its title or left a sliver
+// of its border round the pop-up.
 void buildPopups(MainMenuParts& p) {
     MainMenuScript* m = &p.menu;
     // Short enough to leave the start button below it clear.
@@ -126,7 +130,7 @@ void buildPopups(MainMenuParts& p) {
                "claimRewardFunction");
     m->welcomePanel = &welcome;
 
-    auto& reward = ui::popup(p.s, p.canvas, "RewardPanel", {{0.5f, 0.5f}, {0, 0}, {560, 360}});
+    auto& reward = ui::popup(p.s, p.canvas, "RewardPanel", {{0.5f, 0.45f}, {0, 0}, {560, 360}});
     m->rewardTitle =
         &ui::text(p.s, reward.object(), "RewardTitle", "", {{0.5f, 0.15f}, {0, 0}, {500, 50}}, 32);
     m->rewardImg =
@@ -136,7 +140,7 @@ void buildPopups(MainMenuParts& p) {
                "hide");
     m->rewardPanel = &reward;
 
-    auto& exit = ui::popup(p.s, p.canvas, "ExitPanel", {{0.5f, 0.5f}, {0, 0}, {520, 280}});
+    auto& exit = ui::popup(p.s, p.canvas, "ExitPanel", {{0.5f, 0.45f}, {0, 0}, {560, 320}});
     ui::text(p.s, exit.object(), "ExitText", "退出游戏?", {{0.5f, 0.3f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, exit.object(), "QuitYesButton", "是", {{0.3f, 0.75f}, {0, 0}, {160, 60}}, m,
                "QuitYesbutton");
@@ -206,7 +210,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
 void buildNotices(MainMenuParts& p) {
     MainMenuScript* m = &p.menu;
     auto& offline =
-        ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
+        ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.45f}, {0, 0}, {560, 320}}, ui::kPanel).object();
     ui::text(p.s, offline, "NoInternetText", "没有网络连接", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, offline, "OkButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, m, "OkButton");
     modal(offline).setActive(false);

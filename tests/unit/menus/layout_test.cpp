@@ -393,6 +393,14 @@ TEST_F(Layouts, WelcomeGift) {
     open(scenes::kMainMenu);
     frames(2);
     check("welcome gift", "WelcomePanel");
+    ASSERT_TRUE(press("ClaimRewardButton"));
+    seconds(0.5f);
+    check("welcome gift claimed", "RewardPanel");
+    engine::Input::queueKeyTap(engine::Key::Escape);
+    seconds(0.5f);
+    ASSERT_TRUE(press("MoreButton"));  // offline: the notice says so
+    seconds(0.5f);
+    check("no connection", "NoInternetPanel");
     report();
 }
 
