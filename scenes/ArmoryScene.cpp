@@ -112,7 +112,9 @@ void buildActions(ArmoryParts& p, Object& panel) {
 
 void buildDialogs(ArmoryParts& p) {
     WeaponSelection& ws = p.ws;
-    auto& buy = ui::image(p.s, p.canvas, "BuyPanel", {{0.5f, 0.5f}, {0, 0}, {640, 420}}, ui::kPanel).object();
+    // The buy dialog and the refusal are pop-ups as the other screens' are:
+    // while one shows, nothing beside it takes a press.
+    auto& buy = ui::popup(p.s, p.canvas, "BuyPanel", {{0.5f, 0.5f}, {0, 0}, {640, 420}}).object();
     ws.buyGunImage = &ui::image(p.s, buy, "BuyGunImage", {{0.5f, 0.3f}, {0, 0}, {540, 130}}, {1, 1, 1, 1});
     ws.buyGunName = &ui::text(p.s, buy, "BuyGunName", "", {{0.5f, 0.08f}, {0, 0}, {400, 50}}, 32);
     ws.levelRequired = &ui::text(p.s, buy, "LevelRequired", "", {{0.5f, 0.52f}, {0, 0}, {400, 40}});
@@ -125,13 +127,14 @@ void buildDialogs(ArmoryParts& p) {
     ws.buyGunPriceGold =
         &ui::text(p.s, gold.object(), "BuyGunPriceGold", "", {{0.5f, 0.5f}, {0, 0}, {220, 64}});
     ui::button(p.s, buy, "BackFromBuyButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &ws, "BackFromBuy");
-    buy.setActive(false);
     ws.buyPanel = &buy;
 
-    auto& cant =
-        ui::image(p.s, p.canvas, "CantBuyPanel", {{0.5f, 0.5f}, {0, 0}, {560, 160}}, ui::kDark).object();
-    ws.cantBuyText = &ui::text(p.s, cant, "CantBuyText", "", {{0.5f, 0.5f}, {0, 0}, {520, 60}}, 28);
-    cant.setActive(false);
+    // Over the dialog: why it would not sell, until it closes by itself or by its button.
+    auto& cant = ui::popup(p.s, p.canvas, "CantBuyPanel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}).object();
+    ui::image(p.s, cant, "CantBuyIcon", {{0.5f, 0}, {0, 56}, {52, 52}}, engine::theme::kGold, "icon:warning")
+        .raycastTarget = false;
+    ws.cantBuyText = &ui::text(p.s, cant, "CantBuyText", "", {{0.5f, 0}, {0, 136}, {520, 60}}, 28);
+    ui::button(p.s, cant, "CantBuyOkButton", "好", {{0.5f, 1}, {0, -54}, {160, 54}}, &ws, "CloseRefusal");
     ws.cantBuyPanel = &cant;
 
     auto& loading =

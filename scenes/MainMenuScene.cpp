@@ -23,6 +23,7 @@
 #include "scenes/LanguageButton.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/StoreUi.h"
 #include "scenes/TopBarUi.h"
 
 namespace scenes {
@@ -77,7 +78,8 @@ void buildTopBarShop(MainMenuParts& p) {
     top.xpBar = p.menu.xpBar;
     top.gold = p.menu.gold;
     top.cash = p.menu.cash;
-    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {428, 0}, {72, 40}});
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {428, 0}, {72, 40}},
+                        {{0.5f, 0.45f}, {0, 0}, {560, 330}});
 }
 
 void buildMissionCard(MainMenuParts& p, Object& page) {
@@ -116,6 +118,9 @@ void buildMainButtons(MainMenuParts& p, Object& page) {
 }
 
 // The welcome gift offer, the reward confirmation and the exit confirmation.
+// The pop-ups over the mission card stand from its height and cover it
+// whole: one that covered it in part cut through its title or left a sliver
+// of its border round the pop-up.
 void buildPopups(MainMenuParts& p) {
     MainMenuScript* m = &p.menu;
     // Short enough to leave the start button below it clear.
@@ -125,7 +130,7 @@ void buildPopups(MainMenuParts& p) {
                "claimRewardFunction");
     m->welcomePanel = &welcome;
 
-    auto& reward = ui::popup(p.s, p.canvas, "RewardPanel", {{0.5f, 0.5f}, {0, 0}, {560, 360}});
+    auto& reward = ui::popup(p.s, p.canvas, "RewardPanel", {{0.5f, 0.45f}, {0, 0}, {560, 360}});
     m->rewardTitle =
         &ui::text(p.s, reward.object(), "RewardTitle", "", {{0.5f, 0.15f}, {0, 0}, {500, 50}}, 32);
     m->rewardImg =
@@ -135,7 +140,7 @@ void buildPopups(MainMenuParts& p) {
                "hide");
     m->rewardPanel = &reward;
 
-    auto& exit = ui::popup(p.s, p.canvas, "ExitPanel", {{0.5f, 0.5f}, {0, 0}, {520, 280}});
+    auto& exit = ui::popup(p.s, p.canvas, "ExitPanel", {{0.5f, 0.45f}, {0, 0}, {560, 320}});
     ui::text(p.s, exit.object(), "ExitText", "退出游戏?", {{0.5f, 0.3f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, exit.object(), "QuitYesButton", "是", {{0.3f, 0.75f}, {0, 0}, {160, 60}}, m,
                "QuitYesbutton");
@@ -145,13 +150,16 @@ void buildPopups(MainMenuParts& p) {
 
 void buildEnergyShop(MainMenuParts& p, Object& page) {
     MainMenuScript* m = &p.menu;
-    auto& shop = ui::popup(p.s, p.canvas, "EnergyShop", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
+    // Over the mission card, from the card's own height, and tall enough to
+    // cover it: the card's top edge once showed just above the shop's, a
+    // second faint outline.
+    auto& shop = ui::popup(p.s, p.canvas, "EnergyShop", {{0.5f, 0.45f}, {0, 0}, {640, 390}});
     ui::text(p.s, shop.object(), "EnergyShopTitle", "能量", {{0.5f, 0.12f}, {0, 0}, {400, 50}}, 32);
     ui::button(p.s, shop.object(), "EnergyOnCashButton", "+5 能量  1500 金钱",
-               {{0.5f, 0.35f}, {0, 0}, {420, 60}}, m, "EnergyOnCash");
+               {{0.5f, 0.36f}, {0, 0}, {420, 60}}, m, "EnergyOnCash");
     ui::button(p.s, shop.object(), "EnergyOnGoldButton", "+5 能量  200 黄金",
-               {{0.5f, 0.55f}, {0, 0}, {420, 60}}, m, "EnergyOnGold");
-    ui::button(p.s, shop.object(), "EnergyVideoButton", "观看视频", {{0.5f, 0.75f}, {0, 0}, {420, 60}}, m,
+               {{0.5f, 0.57f}, {0, 0}, {420, 60}}, m, "EnergyOnGold");
+    ui::button(p.s, shop.object(), "EnergyVideoButton", "观看视频", {{0.5f, 0.78f}, {0, 0}, {420, 60}}, m,
                "ADEngnry");
     ui::button(p.s, shop.object(), "EnergyShopClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &shop, "hide");
     auto& get =
@@ -202,7 +210,7 @@ void buildSettings(MainMenuParts& p, Object& page) {
 void buildNotices(MainMenuParts& p) {
     MainMenuScript* m = &p.menu;
     auto& offline =
-        ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.5f}, {0, 0}, {520, 260}}, ui::kPanel).object();
+        ui::image(p.s, p.canvas, "NoInternetPanel", {{0.5f, 0.45f}, {0, 0}, {560, 320}}, ui::kPanel).object();
     ui::text(p.s, offline, "NoInternetText", "没有网络连接", {{0.5f, 0.35f}, {0, 0}, {460, 60}}, 30);
     ui::button(p.s, offline, "OkButton", "好", {{0.5f, 0.78f}, {0, 0}, {180, 56}}, m, "OkButton");
     modal(offline).setActive(false);
@@ -445,39 +453,7 @@ void buildWheel(MainMenuParts& p, Object& page) {
 void buildStore(MainMenuParts& p, Object& page) {
     auto& panel = ui::popup(p.s, p.canvas, "StorePanel", {{0.5f, 0.5f}, {0, 0}, {900, 520}});
     Object& o = panel.object();
-    auto& store = o.add<game::Inapphandler>();
-    auto& cashTab =
-        ui::button(p.s, o, "CashTab", "金钱", {{0.3f, 0.1f}, {0, 0}, {220, 56}}, &store, "BuyCashButton");
-    auto& goldTab =
-        ui::button(p.s, o, "GoldTab", "黄金", {{0.7f, 0.1f}, {0, 0}, {220, 56}}, &store, "BuyGoldButton");
-    store.cashSelectedImg =
-        &ui::image(p.s, cashTab.object(), "CashSelected", {{0.5f, 1}, {0, 6}, {220, 6}}, {1, 1, 1, 1})
-             .object();
-    store.cashUnselectedImg =
-        &ui::image(p.s, cashTab.object(), "CashUnselected", {{0.5f, 1}, {0, 6}, {220, 6}}, ui::kDark)
-             .object();
-    store.goldSelectedImg =
-        &ui::image(p.s, goldTab.object(), "GoldSelected", {{0.5f, 1}, {0, 6}, {220, 6}}, {1, 1, 1, 1})
-             .object();
-    store.goldUnselectedImg =
-        &ui::image(p.s, goldTab.object(), "GoldUnselected", {{0.5f, 1}, {0, 6}, {220, 6}}, ui::kDark)
-             .object();
-    Object& cash = ui::group(p.s, o, "CashRect", {{0.5f, 0.58f}, {0, 0}, {840, 340}});
-    Object& gold = ui::group(p.s, o, "GoldRect", {{0.5f, 0.58f}, {0, 0}, {840, 340}});
-    const char* cashPacks[3] = {"5000 金钱", "20000 金钱", "50000 金钱"};
-    const char* goldPacks[3] = {"100 黄金", "500 黄金", "1500 黄金"};
-    for (int i = 0; i < 3; ++i) {
-        Vec2 at{0.18f + 0.32f * i, 0.5f};
-        // The packs are sold on phones only: on the desktop a press says so.
-        for (auto* pack : {&ui::button(p.s, cash, "CashPack" + std::to_string(i + 1), cashPacks[i],
-                                       {at, {0, 0}, {240, 280}}),
-                           &ui::button(p.s, gold, "GoldPack" + std::to_string(i + 1), goldPacks[i],
-                                       {at, {0, 0}, {240, 280}})})
-            pack->addListener([] { game::Toast::say(game::messages::kNotSoldHere); });
-    }
-    store.cashRect = &cash;
-    store.goldRect = &gold;
-    store.BuyCashButton();  // the store opens on its cash tab
+    buildStoreTabs(p.s, o, {900, 520}, o.add<game::Inapphandler>());
     ui::button(p.s, o, "StoreClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &panel, "hide");
     ui::button(p.s, page, "StoreButton", "商店", {{0, 0}, {60, 290}, {100, 44}}, &panel, "show");
 }

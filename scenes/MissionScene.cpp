@@ -416,11 +416,31 @@ void buildComplete(Scene& s, Object& c, Panels& p, game::General& g) {
     buildRateUs(s, done, p, g);
 }
 
+// What the failure panel says under its title: why the mission was lost
+// (the manager writes it), or the mission's name when the game does not
+// know why; then what the mission asked, so that the player knows what to
+// do again.
+class FailureSummary : public engine::Component {
+    SNIPER_COMPONENT(FailureSummary)
+public:
+    engine::Ref<engine::Text> missionName, objective;
+    void onEnable() override {
+        const game::General::Briefing* b = game::General::briefing(engine::Prefs::getInt("currentmission"));
+        bool known = game::MissionOutcome::reason() != game::FailReason::None;
+        if (missionName) missionName->text = !known && b ? b->missionName : "";
+        if (objective) objective->text = b ? b->mainObjective : "";
+    }
+};
+
 void buildFailed(Scene& s, Object& c, Panels& p, game::General& g) {
     Object& failed = modal(s, c, "FailedPanel", {640, 360}, p.failed);
     ui::text(s, failed, "FailedTitle", "任务失败", {{0.5f, 0}, {0, 60}, {500, 60}}, 44).color =
         Color{0.95f, 0.3f, 0.25f, 1};
-    p.failReason = &ui::text(s, failed, "FailReason", "", {{0.5f, 0}, {0, 140}, {560, 44}}, 30);
+    p.failReason = &ui::text(s, failed, "FailReason", "", {{0.5f, 0}, {0, 130}, {560, 44}}, 30);
+    auto& summary = p.failed->add<FailureSummary>();
+    summary.missionName = &ui::text(s, failed, "FailMissionName", "", {{0.5f, 0}, {0, 130}, {560, 44}}, 30);
+    summary.objective = &ui::text(s, failed, "FailObjective", "", {{0.5f, 0}, {0, 200}, {580, 70}}, 24);
+    summary.objective->color = kGold;
     ui::button(s, failed, "FailedRestartButton", "重新开始", {{0.5f, 1}, {-200, -70}, {180, 56}}, &g,
                "RestartFunction");
     ui::button(s, failed, "ReplayButton", "再玩一次", {{0.5f, 1}, {0, -70}, {180, 56}}, &g,

@@ -13,6 +13,7 @@
 #include "scenes/Builders.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneList.h"
+#include "scenes/StoreUi.h"
 #include "scenes/TopBarUi.h"
 
 namespace scenes {
@@ -24,6 +25,13 @@ using game::LevelsHandler;
 namespace ui = scenes::ui;
 
 namespace {
+
+// The tiles and the detail stand at 0.55 of the height: the pop-ups are
+// placed from the same height (in the middle of a 1280 x 720 window), so
+// that at every shape of window they cover the cards' edges by as much.
+// The tall ones start above the detail card and so cover its title whole
+// (the region's title too, for the store) instead of cutting through it.
+const Vec2 kPopupMiddle{0.5f, 0.55f}, kPopupOffset{0, -36}, kTallPopupOffset{0, -56}, kStoreOffset{0, -51};
 
 struct RegionParts {
     Scene& s;
@@ -51,16 +59,19 @@ void buildTopBar(RegionParts& p) {
     auto& bar = ui::group(p.s, p.canvas, "TopBar", {{0.5f, 0}, {0, 40}, {1260, 70}});
     auto& top = bar.add<game::TopBar>();
     top.experienceText = &ui::text(p.s, bar, "ExperienceText", "", {{0, 0.5f}, {90, 0}, {160, 40}});
-    auto& back = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {290, 0}, {200, 18}}, ui::kDark);
+    // A little shorter than the main menu's, to leave the energy and
+    // settings buttons room for their English labels at full size.
+    auto& back = ui::image(p.s, bar, "XpBarBack", {{0, 0.5f}, {268, 0}, {156, 18}}, ui::kDark);
     auto& xp =
-        ui::image(p.s, back.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {200, 18}}, {0.3f, 0.8f, 0.3f, 1});
+        ui::image(p.s, back.object(), "XpBar", {{0.5f, 0.5f}, {0, 0}, {156, 18}}, {0.3f, 0.8f, 0.3f, 1});
     xp.fillMethod = engine::Image::Fill::Horizontal;
     top.xpBar = &xp;
+    ui::image(p.s, bar, "GoldIcon", {{1, 0.5f}, {-330, 0}, {32, 32}}, {1, 1, 1, 1}, "gold");
     top.gold = &ui::text(p.s, bar, "GoldText", "", {{1, 0.5f}, {-250, 0}, {120, 40}});
+    ui::image(p.s, bar, "CashIcon", {{1, 0.5f}, {-170, 0}, {32, 32}}, {1, 1, 1, 1}, "cash");
     top.cash = &ui::text(p.s, bar, "CashText", "", {{1, 0.5f}, {-80, 0}, {140, 40}});
     auto& energy = bar.add<game::EnergyManager>();
     energy.currentEnergyTextBox = &ui::text(p.s, bar, "EnergyText", "", {{0.5f, 0.5f}, {-40, 0}, {120, 34}});
-    energy.regionEnergy = &ui::text(p.s, p.canvas, "RegionEnergy", "", {{0.5f, 0.9f}, {0, 0}, {120, 30}});
     energy.energyTitle = &ui::text(p.s, bar, "EnergyTitle", "", {{0.5f, 0.5f}, {60, -12}, {110, 24}}, 16);
     energy.energyTimer = &ui::text(p.s, bar, "EnergyTimer", "", {{0.5f, 0.5f}, {60, 12}, {110, 24}}, 16);
     ui::button(p.s, bar, "GetEnergyButton", "+", {{0.5f, 0.5f}, {140, 0}, {40, 40}}, &p.levels,
@@ -72,8 +83,10 @@ void buildTopBar(RegionParts& p) {
 // Built last, so the pop-ups lie over the tiles and the detail.
 void buildTopBarPanels(RegionParts& p) {
     game::TopBar& top = *p.topBar->get<game::TopBar>();
-    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {420, 0}, {56, 40}});
-    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {488, 0}, {72, 40}});
+    addTopBarEnergyShop(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {390, 0}, {80, 40}},
+                        {kPopupMiddle, kTallPopupOffset, {560, 400}});
+    addTopBarSettings(p.s, p.canvas, *p.topBar, top, {{0, 0.5f}, {480, 0}, {88, 40}},
+                      {kPopupMiddle, kPopupOffset, {600, 440}});
 }
 
 void buildTiles(RegionParts& p) {
@@ -129,7 +142,7 @@ void buildDetail(RegionParts& p) {
 void buildPanels(RegionParts& p) {
     LevelsHandler& l = p.levels;
     auto& error =
-        ui::image(p.s, p.canvas, "ErrorPanel", {{0.5f, 0.5f}, {0, 0}, {640, 280}}, ui::kPanel).object();
+        ui::image(p.s, p.canvas, "ErrorPanel", {kPopupMiddle, kPopupOffset, {640, 280}}, ui::kPanel).object();
     l.errorText = &ui::text(p.s, error, "ErrorText", "", {{0.5f, 0.38f}, {0, 0}, {580, 120}}, 24);
     ui::button(p.s, error, "CloseErrorButton", "好", {{0.5f, 0.82f}, {0, 0}, {160, 54}}, &l, "CloseError");
     error.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
@@ -137,35 +150,24 @@ void buildPanels(RegionParts& p) {
     l.errorPanel = &error;
 
     auto& store =
-        ui::image(p.s, p.canvas, "InAppPanel", {{0.5f, 0.5f}, {0, 0}, {820, 480}}, ui::kPanel).object();
-    auto& tabs = store.add<game::Inapphandler>();
-    auto& cashTab =
-        ui::button(p.s, store, "CashTab", "金钱", {{0.3f, 0.1f}, {0, 0}, {200, 54}}, &tabs, "BuyCashButton");
-    auto& goldTab =
-        ui::button(p.s, store, "GoldTab", "黄金", {{0.7f, 0.1f}, {0, 0}, {200, 54}}, &tabs, "BuyGoldButton");
-    tabs.cashSelectedImg =
-        &ui::image(p.s, cashTab.object(), "CashSelected", {{0.5f, 1}, {0, 6}, {200, 6}}, {1, 1, 1, 1})
-             .object();
-    tabs.cashUnselectedImg =
-        &ui::image(p.s, cashTab.object(), "CashUnselected", {{0.5f, 1}, {0, 6}, {200, 6}}, ui::kDark)
-             .object();
-    tabs.goldSelectedImg =
-        &ui::image(p.s, goldTab.object(), "GoldSelected", {{0.5f, 1}, {0, 6}, {200, 6}}, {1, 1, 1, 1})
-             .object();
-    tabs.goldUnselectedImg =
-        &ui::image(p.s, goldTab.object(), "GoldUnselected", {{0.5f, 1}, {0, 6}, {200, 6}}, ui::kDark)
-             .object();
-    tabs.cashRect = &ui::group(p.s, store, "CashRect", {{0.5f, 0.58f}, {0, 0}, {760, 320}});
-    tabs.goldRect = &ui::group(p.s, store, "GoldRect", {{0.5f, 0.58f}, {0, 0}, {760, 320}});
-    tabs.BuyCashButton();
+        ui::image(p.s, p.canvas, "InAppPanel", {kPopupMiddle, kStoreOffset, {820, 530}}, ui::kPanel).object();
+    buildStoreTabs(p.s, store, {820, 530}, store.add<game::Inapphandler>());
     ui::button(p.s, store, "CloseInappButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &l, "CloseInappButton");
     store.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows
     store.setActive(false);
     l.inAppPanel = &store;
 
+    // The energy panel: the meter's second reading (the header has the
+    // first) over the header's two offers.
     auto& energy =
-        ui::image(p.s, p.canvas, "GetEnergyPanel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}, ui::kPanel).object();
-    ui::text(p.s, energy, "GetEnergyText", "能量", {{0.5f, 0.3f}, {0, 0}, {400, 50}}, 30);
+        ui::image(p.s, p.canvas, "GetEnergyPanel", {kPopupMiddle, kTallPopupOffset, {560, 400}}, ui::kPanel)
+            .object();
+    ui::text(p.s, energy, "GetEnergyText", "能量", {{0.5f, 0}, {0, 56}, {400, 50}}, 30);
+    ui::image(p.s, energy, "GetEnergyIcon", {{0.5f, 0}, {-70, 124}, {40, 40}}, {1, 1, 1, 1}, "energy");
+    game::TopBar& top = *p.topBar->get<game::TopBar>();
+    p.topBar->get<game::EnergyManager>()->regionEnergy = &ui::text(
+        p.s, energy, "RegionEnergy", "", {{0.5f, 0}, {20, 124}, {120, 40}}, engine::theme::kHeading);
+    addEnergyOffers(p.s, energy, "Region", top, 0.56f, 0.78f);
     ui::button(p.s, energy, "CloseGetEnergyButton", "X", {{1, 0}, {-30, 30}, {48, 48}}, &l,
                "CloseGetEnergyButton");
     energy.add<engine::PopupPanel>();  // covers the screen: holds every press while it shows

@@ -163,9 +163,10 @@ void buildStrip(ShowroomParts& p, Object& mainPanel) {
 
 void buildActions(ShowroomParts& p, Object& mainPanel) {
     WeaponSelectionSceneNew& show = p.show;
-    ui::image(p.s, mainPanel, "GoldIcon", {{1, 0}, {-330, 40}, {32, 32}}, {1, 0.84f, 0, 1}, "circle");
+    // The theme's coins, as every other balance shows them.
+    ui::image(p.s, mainPanel, "GoldIcon", {{1, 0}, {-330, 40}, {32, 32}}, {1, 1, 1, 1}, "gold");
     show.gold = &ui::text(p.s, mainPanel, "GoldText", "0", {{1, 0}, {-250, 40}, {120, 40}});
-    ui::image(p.s, mainPanel, "CashIcon", {{1, 0}, {-170, 40}, {32, 32}}, {0.4f, 0.8f, 0.4f, 1}, "circle");
+    ui::image(p.s, mainPanel, "CashIcon", {{1, 0}, {-170, 40}, {32, 32}}, {1, 1, 1, 1}, "cash");
     show.cash = &ui::text(p.s, mainPanel, "CashText", "0", {{1, 0}, {-80, 40}, {140, 40}});
     show.equipButton = &ui::button(p.s, mainPanel, "EquipButton", "装备", {{0.85f, 0.45f}, {0, 0}, {200, 60}},
                                    &show, "EquipFunction")

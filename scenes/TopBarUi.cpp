@@ -23,27 +23,35 @@ engine::Text& settingsRow(Scene& s, Object& o, const char* name, const char* cap
 
 }  // namespace
 
-void addTopBarEnergyShop(Scene& s, Object& canvas, Object& bar, game::TopBar& top, ui::Place at) {
-    auto& shop = ui::popup(s, canvas, "TopBarEnergyShop", {{0.5f, 0.5f}, {0, 0}, {560, 300}});
+void addEnergyOffers(Scene& s, Object& panel, const std::string& prefix, game::TopBar& top, float cashY,
+                     float goldY) {
+    ui::button(s, panel, prefix + "EnergyOnCash", "+2 能量  1500 金钱", {{0.5f, cashY}, {0, 0}, {420, 60}},
+               &top, "EnergyOnCash");
+    ui::button(s, panel, prefix + "EnergyOnGold", "+2 能量  200 黄金", {{0.5f, goldY}, {0, 0}, {420, 60}},
+               &top, "EnergyOnGold");
+}
+
+void addTopBarEnergyShop(Scene& s, Object& canvas, Object& bar, game::TopBar& top, ui::Place at,
+                         ui::Place panel) {
+    auto& shop = ui::popup(s, canvas, "TopBarEnergyShop", panel);
     Object& o = shop.object();
     ui::text(s, o, "TopBarEnergyTitle", "能量", {{0.5f, 0.14f}, {0, 0}, {400, 50}}, 32);
-    ui::button(s, o, "TopBarEnergyOnCash", "+2 能量  1500 金钱", {{0.5f, 0.45f}, {0, 0}, {420, 60}}, &top,
-               "EnergyOnCash");
-    ui::button(s, o, "TopBarEnergyOnGold", "+2 能量  200 黄金", {{0.5f, 0.72f}, {0, 0}, {420, 60}}, &top,
-               "EnergyOnGold");
+    addEnergyOffers(s, o, "TopBar", top, 0.47f, 0.76f);
     ui::button(s, o, "TopBarEnergyClose", "X", {{1, 0}, {-30, 30}, {48, 48}}, &shop, "hide");
     ui::button(s, bar, "TopBarEnergyButton", "能量", at, &shop, "show");
 }
 
-void addTopBarSettings(Scene& s, Object& canvas, Object& bar, game::TopBar& top, ui::Place at) {
-    auto& settings = ui::popup(s, canvas, "TopBarSettings", {{0.5f, 0.5f}, {0, 0}, {600, 400}});
+void addTopBarSettings(Scene& s, Object& canvas, Object& bar, game::TopBar& top, ui::Place at,
+                       ui::Place panel) {
+    auto& settings = ui::popup(s, canvas, "TopBarSettings", panel);
     Object& o = settings.object();
     ui::text(s, o, "TopBarSettingsTitle", "设置", {{0.5f, 0.1f}, {0, 0}, {300, 50}}, 32);
     ui::text(s, o, "TopBarQualityTitle", "画质", {{0.2f, 0.32f}, {0, 0}, {140, 40}});
     const char* ops[3] = {"LowQuality", "MediumQuality", "HighQuality"};
+    // Wide enough for "Medium" at the label's full size.
     for (int i = 0; i < 3; ++i)
         ui::button(s, o, std::string("TopBar") + ops[i], game::TopBar::qualityName(i + 1),
-                   {{0.4f + 0.14f * i, 0.32f}, {0, 0}, {70, 48}}, &top, ops[i]);
+                   {{0.39f + 0.155f * i, 0.32f}, {0, 0}, {88, 48}}, &top, ops[i]);
     top.qualityText = &ui::text(s, o, "TopBarQualityText", "", {{0.86f, 0.32f}, {0, 0}, {60, 40}});
     top.sensitivityText =
         &settingsRow(s, o, "Sensitivity", "灵敏度", 0.55f, top, "SensitivityDown", "SensitivityUp");

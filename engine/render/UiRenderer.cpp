@@ -566,6 +566,16 @@ std::vector<uint8_t> UiRenderer::takeRiflePicture(Scene& scene) {
     return picture;
 }
 
+bool UiRenderer::riflePicturesPending() const {
+    return theme::rifleSceneBuilder() && rifles_.size() < 9;
+}
+
+void UiRenderer::makeNextRiflePicture() {
+    if (!riflePicturesPending()) return;
+    for (int id = 1; id <= 9; ++id)
+        if (!rifles_.count(id)) return void(riflePicture(id));
+}
+
 bool UiRenderer::drawRiflePicture(const Quad& q) {
     GLuint picture = q.look.variant >= 1 ? riflePicture(q.look.variant) : 0;
     if (!picture) return false;
@@ -910,6 +920,7 @@ void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing)
         else if (auto* f = o.get<InputField>(); f && f->enabled())
             drawField(n, *f, f == editing);
     }
+    makeNextRiflePicture();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -66,6 +66,13 @@ public:
     const Object* hovered() const { return hovered_; }
     Font& font() { return font_; }
     int glyphsDrawn() const { return glyphs_; }
+    // The rifle pictures ("gun1" .. "gun9") are made ahead, one at the end of
+    // each drawn frame from the first one on (the start screen, then behind
+    // the loading cover), so that no frame takes more than one: by the time a
+    // screen shows rifles (the armory is two loading screens and a menu away)
+    // they are ready. One asked for before that is made when it is drawn.
+    int riflePicturesMade() const { return static_cast<int>(rifles_.size()); }
+    bool riflePicturesPending() const;
 
 private:
     void useUiState();
@@ -92,6 +99,8 @@ private:
     // The picture of gun id N taken of its model (0 when the game lays no
     // rifle scene, or it could not be drawn), made the first time it is asked for.
     GLuint riflePicture(int gunId);
+    // Makes the lowest gun id's picture not made yet, if any.
+    void makeNextRiflePicture();
     // The portrait scene's rifle framed by its camera and rendered once a
     // light (RiflePicture.h): the picture's pixels, or none.
     std::vector<uint8_t> takeRiflePicture(Scene& scene);

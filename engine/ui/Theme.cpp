@@ -62,6 +62,7 @@ std::string_view iconForButton(std::string_view n) {
     if (n == "StoreButton" || n == "InAppButton") return "store";
     if (has(n, "DailyBonus") || has(n, "Claim")) return "gift";
     if (n == "WheelButton" || has(n, "Spin")) return "wheel";
+    if (has(n, "Pack")) return "store";  // a store pack's buy button, whatever its currency
     if (has(n, "Energy")) return "energy";
     if (has(n, "Gold")) return "gold";
     if (has(n, "Cash")) return "cash";

@@ -217,6 +217,11 @@ void WeaponSelection::NextButton() {
     setActive(nextButton, false);
 }
 
+void WeaponSelection::CloseRefusal() {
+    setActive(cantBuyPanel, false);
+    timer = 2;
+}
+
 void WeaponSelection::BackFromBuy() {
     setActive(buyPanel, false);
 }
@@ -321,6 +326,7 @@ void WeaponSelection::reflect(engine::Members& m) {
 
     m.op("BuyGunGenericButton", [this] { BuyGunGenericButton(); });
     m.op("BackFromBuy", [this] { BackFromBuy(); });
+    m.op("CloseRefusal", [this] { CloseRefusal(); });
     m.op("BuyMainFunctionCash", [this] { BuyMainFunctionCash(); });
     m.op("BuyMainFunctionGold", [this] { BuyMainFunctionGold(); });
     m.op("NextButton", [this] { NextButton(); });

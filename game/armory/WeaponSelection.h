@@ -66,6 +66,9 @@ public:
     // --- handlers -------------------------------------------------------------
     void BuyGunGenericButton();
     void BackFromBuy();
+    // The refusal's own button: the notice closes before its time, and the
+    // next one stands its full time again.
+    void CloseRefusal();
     void BuyMainFunctionCash();
     void BuyMainFunctionGold();
     void NextButton();

@@ -56,11 +56,9 @@ constexpr Back kMission[] = {
 };
 
 constexpr Back kArmory[] = {
-    {"WeaponPanel", "ArmoryBackButton"},
-    {"BuyPanel", "BackFromBuyButton"},
-    {"TopBarEnergyShop", "TopBarEnergyClose"},
-    {"TopBarSettings", "TopBarSettingsClose"},
-    {"LoadingPanel", nullptr},
+    {"WeaponPanel", "ArmoryBackButton"},       {"BuyPanel", "BackFromBuyButton"},
+    {"CantBuyPanel", "CantBuyOkButton"},       {"TopBarEnergyShop", "TopBarEnergyClose"},
+    {"TopBarSettings", "TopBarSettingsClose"}, {"LoadingPanel", nullptr},
 };
 
 constexpr Back kShowroom[] = {

@@ -2,8 +2,8 @@
 // scripted sessions play: the start screen, the main menu and each of its
 // pop-ups (settings, welcome gift, daily bonus, wheel, energy shop, store,
 // the quit question, the message strip), the mission-select page, the
-// armory and its buy dialog, the showroom and its panels, the region screen
-// and its shops, missions 1, 13 and 30 scoped out, scoped in on a target and
+// armory and its buy dialog and refusal, the showroom and its panels, the
+// region screen and its shops and energy panel, missions 1, 13 and 30 scoped out, scoped in on a target and
 // during the bullet camera of the last shot, and a mission's pause, settings
 // and failure panels. Each picture is saved to $SNIPER_SCREENSHOT_DIR and checked:
 // not blank, and the glyphs of every visible text drawn where the text widget
@@ -29,6 +29,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WindowDriver.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Theme.h"
 #include "scenes/ScriptHooks.h"
 
 #include "tests/window/Pictures.h"
@@ -452,8 +453,9 @@ frames 1
 }
 
 // The screens beyond the main menu's page and their panels: the armory's buy
-// dialog, the showroom's upgrade and buy panels and its top bar's settings,
-// and the region screen with a mission chosen, its energy shop and store.
+// dialog and its refusal, the showroom's upgrade and buy panels and its top
+// bar's settings, and the region screen with a mission chosen, its energy
+// shop, store and energy panel.
 TEST_P(ScreensTour, ShopPanelsAndRegionScreen) {
     const Tongue& tongue = GetParam();
     const char* script = R"(
@@ -477,6 +479,13 @@ wait 0.5
 expect active BuyPanel true
 screenshot armory_buy
 frames 1
+pref set gold int 10
+press BuyGoldButton
+wait 0.5
+expect active CantBuyPanel true
+screenshot armory_refusal
+frames 1
+press CantBuyOkButton
 key Escape
 wait 0.5
 press ShowroomButton
@@ -527,11 +536,17 @@ press InAppButton
 wait 0.5
 screenshot region_store
 frames 1
+key Escape
+wait 0.5
+press GetEnergyButton
+wait 0.5
+screenshot region_energy_panel
+frames 1
 )";
     auto shots = play(script, "shops", tongue);
     checkPictures(shots,
-                  {"armory_buy", "showroom_upgrade", "showroom_buy", "showroom_settings", "region",
-                   "region_energy_shop", "region_store"},
+                  {"armory_buy", "armory_refusal", "showroom_upgrade", "showroom_buy", "showroom_settings",
+                   "region", "region_energy_shop", "region_store", "region_energy_panel"},
                   tongue);
 }
 
@@ -677,5 +692,39 @@ INSTANTIATE_TEST_SUITE_P(
         return "Mission" + std::to_string(std::get<0>(info.param).number) +
                (t.lang == Language::English ? tongueName(t) : "");
     });
+
+// The nine rifle pictures are made ahead, one at the end of each drawn frame
+// from the first on, so that no frame takes them all (the first armory visit
+// once did); one drawn before its turn is made then, not shown empty.
+TEST(RiflePictures, AreMadeAheadOneADrawnFrame) {
+    ASSERT_TRUE(theme::rifleSceneBuilder()) << "the game lays the rifles' portraits";
+    auto window = openTestWindow(640, 360);
+    ASSERT_TRUE(window);
+    render::UiFrame still;  // a frame with no rifle in it
+    {
+        render::UiRenderer r;
+        std::string error;
+        ASSERT_TRUE(r.init(&error)) << error;
+        for (int frame = 1; frame <= 9; ++frame) {
+            EXPECT_TRUE(r.riflePicturesPending());
+            r.draw(still, {640, 360});
+            EXPECT_EQ(r.riflePicturesMade(), frame) << "one a frame";
+        }
+        EXPECT_FALSE(r.riflePicturesPending());
+        r.draw(still, {640, 360});
+        EXPECT_EQ(r.riflePicturesMade(), 9);
+    }
+    Scene scene("Rifle", -1);
+    Object& canvas = scene.create("Canvas");
+    canvas.add<Canvas>();
+    Object& card = scene.create("Card", &canvas);
+    card.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {400, 100});
+    card.add<Image>().sprite = "gun5";
+    render::UiRenderer r;
+    std::string error;
+    ASSERT_TRUE(r.init(&error)) << error;
+    r.draw(render::layoutUi({&scene}, {640, 360}), {640, 360});
+    EXPECT_EQ(r.riflePicturesMade(), 2) << "the rifle drawn, and the first of the rest";
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The rifle catalogue and the purchase screen: badges, refusals, purchases,
 // equipping, the strip arrows and the way back.
+#include "engine/render/PointerRouter.h"
+#include "engine/render/UiLayout.h"
 #include "game/armory/WeaponCatalogue.h"
 #include "game/armory/WeaponSelection.h"
 #include "game/menus/MainMenuScript.h"
@@ -221,4 +223,41 @@ TEST_F(Armory, DraggingTheStripShowsTheNearestRifleOnSale) {
     frames(1);
     EXPECT_FLOAT_EQ(ws().gunScroll->value(), 0.222f);
     EXPECT_EQ(WeaponSelection::selectedGun, 3);
+}
+
+// The buy dialog and the refusal over it are pop-ups: while one shows, a
+// press on a control beside it (the screen's buttons, or the dialog's under
+// the refusal) reaches nothing. The refusal's own button closes it early,
+// and the next refusal stands its full two seconds again.
+TEST_F(Armory, TheBuyDialogAndItsRefusalHoldEveryPress) {
+    setPref("gold", 0);
+    setPref("cash", 0);
+    openArmory();
+    auto reachable = [&](const char* name) {
+        auto f = engine::render::layoutUi(rt.scenes().liveScenes(), {1280, 720});
+        const engine::render::UiNode* n = f.find(&object(name));
+        if (!n) return false;
+        engine::Vec2 mid(n->rect.x + n->rect.w / 2, n->rect.y + n->rect.h / 2);
+        return engine::render::controlAt(f, mid) == object(name).get<engine::Button>();
+    };
+    ASSERT_TRUE(reachable("ShowroomButton"));
+    ASSERT_TRUE(press("BuyGunButton"));
+    seconds(0.5f);
+    for (const char* beside : {"ShowroomButton", "ArmoryBackButton", "TopBarSettingsButton", "GunNextButton"})
+        EXPECT_FALSE(reachable(beside)) << beside << " answers beside the dialog";
+    EXPECT_TRUE(reachable("BuyGoldButton"));
+    ASSERT_TRUE(press("BuyGoldButton"));
+    seconds(1.5f);
+    ASSERT_TRUE(shown("CantBuyPanel"));
+    EXPECT_FALSE(reachable("BuyGoldButton")) << "the dialog's buttons answer under the refusal";
+    EXPECT_FALSE(reachable("BackFromBuyButton"));
+    ASSERT_TRUE(reachable("CantBuyOkButton"));
+    ASSERT_TRUE(press("CantBuyOkButton"));
+    EXPECT_FALSE(shown("CantBuyPanel"));
+    EXPECT_TRUE(reachable("BuyGoldButton"));
+    ASSERT_TRUE(press("BuyCashButton"));
+    seconds(1.9f);
+    EXPECT_TRUE(shown("CantBuyPanel")) << "a second refusal stands its full time";
+    seconds(0.2f);
+    EXPECT_FALSE(shown("CantBuyPanel"));
 }

@@ -140,8 +140,16 @@ struct Scope {
     bool counts(const Object& o) const { return !top || inside(o, *top) || (also && o.name == also); }
 };
 
+// The top bar's buttons and its settings' steps hold one short word each in
+// a narrow button, beside others like them: each keeps its label at the size
+// asked, so that no word of the row is set smaller than its neighbours.
+bool keepsFullSize(const Object& label) {
+    const auto* b = label.getInParent<engine::Button>();
+    return b && b->object().name.starts_with("TopBar");
+}
+
 // Texts in the language in force: each inside its rectangle and the
-// window, no two crossing where both show.
+// window, no two crossing where both show; the top bar's labels at full size.
 std::vector<std::string> textProblems(const engine::render::UiFrame& ui, const engine::Rect& window,
                                       const Scope& scope, const std::string& at) {
     std::vector<std::string> out;
@@ -162,6 +170,9 @@ std::vector<std::string> textProblems(const engine::render::UiFrame& ui, const e
                           describe(n.rect));
         else if (!contains(window, lines.bounds()))
             out.push_back(at + what + " " + describe(lines.bounds()) + " leaves the window");
+        if (keepsFullSize(*n.object) && lines.pixels < lines.askedPixels)
+            out.push_back(at + what + " is set smaller than the " + std::to_string(lines.askedPixels) +
+                          "px asked, to fit " + describe(n.rect));
         texts.push_back({i, std::move(lines)});
     }
     for (size_t a = 0; a < texts.size(); ++a)
@@ -169,6 +180,50 @@ std::vector<std::string> textProblems(const engine::render::UiFrame& ui, const e
             if (auto cross = crossing(ui, texts[a], texts[b]))
                 out.push_back(at + ui.nodes[texts[a].node].object->name + " and " +
                               ui.nodes[texts[b].node].object->name + " cross at " + describe(*cross));
+    return out;
+}
+
+// What a pop-up leaves of the cards beneath it: each raised card of the
+// page beneath is either well clear of the pop-up's edges or well inside them.
+// A sliver of a card's border just beyond an edge reads as a second, faint
+// outline round the pop-up. `kSliver` reference pixels is what counts as
+// just beyond.
+constexpr float kSliver = 24;
+
+bool raisedCard(const engine::Image& img) {
+    auto look = engine::render::spriteShapeFor(img.sprite);
+    return img.enabled() && img.color.a >= 0.3f && look.shape == engine::render::SpriteShape::Panel &&
+           look.variant == engine::render::kRaised;
+}
+
+std::vector<std::string> coverProblems(const engine::render::UiFrame& ui, const Scope& scope,
+                                       const std::string& at) {
+    std::vector<std::string> out;
+    size_t top = ui.nodes.size();
+    for (size_t i = 0; i < ui.nodes.size(); ++i)
+        if (scope.top && ui.nodes[i].object == scope.top && catchesPresses(*scope.top)) top = i;
+    if (top == ui.nodes.size()) return out;
+    const engine::Rect& pop = ui.nodes[top].rect;
+    for (size_t i = 0; i < top; ++i) {
+        const auto& n = ui.nodes[i];
+        const auto* img = n.object->get<engine::Image>();
+        if (!img || !raisedCard(*img) || !n.object->activeInHierarchy()) continue;
+        if (!overlap(n.rect, pop) || contains(pop, n.rect)) continue;
+        // A card wholly under another pop-up (the one this pop-up stands on) does not show.
+        bool hidden = false;
+        for (size_t j = i + 1; j < top && !hidden; ++j)
+            hidden = catchesPresses(*ui.nodes[j].object) && contains(ui.nodes[j].rect, n.rect);
+        if (hidden) continue;
+        const engine::Rect& r = n.rect;
+        float beyond[4] = {pop.y - r.y, (r.y + r.h) - (pop.y + pop.h), pop.x - r.x,
+                           (r.x + r.w) - (pop.x + pop.w)};
+        for (float b : beyond)
+            if (b > 0.5f && b < kSliver * n.pixelsPerUnit) {
+                out.push_back(at + n.object->name + " " + describe(r) + " shows " + std::to_string(int(b)) +
+                              "px beyond the edge of " + scope.top->name + " " + describe(pop));
+                break;
+            }
+    }
     return out;
 }
 
@@ -218,6 +273,8 @@ std::vector<std::string> frameProblems(const engine::render::UiFrame& ui, engine
                               " " + describe(r));
         }
     }
+    auto covered = coverProblems(ui, scope, at);
+    out.insert(out.end(), covered.begin(), covered.end());
     const std::string kept = engine::settings().language;
     for (engine::Language lang : kLanguages) {
         engine::settings().language = engine::languageCode(lang);
@@ -336,6 +393,14 @@ TEST_F(Layouts, WelcomeGift) {
     open(scenes::kMainMenu);
     frames(2);
     check("welcome gift", "WelcomePanel");
+    ASSERT_TRUE(press("ClaimRewardButton"));
+    seconds(0.5f);
+    check("welcome gift claimed", "RewardPanel");
+    engine::Input::queueKeyTap(engine::Key::Escape);
+    seconds(0.5f);
+    ASSERT_TRUE(press("MoreButton"));  // offline: the notice says so
+    seconds(0.5f);
+    check("no connection", "NoInternetPanel");
     report();
 }
 
@@ -356,6 +421,14 @@ TEST_F(Layouts, ArmoryShowroomAndRegionScreen) {
     check("armory");
     popup("TopBarSettingsButton", "TopBarSettings");
     popup("BuyGunButton", "BuyPanel");
+    ASSERT_TRUE(press("BuyGunButton"));  // and its refusal: no gold for the rifle
+    seconds(0.5f);
+    ASSERT_TRUE(press("BuyGoldButton"));
+    seconds(0.5f);
+    check("refusal", "CantBuyPanel");
+    ASSERT_TRUE(press("CantBuyOkButton"));
+    ASSERT_TRUE(press("BackFromBuyButton"));
+    frames(1);
     open(scenes::kShowroom);
     frames(2);
     check("showroom");
@@ -469,6 +542,44 @@ TEST_F(Layouts, MissionFailed) {
     ASSERT_TRUE(until([&] { return g.failedUi->activeInHierarchy(); }, 600));
     frames(2);
     check("mission failed", "FailedPanel");
+    report();
+}
+
+// Under its title the failure panel says why the mission was lost, or,
+// when the game does not know, the mission's name; then its objective. Each
+// way it is laid out as the others.
+TEST_F(Layouts, TheFailurePanelSaysWhatWasLost) {
+    using game::General;
+    struct Case {
+        bool reasonKnown;
+        const char *reason, *name;
+    } cases[] = {{false, "", "锅炉爆炸"}, {true, "平民被击中", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reasonKnown ? "reason known" : "no reason");
+        SetUp();
+        setPref("FirstTime", -1);
+        setPref("energy", 10);
+        setPref("currentmission", 4);
+        open(scenes::kMission);
+        General& g = live<General>();
+        ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
+        ASSERT_TRUE(press("StartButton"));
+        ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+        frames(5);
+        if (c.reasonKnown)
+            game::MissionOutcome::lose(game::FailReason::CivilianShot);
+        else
+            General::fail = true;
+        ASSERT_TRUE(until([&] { return g.failedUi->activeInHierarchy(); }, 600));
+        frames(2);
+        auto text = [&](const char* name) { return object(name).get<engine::Text>()->text; };
+        EXPECT_EQ(text("FailReason"), c.reason);
+        EXPECT_EQ(engine::localized(text("FailMissionName")), engine::localized(c.name));
+        EXPECT_EQ(text("FailObjective"), General::briefing(4)->mainObjective);
+        EXPECT_NE(text("FailObjective"), "");
+        check(c.reasonKnown ? "mission lost, reason known" : "mission lost", "FailedPanel");
+        engine::Time::setTimeScale(1);
+    }
     report();
 }
 

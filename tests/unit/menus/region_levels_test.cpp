@@ -175,3 +175,64 @@ TEST_F(Regions, BackLeadsToTheMainMenu) {
     EXPECT_EQ(MainMenuScript::leveltoload, 2);
     EXPECT_TRUE(untilScene("UI_MainMenu"));
 }
+
+// Both stores (the main menu's and this screen's) are built by one step:
+// each tab lists three packs, each on a card with its coin, its amount and a
+// buy button with its price, and a press on the desktop says the packs are
+// not sold here. The region screen's store once showed its tabs over nothing.
+TEST_F(Regions, BothStoresShowTheirPacksWithPricesAndAnswerAPress) {
+    struct Store {
+        int screen;
+        const char *opener, *panel;
+    };
+    for (const Store& st : {Store{scenes::kMainMenu, "StoreButton", "StorePanel"},
+                            Store{scenes::kRegionLevels, "InAppButton", "InAppPanel"}}) {
+        setPref("init", 1);
+        openRegions(1);
+        open(st.screen);
+        frames(1);
+        SCOPED_TRACE(st.panel);
+        ASSERT_TRUE(press(st.opener));
+        frames(1);
+        ASSERT_TRUE(object(st.panel).activeSelf());
+        for (const char* tab : {"Cash", "Gold"}) {
+            ASSERT_TRUE(press((std::string(tab) + "Tab").c_str()));
+            frames(1);
+            for (int n = 1; n <= 3; ++n) {
+                std::string pack = tab + std::string("Pack");
+                std::string i = std::to_string(n);
+                SCOPED_TRACE(pack + i);
+                EXPECT_TRUE(object((pack + "Card" + i).c_str()).activeInHierarchy());
+                EXPECT_EQ(object((pack + "Coin" + i).c_str()).get<engine::Image>()->sprite,
+                          tab == std::string("Cash") ? "cash" : "gold");
+                std::string amount = object((pack + "Amount" + i).c_str()).get<engine::Text>()->text;
+                EXPECT_NE(amount.find(tab == std::string("Cash") ? "金钱" : "黄金"), std::string::npos)
+                    << amount;
+                auto& buy = object((pack + i).c_str());
+                ASSERT_TRUE(buy.activeInHierarchy());
+                EXPECT_EQ(buy.child("Label")->get<engine::Text>()->text.rfind("¥", 0), 0u);
+                object("ToastText").get<engine::Text>()->text.clear();
+                ASSERT_TRUE(press((pack + i).c_str()));
+                EXPECT_EQ(object("ToastText").get<engine::Text>()->text, "桌面版不出售礼包");
+            }
+        }
+    }
+}
+
+// The meter's second reading stands in the energy panel, under its title,
+// over the header's two offers: not a second "N / 10" low on the screen.
+TEST_F(Regions, TheEnergyPanelHoldsTheSecondReadingAndTheOffers) {
+    setPref("energy", 5);
+    openRegions(1);
+    EXPECT_FALSE(object("RegionEnergy").activeInHierarchy());
+    ASSERT_TRUE(press("GetEnergyButton"));
+    frames(1);
+    EXPECT_TRUE(object("RegionEnergy").activeInHierarchy());
+    EXPECT_EQ(object("RegionEnergy").get<engine::Text>()->text, "5 / 10");
+    EXPECT_EQ(object("RegionEnergy").transform().parent(), &object("GetEnergyPanel").transform());
+    setPref("energy", 8);
+    setPref("cash", 1500);
+    ASSERT_TRUE(press("RegionEnergyOnCash"));
+    EXPECT_EQ(pref("energy"), 10);
+    EXPECT_EQ(pref("cash"), 0);
+}

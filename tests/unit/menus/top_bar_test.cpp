@@ -72,3 +72,21 @@ TEST_F(TopBarTest, QualityChosenHereLastsUntilTheMainMenuStarts) {
     frames(1);
     EXPECT_EQ(game::MainMenuScript::qualityLevel, 1);
 }
+
+// Every screen with balances shows each beside the theme's coin of its
+// currency (the showroom once had plain coloured discs, the region screen none).
+TEST_F(TopBarTest, EveryBalanceShowsItsCoin) {
+    setPref("init", 1);
+    setPref("FirstTime", -1);
+    for (int screen : {scenes::kMainMenu, scenes::kArmory, scenes::kShowroom, scenes::kRegionLevels}) {
+        open(screen);
+        frames(1);
+        SCOPED_TRACE(scene().name());
+        for (auto [icon, sprite] : {std::pair{"GoldIcon", "gold"}, std::pair{"CashIcon", "cash"}}) {
+            auto* img = object(icon).get<engine::Image>();
+            ASSERT_NE(img, nullptr) << icon;
+            EXPECT_EQ(img->sprite, sprite) << icon;
+            EXPECT_TRUE(object(icon).activeInHierarchy()) << icon;
+        }
+    }
+}
