@@ -332,6 +332,20 @@ struct Layouts : MenuFixture {
         open(scenes::kMainMenu);
         frames(2);
     }
+    // Mission `n`'s briefing, with energy to play it; `start` presses its
+    // start button and waits until the mission is under way.
+    bool openMission(int n, bool start = true) {
+        setPref("FirstTime", -1);
+        setPref("energy", 10);
+        setPref("currentmission", n);
+        open(scenes::kMission);
+        game::General& g = live<game::General>();
+        if (!until([&] { return g.missionStart->activeInHierarchy(); }, 1200)) return false;
+        return !start || startMission();
+    }
+    bool startMission() {
+        return press("StartButton") && until([] { return game::General::allowGameStart; }, 600);
+    }
     // Opens the pop-up `panel` by its button, checks it, closes it by Escape.
     void popup(const char* opener, const char* panel) {
         ASSERT_TRUE(press(opener)) << opener;
@@ -449,15 +463,10 @@ TEST_F(Layouts, ArmoryShowroomAndRegionScreen) {
 
 TEST_F(Layouts, MissionHudAndPanels) {
     using game::General;
-    setPref("FirstTime", -1);
-    setPref("energy", 10);
-    setPref("currentmission", 2);
-    open(scenes::kMission);
+    ASSERT_TRUE(openMission(2, false));
     General& g = live<General>();
-    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
     check("briefing", "MissionPanel", "StartButton");
-    ASSERT_TRUE(press("StartButton"));
-    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    ASSERT_TRUE(startMission());
     frames(5);
     // The HUD as the player sees it once the mission's fade from black is over.
     ASSERT_TRUE(until([&] { return !object("FadeCover").activeSelf(); }, 600));
@@ -484,15 +493,7 @@ TEST_F(Layouts, MissionHudAndPanels) {
 
 TEST_F(Layouts, TheFirstMissionsHints) {
     // Each hint of the tutorial over the HUD, as its step shows it.
-    using game::General;
-    setPref("FirstTime", -1);
-    setPref("energy", 10);
-    setPref("currentmission", 1);
-    open(scenes::kMission);
-    General& g = live<General>();
-    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
-    ASSERT_TRUE(press("StartButton"));
-    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    ASSERT_TRUE(openMission(1));
     ASSERT_TRUE(until([&] { return !object("FadeCover").activeSelf(); }, 600));
     ASSERT_TRUE(object("DragHint").activeInHierarchy());
     check("drag hint", "HUD");
@@ -507,18 +508,10 @@ TEST_F(Layouts, TheFirstMissionsHints) {
 
 TEST_F(Layouts, TheRifleHud) {
     // The rifle front end's HUD (ammunition, its own buttons), from the hip and at the eye.
-    using game::General;
     engine::Settings rifle;
     rifle.frontEnd = "rifle";
     engine::setSettings(rifle);
-    setPref("FirstTime", -1);
-    setPref("energy", 10);
-    setPref("currentmission", 2);
-    open(scenes::kMission);
-    General& g = live<General>();
-    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
-    ASSERT_TRUE(press("StartButton"));
-    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
+    ASSERT_TRUE(openMission(2));
     ASSERT_TRUE(until([&] { return !object("FadeCover").activeSelf(); }, 600));
     check("rifle HUD", "HUD");
     ASSERT_TRUE(press("ScopeButton"));
@@ -529,14 +522,8 @@ TEST_F(Layouts, TheRifleHud) {
 
 TEST_F(Layouts, MissionFailed) {
     using game::General;
-    setPref("FirstTime", -1);
-    setPref("energy", 10);
-    setPref("currentmission", 2);
-    open(scenes::kMission);
+    ASSERT_TRUE(openMission(2));
     General& g = live<General>();
-    ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
-    ASSERT_TRUE(press("StartButton"));
-    ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
     frames(5);
     General::fail = true;
     ASSERT_TRUE(until([&] { return g.failedUi->activeInHierarchy(); }, 600));
@@ -557,14 +544,8 @@ TEST_F(Layouts, TheFailurePanelSaysWhatWasLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reasonKnown ? "reason known" : "no reason");
         SetUp();
-        setPref("FirstTime", -1);
-        setPref("energy", 10);
-        setPref("currentmission", 4);
-        open(scenes::kMission);
+        ASSERT_TRUE(openMission(4));
         General& g = live<General>();
-        ASSERT_TRUE(until([&] { return g.missionStart->activeInHierarchy(); }, 1200));
-        ASSERT_TRUE(press("StartButton"));
-        ASSERT_TRUE(until([] { return General::allowGameStart; }, 600));
         frames(5);
         if (c.reasonKnown)
             game::MissionOutcome::lose(game::FailReason::CivilianShot);
