@@ -8,13 +8,13 @@
 #
 # - xvfb-run takes the first display number without a lock file in /tmp. On
 #   a machine shared with containers that have a /tmp of their own, a number
-#   can look free and be taken, and a client then reached another program's
-#   screen (the window tests once ran on someone's 1024 x 768). Here the
-#   server picks the number itself (-displayfd): the first one whose every
-#   socket it could bind.
+#   can look free and be taken by another program's screen. Here the server
+#   picks the number itself (-displayfd): the first one whose every socket it
+#   could bind.
 # - Before COMMAND starts, the screen the display leads to is asked for its
 #   size with this run's own cookie: when that is not this run's screen, ours
 #   is kept (so that its number is not handed out again) and another started.
+#   A server that stops while COMMAND runs is reported with its log.
 set -u
 if [ $# -lt 2 ] || ! echo "$1" | grep -Eq '^[0-9]+x[0-9]+$'; then
   echo "usage: $0 WIDTHxHEIGHT COMMAND [ARGS...]" >&2

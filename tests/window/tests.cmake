@@ -7,8 +7,7 @@ target_link_libraries(render_window_tests PRIVATE sniper_scenes sniper_render GT
 set(SNIPER_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 # Every entry gets a virtual screen of its own from scripts/on-display.sh,
 # which lets the server pick a free display and checks that the display leads
-# to that screen (xvfb-run guessed from lock files, and a test once found itself
-# on another program's 1024-wide screen).
+# to that screen (xvfb-run guesses from lock files).
 find_program(XVFB Xvfb)
 set(ON_DISPLAY sh ${CMAKE_SOURCE_DIR}/scripts/on-display.sh)
 # The tour of the pop-ups and panels runs as entries of its own, Chinese and
