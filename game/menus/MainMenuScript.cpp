@@ -103,11 +103,14 @@ void MainMenuScript::storeSliderSettings() {
 }
 
 void MainMenuScript::SetQualityLevel() {
-    if (qualityLevel < 1 || qualityLevel > 3) return;
-    device::setQualityLevel(qualityLevel - 1);
+    // Until the player picks a level ("quality" is 0 in a new store) the
+    // game plays at the settings' level: that one is highlighted, and kept.
+    bool picked = qualityLevel >= 1 && qualityLevel <= 3;
+    if (picked) device::setQualityLevel(qualityLevel - 1);
+    int shown = picked ? qualityLevel - 1 : device::qualityLevel();
     engine::Ref<engine::Image>* highlights[3] = {&qualityLevel1, &qualityLevel2, &qualityLevel3};
     for (int i = 0; i < 3; ++i)
-        if (*highlights[i]) (*highlights[i])->setEnabled(i == qualityLevel - 1);
+        if (*highlights[i]) (*highlights[i])->setEnabled(i == shown);
 }
 
 void MainMenuScript::MainMenuMissionHandler() {

@@ -40,7 +40,10 @@ const char* TopBar::qualityName(int level) {
 
 void TopBar::showSettings() {
     char buf[16];
-    if (qualityText) qualityText->text = qualityName(MainMenuScript::qualityLevel);
+    // The level played at: the settings' own until the player picks one.
+    int level = MainMenuScript::qualityLevel;
+    if (level < 1 || level > 3) level = device::qualityLevel() + 1;
+    if (qualityText) qualityText->text = qualityName(level);
     if (sensitivityText) {
         std::snprintf(buf, sizeof buf, "%.1f", MainMenuScript::sensitivity);
         sensitivityText->text = buf;

@@ -6,7 +6,9 @@
 #include "engine/render/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Loading.h"
+#include "game/menus/DeviceSettings.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/TopBar.h"
 #include "game/mission/General.h"
 #include "game/rewards/SpinningRewardSystem.h"
 #include "game/rewards/WheelSectors.h"
@@ -143,6 +145,26 @@ TEST_F(MainMenu, QualityButtonsStoreTheLevelAndMoveTheHighlight) {
     EXPECT_EQ(game::device::qualityLevel(), 2);
     EXPECT_FALSE(menu().qualityLevel1->enabled());
     EXPECT_TRUE(menu().qualityLevel3->enabled());
+}
+
+// A new store has no "quality": the settings' level is the one played, and
+// the one the settings panel and the top bar show.
+TEST_F(MainMenu, UntilALevelIsPickedTheSettingsLevelIsShown) {
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        game::device::setQualityLevel(level);
+        setPref("quality", 0);
+        openMenu();
+        EXPECT_EQ(game::device::qualityLevel(), level) << "kept";
+        engine::Ref<engine::Image>* highlights[3] = {&menu().qualityLevel1, &menu().qualityLevel2,
+                                                     &menu().qualityLevel3};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ((*highlights[i])->enabled(), i == level) << i;
+        open(scenes::kRegionLevels);
+        frames(2);
+        auto& top = live<game::TopBar>();
+        ASSERT_TRUE(top.qualityText);
+        EXPECT_EQ(top.qualityText->text, game::TopBar::qualityName(level + 1));
+    }
 }
 
 TEST_F(MainMenu, SlidersWinOverTheStepButtonsAndAreStoredEveryFrame) {
