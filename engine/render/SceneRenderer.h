@@ -108,7 +108,6 @@ private:
         int members = 1;
         bool placed = false;  // a batch: already in the world, no model matrix
         bool ground = false;  // the batch of ground-like meshes: drawn last of the opaque ones
-        bool detail = false;  // left out where the quality says so
         Vec3 center{0};
         float radius = 0;
     };

@@ -170,6 +170,7 @@ void SceneRenderer::settle(Track& t, bool unchanged) {
 }
 
 void SceneRenderer::listSingle(const Track& t) {
+    if (t.detail && !detailOn_) return;  // left out of every pass at this quality
     Item it;
     it.mesh = t.mesh;
     it.model = t.model;
@@ -177,7 +178,6 @@ void SceneRenderer::listSingle(const Track& t) {
     it.layer = t.layer;
     it.unlit = t.unlit;
     it.castShadows = t.castShadows;
-    it.detail = t.detail;
     it.surface = t.surface;
     it.center = Vec3(t.model * Vec4(t.mesh->center, 1));
     float scale = std::max(
@@ -225,6 +225,7 @@ void SceneRenderer::rebuildDirtyBatches() {
 
 void SceneRenderer::listBatches() {
     for (auto& [key, b] : batches_) {
+        if (key.detail && !detailOn_) continue;  // kept, for a quality that draws it
         Item it;
         it.mesh = &b.gpu;
         it.layer = key.layer;
@@ -233,7 +234,6 @@ void SceneRenderer::listBatches() {
         it.members = static_cast<int>(b.members.size());
         it.placed = true;
         it.ground = key.ground;
-        it.detail = key.detail;
         it.center = b.gpu.center;
         it.radius = b.gpu.radius;
         items_.push_back(it);

@@ -216,7 +216,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         last = &it;
     };
     for (const Item& it : items_) {
-        if (!layerVisible(v.mask, it.layer) || (it.detail && !detailOn_)) continue;
+        if (!layerVisible(v.mask, it.layer)) continue;
         if (shadowPass && (!it.castShadows || it.unlit)) continue;
         if (outsideOf(v.planes, it.center, it.radius)) {
             stats_.culled++;

@@ -102,15 +102,17 @@ void MainMenuScript::storeSliderSettings() {
     engine::Prefs::setFloat("sensitivity", sensitivity);
 }
 
+int MainMenuScript::levelInForce() {
+    return qualityLevel >= 1 && qualityLevel <= 3 ? qualityLevel : device::qualityLevel() + 1;
+}
+
 void MainMenuScript::SetQualityLevel() {
     // Until the player picks a level ("quality" is 0 in a new store) the
     // game plays at the settings' level: that one is highlighted, and kept.
-    bool picked = qualityLevel >= 1 && qualityLevel <= 3;
-    if (picked) device::setQualityLevel(qualityLevel - 1);
-    int shown = picked ? qualityLevel - 1 : device::qualityLevel();
+    if (qualityLevel >= 1 && qualityLevel <= 3) device::setQualityLevel(qualityLevel - 1);
     engine::Ref<engine::Image>* highlights[3] = {&qualityLevel1, &qualityLevel2, &qualityLevel3};
     for (int i = 0; i < 3; ++i)
-        if (*highlights[i]) (*highlights[i])->setEnabled(i == shown);
+        if (*highlights[i]) (*highlights[i])->setEnabled(i + 1 == levelInForce());
 }
 
 void MainMenuScript::MainMenuMissionHandler() {

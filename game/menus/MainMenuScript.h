@@ -93,6 +93,9 @@ public:
 
     // --- other operations ----------------------------------------------------
     void SetQualityLevel();
+    // The level played at, 1 to 3: the one picked, or the settings' own
+    // until the player picks one.
+    static int levelInForce();
     void MainMenuMissionHandler();
     engine::Sequence LoadAsync(int index);
     engine::Sequence checkInternetConnection(std::function<void(bool)> action);

@@ -40,10 +40,7 @@ const char* TopBar::qualityName(int level) {
 
 void TopBar::showSettings() {
     char buf[16];
-    // The level played at: the settings' own until the player picks one.
-    int level = MainMenuScript::qualityLevel;
-    if (level < 1 || level > 3) level = device::qualityLevel() + 1;
-    if (qualityText) qualityText->text = qualityName(level);
+    if (qualityText) qualityText->text = qualityName(MainMenuScript::levelInForce());
     if (sensitivityText) {
         std::snprintf(buf, sizeof buf, "%.1f", MainMenuScript::sensitivity);
         sensitivityText->text = buf;
