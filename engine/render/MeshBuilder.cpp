@@ -126,10 +126,10 @@ MeshBuilder& MeshBuilder::cylinder(const Mat4& m, int slices) {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::capsule(const Mat4& m, float height, float diameter, int slices) {
+MeshBuilder& MeshBuilder::capsule(const Mat4& m, float height, float diameter, int slices, int stacks) {
     float r = diameter * 0.5f;
     float half = std::max(0.f, height * 0.5f - r);  // half length of the straight part
-    int stacks = 12;                                // even: the equator row is duplicated for the two caps
+    stacks = std::max(2, stacks & ~1);              // even: the equator row is duplicated for the two caps
     uint32_t first = base();
     for (int i = 0; i <= stacks + 1; ++i) {
         int k = i <= stacks / 2 ? i : i - 1;  // latitude index of this row

@@ -48,7 +48,8 @@ public:
     MeshBuilder& sphere(const Mat4& m, int slices = 16, int stacks = 10);
     MeshBuilder& cylinder(const Mat4& m, int slices = 20);  // along Y, height 1, diameter 1
     // Along Y: a cylinder of height `height - diameter` with two half spheres, `height` overall.
-    MeshBuilder& capsule(const Mat4& m, float height = 2, float diameter = 1, int slices = 16);
+    MeshBuilder& capsule(const Mat4& m, float height = 2, float diameter = 1, int slices = 16,
+                         int stacks = 12);
     MeshBuilder& plane(const Mat4& m, float size = 10);  // facing +Y
     MeshBuilder& quad(const Mat4& m);  // 1 x 1 facing -Z (towards a camera looking along +Z)
     // A roof prism: 1 x 1 x 1 box whose top edge runs along Z at the top centre.

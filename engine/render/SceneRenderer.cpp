@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/EffectsDraw.h"
 #include "engine/render/SurfaceTextures.h"
@@ -22,14 +23,19 @@ void SceneRenderer::drop(GpuMesh& m) {
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, m] : shapes_) drop(m);
     for (auto& [k, m] : coarseShapes_) drop(m);
+    for (auto& [k, m] : mediumShapes_) drop(m);
     for (auto& [k, m] : named_) drop(m);
     for (auto& [k, b] : batches_) drop(b.gpu);
     for (MoverMesh& m : movers_) drop(m.gpu);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyIbo_);
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteVbo_);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTex_);
+    for (KeptMap* map : {&shadow_, &settled_}) {
+        glDeleteFramebuffers(1, &map->fbo);
+        glDeleteTextures(1, &map->tex);
+    }
     glDeleteTextures(1, &surfaceTex_);
 }
 
@@ -58,6 +64,7 @@ bool SceneRenderer::init(std::string* error) {
     }
     if (!sprite_.build("sprite", kSpriteVs, kSpriteFs, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
+    makeSkyGrid();
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
     glBindVertexArray(spriteVao_);
@@ -66,6 +73,24 @@ bool SceneRenderer::init(std::string* error) {
     glBindVertexArray(0);
     uploadSurfaces();
     return true;
+}
+
+void SceneRenderer::makeSkyGrid() {
+    std::vector<uint32_t> corners;
+    corners.reserve(static_cast<size_t>(kSkyColumns) * kSkyRows * 6);
+    const uint32_t across = kSkyColumns + 1;
+    for (uint32_t row = 0; row < kSkyRows; ++row)
+        for (uint32_t col = 0; col < kSkyColumns; ++col) {
+            uint32_t a = row * across + col, b = a + 1, c = a + across + 1, d = a + across;
+            corners.insert(corners.end(), {a, b, c, a, c, d});
+        }
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(uint32_t)),
+                 corners.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::uploadSurfaces() {

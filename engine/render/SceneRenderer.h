@@ -34,7 +34,7 @@ struct DrawStats {
     int shadowTriangles = 0;
     int culled = 0;              // single meshes and batches outside a view, skipped
     int tiny = 0;                // single meshes smaller than a pixel (or shadow texel), skipped
-    int coarse = 0;              // single meshes a few pixels across, drawn with fewer triangles
+    int coarse = 0;              // single meshes a few (dozen) pixels across, drawn with fewer triangles
     int batches = 0;             // merged batches of settled meshes that exist
     bool shadowReused = false;   // the sun's shadow map of an earlier frame served as it was
     bool shadowRedrawn = false;  // the whole shadow map drawn again
@@ -64,6 +64,7 @@ private:
         std::shared_ptr<const MeshData> data;  // kept for merging into batches
         uint64_t serial = 0;                   // a new number with every upload
         const GpuMesh* coarse = nullptr;       // fewer triangles, for when it is a few pixels across
+        const GpuMesh* medium = nullptr;       // between the two, for a few dozen
     };
     // Where a settled mesh is merged: its layer, its lighting and shadow flags
     // and a square of the ground, so that batches still cull by view.
@@ -127,6 +128,8 @@ public:
         // one metre in a perspective view, anywhere in an orthographic one.
         float pixelsPerMetre = 1;
         bool orthographic = false;
+        // In a shadow pass, which casters: the merged batches, the rest, or both.
+        enum class Casters { All, Settled, Moving } casters = Casters::All;
         Vec3 sunDir{0, 1, 0};  // towards the sun
         Vec3 sunColor{1};
         const std::vector<Scene*>* scenes = nullptr;
@@ -159,13 +162,29 @@ private:
     struct ShadowCaster {
         uint64_t key = 0;
         TexelRect rect;
+        bool settled = false;  // a merged batch
         auto operator<(const ShadowCaster& o) const { return key < o.key; }
+    };
+    // A depth map from the sun kept from frame to frame, and what it holds.
+    struct KeptMap {
+        GLuint fbo = 0, tex = 0;
+        Mat4 light{1};                    // the light's view it was drawn with
+        std::vector<ShadowCaster> drawn;  // and its casters then, by key
+        bool known = false;
+        void keep(const Mat4& view, std::vector<ShadowCaster> casters) {
+            light = view;
+            drawn = std::move(casters);
+            known = true;
+        }
     };
     std::vector<ShadowCaster> shadowCasters(const View& light, int mapSize) const;
     // The parts of the map to draw again, or nothing when all of it must be.
-    std::optional<std::vector<TexelRect>> shadowPatches(const std::vector<ShadowCaster>& now,
+    std::optional<std::vector<TexelRect>> shadowPatches(const std::vector<ShadowCaster>& drawn,
+                                                        const std::vector<ShadowCaster>& now,
                                                         int mapSize) const;
-    void drawShadowPass(Scene& scene, const View& light, int mapSize, const std::vector<TexelRect>* patches);
+    // Into `map`: the whole of it, or only `patches`, with `casters`.
+    void drawShadowPass(Scene& scene, const View& light, int mapSize, KeptMap* map,
+                        const std::vector<TexelRect>* patches, View::Casters casters);
     void drawSky(Scene& scene, const View& view);
     // Opaque meshes near to far, then `beforeTransparent` (the sky), then the
     // see-through ones far to near.
@@ -174,6 +193,7 @@ private:
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
     void uploadSurfaces();  // the town's surface atlas, once per renderer
+    void makeSkyGrid();
 
     ShaderProgram lit_[3], depth_, sky_[2], sprite_;  // lit: no shadows, hard, soft; sky: grid, sun
     ShaderProgram vertexLit_;                         // lit at the vertices, at low
@@ -189,17 +209,16 @@ private:
     MoverMesh movers_[2];
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
-    std::map<int, GpuMesh> shapes_, coarseShapes_;
+    std::map<int, GpuMesh> shapes_, coarseShapes_, mediumShapes_;
     std::map<std::string, GpuMesh, std::less<>> named_;
     GLuint emptyVao_ = 0;
+    GLuint skyVao_ = 0, skyIbo_ = 0;  // the sky's grid: its cells' corners by number
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
-    Mat4 shadowLight_{1};                    // the light's view the map was drawn with
-    std::vector<ShadowCaster> shadowDrawn_;  // and its casters then, by key
-    bool shadowKnown_ = false;
+    KeptMap shadow_;   // every caster: the map the lit shader reads
+    KeptMap settled_;  // the merged batches alone: where a patch of `shadow_` starts
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     bool vertexLighting_ = false;

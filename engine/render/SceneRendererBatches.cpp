@@ -50,21 +50,23 @@ void SceneRenderer::uploadInto(GpuMesh& m, const MeshData& data) {
 
 namespace {
 
-// The round shapes with a third of their slices: a head or a hand a few
-// pixels across shows no facets either way, and people are drawn part by part.
-std::optional<MeshData> coarseShape(MeshRenderer::Shape shape) {
+// The round shapes with fewer slices (and a capsule's caps in fewer bands),
+// for when they are small on the screen: the edge of a facet stays within
+// about a pixel of the true outline. People are drawn part by part, and a
+// whole crowd in full detail was most of a frame's triangles.
+std::optional<MeshData> lodShape(MeshRenderer::Shape shape, bool coarse) {
     using S = MeshRenderer::Shape;
     MeshBuilder b;
     b.tinted();
     switch (shape) {
         case S::Sphere:
-            b.sphere(Mat4(1), 8, 6);
+            coarse ? b.sphere(Mat4(1), 8, 6) : b.sphere(Mat4(1), 12, 8);
             break;
         case S::Capsule:
-            b.capsule(Mat4(1), 2, 1, 8);
+            coarse ? b.capsule(Mat4(1), 2, 1, 8, 4) : b.capsule(Mat4(1), 2, 1, 12, 6);
             break;
         case S::Cylinder:
-            b.cylinder(MeshBuilder::at(Vec3(0), Vec3(1, 2, 1)), 8);
+            b.cylinder(MeshBuilder::at(Vec3(0), Vec3(1, 2, 1)), coarse ? 8 : 12);
             break;
         default:
             return std::nullopt;
@@ -93,8 +95,16 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
         MeshData data = shapeMesh(r.shape);
         GpuMesh m = upload(data);
         m.data = std::make_shared<const MeshData>(std::move(data));
-        if (auto coarse = coarseShape(r.shape))
-            m.coarse = &coarseShapes_.emplace(key, upload(*coarse)).first->second;
+        // Each kept in full too, so that a far limb merges with the other movers.
+        auto lod = [&](bool coarse, std::map<int, GpuMesh>& into) -> const GpuMesh* {
+            std::optional<MeshData> fewer = lodShape(r.shape, coarse);
+            if (!fewer) return nullptr;
+            GpuMesh g = upload(*fewer);
+            g.data = std::make_shared<const MeshData>(std::move(*fewer));
+            return &into.emplace(key, std::move(g)).first->second;
+        };
+        m.coarse = lod(true, coarseShapes_);
+        m.medium = lod(false, mediumShapes_);
         it = shapes_.emplace(key, std::move(m)).first;
     }
     return &it->second;

@@ -121,8 +121,9 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     // The sun's disc: where pow(cos, 900) still shows, about 6 degrees across.
     Vec4 c = v.viewProj * Vec4(v.position + v.sunDir * 100.f, 1);
     if (c.w > 0) {
@@ -178,11 +179,11 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadow_.tex : 0);
     }
     struct Pending {
         const Item* item;
-        const GpuMesh* mesh;  // the item's, or its coarse one
+        const GpuMesh* mesh;  // the item's, or one with fewer triangles
         float distance;
     };
     std::vector<Pending> opaque, transparent;
@@ -218,6 +219,9 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
     for (const Item& it : items_) {
         if (!layerVisible(v.mask, it.layer)) continue;
         if (shadowPass && (!it.castShadows || it.unlit)) continue;
+        if (shadowPass && v.casters != View::Casters::All &&
+            it.placed != (v.casters == View::Casters::Settled))
+            continue;
         if (outsideOf(v.planes, it.center, it.radius)) {
             stats_.culled++;
             continue;
@@ -233,11 +237,14 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
                 stats_.tiny++;
                 continue;
             }
-            // On the screen only: the shadow pass draws just the casters of
-            // a patch, and whole limbs keep the shadows on the body as they were.
-            if (pixels < kCoarsePixels && mesh->coarse && !shadowPass) {
-                mesh = mesh->coarse;
-                stats_.coarse++;
+            // In the shadow map too: a limb there is a couple of texels
+            // across, and its shadow is the same drawn with eight slices.
+            const GpuMesh* fewer = pixels < kCoarsePixels   ? mesh->coarse
+                                   : pixels < kMediumPixels ? mesh->medium
+                                                            : nullptr;
+            if (fewer) {
+                mesh = fewer;
+                if (!shadowPass) stats_.coarse++;
             }
         }
         if (alpha < 0.999f && !shadowPass) {
@@ -249,10 +256,10 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         float near = shadowPass ? -glm::dot(it.center, v.sunDir) : distance;
         opaque.push_back({&it, mesh, it.ground ? INFINITY : near - it.radius});
     }
-    if (!shadowPass && mergeMovers_) {
+    if (mergeMovers_) {
         // The opaque meshes drawn on their own (the people's moving parts,
         // a hundred and more) are put in the world on the CPU into one mesh
-        // per lighting and drawn first: the same vertices in one draw, where
+        // per lighting (one in the shadow pass) and drawn first: the same vertices in one draw, where
         // each draw costs the software rasteriser's one thread its set-up.
         for (MoverMesh& m : movers_) {
             m.data.vertices.clear();

@@ -179,8 +179,9 @@ void main() {
     vec2 c = vec2(kCorner[gl_VertexID % 6]) * 2.0 - 1.0;
     vec2 p = uSunRect.xy + c * uSunRect.zw;
 #else
-    int cell = gl_VertexID / 6;
-    ivec2 corner = ivec2(cell % uColumns, cell / uColumns) + kCorner[gl_VertexID % 6];
+    // A point of the grid, by its number: each is shaded once and shared by
+    // the cells round it (the clouds' noise is the costly part).
+    ivec2 corner = ivec2(gl_VertexID % (uColumns + 1), gl_VertexID / (uColumns + 1));
     vec2 p = vec2(corner) / vec2(uColumns, uRows) * 2.0 - 1.0;
 #endif
     vFar = towards(p);

@@ -12,27 +12,29 @@ using namespace detail;
 
 void SceneRenderer::ensureShadowMap(int size) {
     if (size == shadowSize_) return;
-    shadowKnown_ = false;  // a new texture holds nothing yet
-    if (!shadowFbo_) {
-        glGenFramebuffers(1, &shadowFbo_);
-        glGenTextures(1, &shadowTex_);
+    for (KeptMap* map : {&shadow_, &settled_}) {
+        map->known = false;  // a new texture holds nothing yet
+        if (!map->fbo) {
+            glGenFramebuffers(1, &map->fbo);
+            glGenTextures(1, &map->tex);
+        }
+        glBindTexture(GL_TEXTURE_2D, map->tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        GLint prev = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
     }
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    GLint prev = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
     shadowSize_ = size;
 }
 
@@ -68,19 +70,43 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     // town at 2048 texels a side. When much of the map changed it is drawn
     // whole. Either way a shadow is where its caster is in this frame: one
     // a frame behind shows on a walker's own legs.
+    //
+    // A second map holds the merged batches alone, kept the same way. A
+    // patch starts as a copy of its texels there, so only the casters drawn
+    // on their own are drawn into it: a walker crossing a square no longer
+    // sends the square's whole batch through the rasteriser every frame.
     std::vector<ShadowCaster> now = shadowCasters(lightViewInfo, q.shadowMapSize);
-    bool sameLight = shadowKnown_ && lightViewProj_ == shadowLight_ && q.shadowMapSize == shadowSize_;
-    std::optional<std::vector<TexelRect>> patches;
-    if (sameLight) patches = shadowPatches(now, q.shadowMapSize);
-    if (q.redrawShadowsEveryFrame) patches.reset();
-    if (sameLight && patches && patches->empty()) {
+    if (q.redrawShadowsEveryFrame) {
+        // The plain way, as a reference: every caster, straight into the map.
+        drawShadowPass(scene, lightViewInfo, q.shadowMapSize, &shadow_, nullptr, View::Casters::All);
+        stats_.shadowRedrawn = true;
+        shadow_.keep(lightViewProj_, std::move(now));
+        return;
+    }
+    std::vector<ShadowCaster> settledNow;
+    std::copy_if(now.begin(), now.end(), std::back_inserter(settledNow),
+                 [](const ShadowCaster& c) { return c.settled; });
+    auto patchesOf = [&](const KeptMap& map, const std::vector<ShadowCaster>& casters) {
+        std::optional<std::vector<TexelRect>> out;
+        if (map.known && map.light == lightViewProj_)
+            out = shadowPatches(map.drawn, casters, q.shadowMapSize);
+        return out;
+    };
+    std::optional<std::vector<TexelRect>> patches = patchesOf(shadow_, now);
+    if (patches && patches->empty()) {
         stats_.shadowReused = true;
         return;
     }
-    shadowKnown_ = true;
-    shadowLight_ = lightViewProj_;
-    shadowDrawn_ = std::move(now);
-    drawShadowPass(scene, lightViewInfo, q.shadowMapSize, patches ? &*patches : nullptr);
+    std::optional<std::vector<TexelRect>> settledPatches = patchesOf(settled_, settledNow);
+    if (!settledPatches || !settledPatches->empty())
+        drawShadowPass(scene, lightViewInfo, q.shadowMapSize, &settled_,
+                       settledPatches ? &*settledPatches : nullptr, View::Casters::Settled);
+    settled_.keep(lightViewProj_, std::move(settledNow));
+    drawShadowPass(scene, lightViewInfo, q.shadowMapSize, &shadow_, patches ? &*patches : nullptr,
+                   View::Casters::Moving);
+    stats_.shadowRedrawn = !patches;
+    stats_.shadowPatches = patches ? static_cast<int>(patches->size()) : 0;
+    shadow_.keep(lightViewProj_, std::move(now));
 }
 
 std::vector<SceneRenderer::ShadowCaster> SceneRenderer::shadowCasters(const View& light, int mapSize) const {
@@ -107,19 +133,21 @@ std::vector<SceneRenderer::ShadowCaster> SceneRenderer::shadowCasters(const View
         float r = it.radius * light.pixelsPerMetre + 2;
         float x = (c.x * 0.5f + 0.5f) * size, y = (c.y * 0.5f + 0.5f) * size;
         auto texel = [&](float t) { return static_cast<int>(std::clamp(t, 0.f, size)); };
-        out.push_back({key, TexelRect{texel(std::floor(x - r)), texel(std::floor(y - r)),
-                                      texel(std::ceil(x + r)), texel(std::ceil(y + r))}});
+        out.push_back({key,
+                       TexelRect{texel(std::floor(x - r)), texel(std::floor(y - r)), texel(std::ceil(x + r)),
+                                 texel(std::ceil(y + r))},
+                       it.placed});
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::optional<std::vector<SceneRenderer::TexelRect>> SceneRenderer::shadowPatches(
-    const std::vector<ShadowCaster>& now, int mapSize) const {
+    const std::vector<ShadowCaster>& drawn, const std::vector<ShadowCaster>& now, int mapSize) const {
     // Casters that are new or gone since the map was drawn (one that moved
     // is both): where they were and where they are must be drawn again.
     std::vector<ShadowCaster> changed;
-    std::set_symmetric_difference(shadowDrawn_.begin(), shadowDrawn_.end(), now.begin(), now.end(),
+    std::set_symmetric_difference(drawn.begin(), drawn.end(), now.begin(), now.end(),
                                   std::back_inserter(changed));
     constexpr size_t kMostCasters = 256;
     if (changed.size() > kMostCasters) return std::nullopt;
@@ -156,35 +184,47 @@ std::optional<std::vector<SceneRenderer::TexelRect>> SceneRenderer::shadowPatche
     return patches;
 }
 
-void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
-                                   const std::vector<TexelRect>* patches) {
+void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize, KeptMap* map,
+                                   const std::vector<TexelRect>* patches, View::Casters casters) {
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    // The casters drawn on their own go over a copy of the merged ones.
+    auto startFromSettled = [&](const TexelRect& r) {
+        if (casters != View::Casters::Moving) return false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, settled_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map->fbo);
+        glDisable(GL_SCISSOR_TEST);  // unscissored, the same-size blit is a plain copy
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
+        return true;
+    };
+    glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
     glViewport(0, 0, mapSize, mapSize);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
+    View pass = light;
+    pass.casters = casters;
     if (!patches) {
-        stats_.shadowRedrawn = true;
-        glDisable(GL_SCISSOR_TEST);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        drawMeshes(scene, light, true);
+        if (!startFromSettled(TexelRect{0, 0, mapSize, mapSize})) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawMeshes(scene, pass, true);
     } else {
-        // Each patch cleared and drawn on its own, with only the casters
-        // that reach into it: the light's view cropped to the patch culls them.
-        glEnable(GL_SCISSOR_TEST);
+        // Each patch cleared (or copied) and drawn on its own, with only the
+        // casters that reach into it: the light's view cropped to the patch culls them.
         const float size = static_cast<float>(mapSize);
         for (const TexelRect& r : *patches) {
+            bool copied = startFromSettled(r);
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            if (!copied) glClear(GL_DEPTH_BUFFER_BIT);
             Vec2 lo = Vec2(static_cast<float>(r.x0), static_cast<float>(r.y0)) / size * 2.f - 1.f;
             Vec2 hi = Vec2(static_cast<float>(r.x1), static_cast<float>(r.y1)) / size * 2.f - 1.f;
             Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
                         glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
-            View patch = light;
-            patch.planes = frustumPlanes(crop * lightViewProj_);
-            drawMeshes(scene, patch, true);
-            stats_.shadowPatches++;
+            pass.planes = frustumPlanes(crop * lightViewProj_);
+            drawMeshes(scene, pass, true);
         }
         glDisable(GL_SCISSOR_TEST);
     }

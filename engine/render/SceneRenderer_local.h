@@ -39,10 +39,11 @@ constexpr float kShadowStep = 4;  // metres the shadowed square moves by
 constexpr float kCellSize = 48;
 // A mesh drawn on its own whose bounding sphere is under this many pixels
 // (shadow texels) in radius is left out: it could light a pixel now and then,
-// and only flicker. Under kCoarsePixels on the screen a round shape takes
-// its coarse mesh.
+// and only flicker. Under kCoarsePixels a round shape takes its coarse mesh
+// (eight slices), under kMediumPixels its medium one (twelve).
 constexpr float kTinyPixels = 0.3f;
 constexpr float kCoarsePixels = 10;
+constexpr float kMediumPixels = 30;
 
 using Plane = SceneRenderer::Plane;
 

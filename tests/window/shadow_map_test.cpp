@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,25 +148,46 @@ TEST_F(KeptShadows, SmallRoundMeshesAreDrawnCoarseOrLeftOutBySizeOnTheScreen) {
     render::RenderQuality flat = render::renderQuality(2);
     flat.shadowMapSize = 0;                        // only the camera's pass counts
     ball_->transform().setLocalScale(Vec3(0.1f));  // 5 cm across
+    enum Detail { Full, Medium, Coarse, LeftOut };
     struct Case {
         float distance, fov;
-        int tiny, coarse;
+        Detail detail;
     } cases[] = {
-        {1.5f, 60, 0, 0},   // close: every slice
-        {20, 60, 0, 1},     // a few pixels: coarse
-        {150, 60, 1, 0},    // under a pixel: left out
-        {150, 2, 0, 1},     // the same through a strong zoom: back, coarse
-        {150, 0.5f, 0, 0},  // zoomed further still: every slice
+        {0.5f, 60, Full},     // close: every slice
+        {1.5f, 60, Medium},   // a dozen pixels: fewer slices
+        {20, 60, Coarse},     // a few pixels: fewest
+        {150, 60, LeftOut},   // under a pixel: left out
+        {150, 2, Coarse},     // the same through a strong zoom: back
+        {150, 0.5f, Medium},  // zoomed further
+        {150, 0.2f, Full},    // and further still: every slice
     };
+    // The ball's own triangles: the frame's, less those of the frame without it.
+    auto ballTriangles = [&] {
+        int with = renderer_.stats().triangles;
+        ball_->setActive(false);
+        draw(flat);
+        ball_->setActive(true);
+        return with - renderer_.stats().triangles;
+    };
+    std::map<Detail, int> triangles;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " m at " << c.fov << " degrees");
         camera_->fieldOfView = c.fov;
         Transform& cam = camera_->transform();
         ball_->transform().setPosition(cam.position() + cam.forward() * c.distance);
         draw(flat);
-        EXPECT_EQ(renderer_.stats().tiny, c.tiny);
-        EXPECT_EQ(renderer_.stats().coarse, c.coarse);
+        EXPECT_EQ(renderer_.stats().tiny, c.detail == LeftOut ? 1 : 0);
+        EXPECT_EQ(renderer_.stats().coarse, c.detail == Medium || c.detail == Coarse ? 1 : 0);
+        int n = ballTriangles();
+        if (triangles.count(c.detail)) {
+            EXPECT_EQ(n, triangles[c.detail]) << "one mesh a level";
+        }
+        triangles[c.detail] = n;
     }
+    EXPECT_GT(triangles[Full], triangles[Medium]);
+    EXPECT_GT(triangles[Medium], triangles[Coarse]);
+    EXPECT_GT(triangles[Coarse], 0);
+    EXPECT_EQ(triangles[LeftOut], 0);
 }
 
 // Street clutter is marked as detail: the lowest quality leaves it out,
