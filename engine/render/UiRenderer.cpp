@@ -341,6 +341,15 @@ void main() {
     frag = vec4(t.rgb / t.a, t.a) * uColor;
 })";
 
+// A scope's lens as it was drawn once into a texture of its own size, copied
+// texel for texel: the reticle's distances and rings cost the rasteriser
+// more than a whole low-quality town under the lens.
+constexpr const char* kLensFs = R"(
+in vec2 vUv;
+uniform sampler2D uLens;
+out vec4 frag;
+void main() { frag = texture(uLens, vec2(vUv.x, 1.0 - vUv.y)); })";
+
 // Of the picture's half width or height, what the portrait leaves free round the rifle.
 constexpr float kRifleMargin = 0.04f;
 
@@ -406,12 +415,15 @@ SpriteLook spriteShapeFor(std::string_view n) {
 UiRenderer::~UiRenderer() {
     for (auto& [id, picture] : rifles_)
         if (picture) glDeleteTextures(1, &picture);
+    glDeleteTextures(1, &lensCache_.texture);
+    glDeleteFramebuffers(1, &lensCache_.target);
 }
 
 bool UiRenderer::init(std::string* error) {
     if (!shape_.build("ui shape", kShapeVs, kShapeFs, error)) return false;
     if (!text_.build("ui text", kTextVs, kTextFs, error)) return false;
     if (!picture_.build("ui picture", kShapeVs, kPictureFs, error)) return false;
+    if (!lens_.build("ui lens", kShapeVs, kLensFs, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &textVbo_);
     std::string fontError;
@@ -680,7 +692,67 @@ void UiRenderer::drawScope(const Quad& q) {
     }
     Quad glass = q;
     glass.part = lens;
-    drawQuad(glass);
+    drawLens(glass, Rect{r.x + lens.x * r.w, r.y + lens.y * r.h, side, side});
+}
+
+void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
+    const int side = static_cast<int>(std::lround(at.w));
+    LensCache& c = lensCache_;
+    bool same = c.texture && c.side == side && c.variant == glass.look.variant && c.layers == glass.layers &&
+                c.color == glass.color;
+    if (!same) {
+        // Drawn once for this size and look: the same quad, squared to the
+        // lens, into a texture cleared to clear glass, unblended.
+        GLint previous = 0, port[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGetIntegerv(GL_VIEWPORT, port);
+        const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+        if (!c.texture) {
+            glGenTextures(1, &c.texture);
+            glGenFramebuffers(1, &c.target);
+        }
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, c.target);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+        glViewport(0, 0, side, side);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        Quad square = glass;
+        square.rect = Rect{0, 0, static_cast<float>(side), static_cast<float>(side)};
+        square.part = Vec4(0, 0, 1, 1);
+        Vec2 window = window_;
+        window_ = Vec2(static_cast<float>(side));
+        current_ = nullptr;
+        drawQuad(square);
+        window_ = window;
+        current_ = nullptr;
+        glEnable(GL_BLEND);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        glViewport(port[0], port[1], port[2], port[3]);
+        c.side = side;
+        c.variant = glass.look.variant;
+        c.layers = glass.layers;
+        c.color = glass.color;
+    }
+    lens_.use();
+    lens_.set("uWindow", window_);
+    lens_.set("uRect",
+              Vec4(std::round(at.x), std::round(at.y), static_cast<float>(side), static_cast<float>(side)));
+    lens_.set("uRotation", 0.f);
+    lens_.set("uPart", Vec4(0, 0, 1, 1));
+    lens_.set("uLens", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    current_ = nullptr;
 }
 
 void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {

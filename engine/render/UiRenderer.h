@@ -90,6 +90,8 @@ private:
     enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
     void drawQuad(const Quad& q);
     void drawScope(const Quad& q);
+    // The lens part of a scope, `at` the square it covers in the window.
+    void drawLens(const Quad& glass, const Rect& at);
     // The shape program built for this quad's look and fill (the general one if that fails).
     ShaderProgram& shapeFor(const Quad& q);
     void drawImage(const UiNode& n, const Image& img, int layers = 1);
@@ -115,7 +117,13 @@ private:
     void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
-    ShaderProgram shape_, text_, picture_;
+    ShaderProgram shape_, text_, picture_, lens_;
+    // The last lens drawn, kept as a texture until its size or look changes.
+    struct LensCache {
+        GLuint texture = 0, target = 0;
+        int side = 0, variant = -1, layers = 0;
+        Vec4 color{0};
+    } lensCache_;
     std::map<int, GLuint> rifles_;                // gun id -> picture (0: none)
     std::unique_ptr<SceneRenderer> rifleCamera_;  // draws the rifle scenes, once each
     std::map<int, std::unique_ptr<ShaderProgram>> looks_;

@@ -54,6 +54,10 @@ struct WindowDriver::Impl {
     float resolutionFactor = 1;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int fboW = 0, fboH = 0;
+    // The lowered 3D picture stretched over the window as a textured quad:
+    // a third cheaper on a software rasteriser than a scaling blit.
+    std::unique_ptr<render::ShaderProgram> stretch;
+    GLuint stretchVao = 0;
     std::string pendingShot, shotError;
     Clock::time_point lastFrame = Clock::now();
     // Frames a second at most in free play (0: no cap): the settings' cap,
@@ -83,6 +87,7 @@ struct WindowDriver::Impl {
     void draw(Runtime& rt);
     // `shown`: the part of the window (x, y down, w, h) the world shows through.
     void drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q, Rect shown);
+    void buildStretch();
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     void pace();
@@ -212,6 +217,8 @@ WindowDriver::Impl::~Impl() {
             glDeleteTextures(1, &sceneColor);
             glDeleteRenderbuffers(1, &sceneDepth);
         }
+        glDeleteVertexArrays(1, &stretchVao);
+        stretch.reset();
         scene.reset();
         ui.reset();
         SDL_GL_DeleteContext(context);
@@ -375,6 +382,7 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     impl->ui = std::make_unique<render::UiRenderer>();
     if (!impl->scene->init(&why)) return fail("renderer: " + why);
     if (!impl->ui->init(&why)) return fail("UI renderer: " + why);
+    impl->buildStretch();
     if (!why.empty()) logWarning(why);  // no font: the game runs without texts
     for (const std::string& p : impl->keys.rebind(options.keyBindings)) logWarning(p);
 
@@ -607,10 +615,52 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     // a filtered stretch costs a software rasteriser several milliseconds.
     bool whole = static_cast<int>(d.x) % w == 0 && static_cast<int>(d.y) % h == 0 &&
                  static_cast<int>(d.x) / w == static_cast<int>(d.y) / h;
-    glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y), GL_COLOR_BUFFER_BIT,
-                      whole ? GL_NEAREST : GL_LINEAR);
+    if (stretch) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        stretch->use();
+        stretch->set("uScene", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glBindVertexArray(stretchVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+    } else {
+        glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y),
+                          GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WindowDriver::Impl::buildStretch() {
+    constexpr const char* kVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 c = vec2(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4 ? 1.0 : 0.0,
+                  gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5 ? 1.0 : 0.0);
+    vUv = c;
+    gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0);
+})";
+    constexpr const char* kFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 frag;
+void main() { frag = texture(uScene, vUv); })";
+    auto p = std::make_unique<render::ShaderProgram>();
+    std::string error;
+    if (!p->build("stretch", kVs, kFs, &error)) {
+        logWarning("the lowered picture is stretched by a blit: " + error);
+        return;
+    }
+    stretch = std::move(p);
+    glGenVertexArrays(1, &stretchVao);
 }
 
 void WindowDriver::Impl::draw(Runtime& rt) {
