@@ -350,6 +350,28 @@ uniform sampler2D uLens;
 out vec4 frag;
 void main() { frag = texture(uLens, vec2(vUv.x, 1.0 - vUv.y)); })";
 
+// The lowered world, stretched: the window's pixel centres read the texture
+// at the same place of the picture.
+constexpr const char* kWorldFs = R"(
+in vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 frag;
+void main() { frag = texture(uWorld, vec2(vUv.x, 1.0 - vUv.y)); })";
+
+// The lens over the stretched world in one pass: what blending the lens over
+// the world's pixels gives, without writing them first.
+constexpr const char* kLensOverWorldFs = R"(
+in vec2 vUv;
+uniform sampler2D uLens;
+uniform sampler2D uWorld;
+uniform vec2 uWindow;
+out vec4 frag;
+void main() {
+    vec4 lens = texture(uLens, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 world = texture(uWorld, gl_FragCoord.xy / uWindow);
+    frag = vec4(mix(world.rgb, lens.rgb, lens.a), lens.a + world.a * (1.0 - lens.a));
+})";
+
 // Of the picture's half width or height, what the portrait leaves free round the rifle.
 constexpr float kRifleMargin = 0.04f;
 
@@ -424,6 +446,8 @@ bool UiRenderer::init(std::string* error) {
     if (!text_.build("ui text", kTextVs, kTextFs, error)) return false;
     if (!picture_.build("ui picture", kShapeVs, kPictureFs, error)) return false;
     if (!lens_.build("ui lens", kShapeVs, kLensFs, error)) return false;
+    if (!world_.build("ui world", kShapeVs, kWorldFs, error)) return false;
+    if (!lensOverWorld_.build("ui lens over world", kShapeVs, kLensOverWorldFs, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &textVbo_);
     std::string fontError;
@@ -669,7 +693,7 @@ bool UiRenderer::sameScope(const UiNode& n, const Image& img, const UiNode& next
 
 void UiRenderer::drawScope(const Quad& q) {
     // The tube outside the square round the lens is plain black: drawn as
-    // flat bars, so the reticle's shader runs only over the lens square.
+    // flat bars (or cleared), so the reticle's shader runs only over the lens square.
     const Rect& r = q.rect;
     float side = std::min(r.w, r.h);
     Vec4 lens((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w),
@@ -678,21 +702,32 @@ void UiRenderer::drawScope(const Quad& q) {
     bar.rect = r;
     bar.color = Vec4(0, 0, 0, q.color.a);
     bar.look = {SpriteShape::Rect, 0};
-    if (lens.x > 0) {
-        bar.part = Vec4(0, 0, lens.x, 1);
-        drawQuad(bar);
-        bar.part = Vec4(lens.z, 0, 1, 1);
-        drawQuad(bar);
-    }
-    if (lens.y > 0) {
-        bar.part = Vec4(lens.x, 0, lens.z, lens.y);
-        drawQuad(bar);
-        bar.part = Vec4(lens.x, lens.w, lens.z, 1);
-        drawQuad(bar);
+    if (pendingWorld_) {
+        // The first layer, over nothing drawn yet: the tube is one clear to
+        // black, and the world is drawn with the lens.
+        const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    } else {
+        if (lens.x > 0) {
+            bar.part = Vec4(0, 0, lens.x, 1);
+            drawQuad(bar);
+            bar.part = Vec4(lens.z, 0, 1, 1);
+            drawQuad(bar);
+        }
+        if (lens.y > 0) {
+            bar.part = Vec4(lens.x, 0, lens.z, lens.y);
+            drawQuad(bar);
+            bar.part = Vec4(lens.x, lens.w, lens.z, 1);
+            drawQuad(bar);
+        }
     }
     Quad glass = q;
     glass.part = lens;
     drawLens(glass, Rect{r.x + lens.x * r.w, r.y + lens.y * r.h, side, side});
+    pendingWorld_ = nullptr;  // the world was drawn with the lens, if it was still to come
 }
 
 void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
@@ -742,17 +777,92 @@ void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
         c.layers = glass.layers;
         c.color = glass.color;
     }
-    lens_.use();
-    lens_.set("uWindow", window_);
-    lens_.set("uRect",
-              Vec4(std::round(at.x), std::round(at.y), static_cast<float>(side), static_cast<float>(side)));
-    lens_.set("uRotation", 0.f);
-    lens_.set("uPart", Vec4(0, 0, 1, 1));
-    lens_.set("uLens", 0);
+    // Over the world's pixels, or, while the world is still to be drawn
+    // (the scope is the first layer), with the world in the same pass.
+    ShaderProgram& p = pendingWorld_ ? lensOverWorld_ : lens_;
+    p.use();
+    p.set("uWindow", window_);
+    p.set("uRect",
+          Vec4(std::round(at.x), std::round(at.y), static_cast<float>(side), static_cast<float>(side)));
+    p.set("uRotation", 0.f);
+    p.set("uPart", Vec4(0, 0, 1, 1));
+    p.set("uLens", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, c.texture);
+    if (pendingWorld_) {
+        p.set("uWorld", 1);
+        bindWorld(*pendingWorld_);
+        glDisable(GL_BLEND);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (pendingWorld_) {
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     current_ = nullptr;
+}
+
+void UiRenderer::bindWorld(const WorldPicture& world) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, world.texture);
+    const GLint filter = world.blocky ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void UiRenderer::drawWorld() {
+    const WorldPicture& w = *pendingWorld_;
+    pendingWorld_ = nullptr;
+    // Only where it shows: the rest of the window is under opaque layers.
+    const Rect& r = w.shown;
+    const Rect whole{0, 0, window_.x, window_.y};
+    const bool part = r.x > 0 || r.y > 0 || r.x + r.w < whole.w || r.y + r.h < whole.h;
+    if (part) {
+        glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(whole.h - r.y - r.h)),
+                  static_cast<GLsizei>(std::ceil(r.w)) + 1, static_cast<GLsizei>(std::ceil(r.h)) + 1);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    world_.use();
+    world_.set("uWindow", window_);
+    world_.set("uRect", Vec4(0, 0, window_.x, window_.y));
+    world_.set("uRotation", 0.f);
+    world_.set("uPart", Vec4(0, 0, 1, 1));
+    world_.set("uWorld", 1);
+    bindWorld(w);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (part) glDisable(GL_SCISSOR_TEST);
+    current_ = nullptr;
+}
+
+bool UiRenderer::fullScreenScope(const UiNode& n, Vec2 window) {
+    const Image* img = n.object->get<Image>();
+    if (!img || !img->enabled() || img->color.a < 0.999f || img->fillMethod != Image::Fill::None)
+        return false;
+    if (spriteShapeFor(img->sprite).shape != SpriteShape::Scope) return false;
+    if (std::abs(n.object->transform().eulerAngles().z) > 0.01f) return false;
+    const Rect& r = n.rect;
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= window.x - 0.5f && r.y + r.h >= window.y - 0.5f;
+}
+
+Rect UiRenderer::worldShownThrough(const UiFrame& ui, Vec2 window) {
+    for (const UiNode& n : ui.nodes) {
+        if (!fullScreenScope(n, window)) continue;
+        const Rect& r = n.rect;
+        float side = std::min(r.w, r.h);
+        float x0 = std::max(0.f, r.x + (r.w - side) / 2 - 1), y0 = std::max(0.f, r.y + (r.h - side) / 2 - 1);
+        float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1),
+              y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    return Rect{0, 0, window.x, window.y};
 }
 
 void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {
@@ -961,16 +1071,21 @@ void UiRenderer::useUiState() {
     current_ = nullptr;
 }
 
-void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing) {
+void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing, const WorldPicture* world) {
     window_ = window;
     glyphs_ = 0;
     hovered_ = findHovered(ui);
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
     useUiState();
+    pendingWorld_ = world && world->texture ? world : nullptr;
     for (size_t i = 0; i < ui.nodes.size(); ++i) {
         const UiNode& n = ui.nodes[i];
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         const Object& o = *n.object;
+        // The world goes under the first layer that draws, unless that is a
+        // scope drawn with it (see drawLens).
+        if (pendingWorld_ && drawsAnything(n) && !(pendingWorld_->withLens && fullScreenScope(n, window)))
+            drawWorld();
         if (auto* img = o.get<Image>(); img && img->enabled()) {
             // A scope stacked on the same scope (the game puts up two at
             // once) is drawn in one pass: two full-screen shaded layers are a
@@ -992,6 +1107,7 @@ void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing)
         else if (auto* f = o.get<InputField>(); f && f->enabled())
             drawField(n, *f, f == editing);
     }
+    if (pendingWorld_) drawWorld();  // no layer drew
     makeNextRiflePicture();
     glBindVertexArray(0);
     glDisable(GL_BLEND);

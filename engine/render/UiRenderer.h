@@ -50,6 +50,18 @@ struct SpriteLook {
 };
 SpriteLook spriteShapeFor(std::string_view name);
 
+// The 3D world when it was drawn at fewer pixels than the window: the
+// texture of the lowered picture, which the UI stretches under its layers.
+struct WorldPicture {
+    GLuint texture = 0;
+    Rect shown;           // where the world is seen, in window pixels from the top left
+    bool blocky = false;  // a whole-number stretch: each texel a block of pixels, unfiltered
+    // Under a full-screen scope that is the UI's first layer, the world and
+    // the lens are drawn in one pass over the lens's square instead of one
+    // each. Off: the world first, then every layer over it, as a reference.
+    bool withLens = true;
+};
+
 class UiRenderer {
 public:
     UiRenderer() = default;
@@ -58,8 +70,14 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
     bool init(std::string* error);
     // Draws into the bound framebuffer of `window` pixels; `editing` is the
-    // input field being typed into (it shows a caret).
-    void draw(const UiFrame& ui, Vec2 window, const InputField* editing = nullptr);
+    // input field being typed into (it shows a caret). `world`, when given,
+    // is stretched under the first layer.
+    void draw(const UiFrame& ui, Vec2 window, const InputField* editing = nullptr,
+              const WorldPicture* world = nullptr);
+    // Where the world can be seen through this frame's layers: the whole
+    // window, or, behind a full-screen scope, only the square round its lens
+    // (the tube is opaque outside the circle its shorter side holds).
+    static Rect worldShownThrough(const UiFrame& ui, Vec2 window);
     // The ring round the button that has the keyboard focus, after `draw`.
     void drawFocusRing(const Rect& r);
     // The button drawn in its hover look (the mouse is over it), if any.
@@ -89,6 +107,11 @@ private:
     };
     enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
     void drawQuad(const Quad& q);
+    // The pending world picture stretched over the window, where it shows.
+    void drawWorld();
+    void bindWorld(const WorldPicture& world);  // on texture unit 1, filtered as it asks
+    // A scope that covers the window opaquely round its lens.
+    static bool fullScreenScope(const UiNode& n, Vec2 window);
     void drawScope(const Quad& q);
     // The lens part of a scope, `at` the square it covers in the window.
     void drawLens(const Quad& glass, const Rect& at);
@@ -117,7 +140,8 @@ private:
     void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
-    ShaderProgram shape_, text_, picture_, lens_;
+    ShaderProgram shape_, text_, picture_, lens_, world_, lensOverWorld_;
+    const WorldPicture* pendingWorld_ = nullptr;  // the world, until it is drawn this frame
     // The last lens drawn, kept as a texture until its size or look changes.
     struct LensCache {
         GLuint texture = 0, target = 0;

@@ -54,10 +54,6 @@ struct WindowDriver::Impl {
     float resolutionFactor = 1;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int fboW = 0, fboH = 0;
-    // The lowered 3D picture stretched over the window as a textured quad:
-    // a third cheaper on a software rasteriser than a scaling blit.
-    std::unique_ptr<render::ShaderProgram> stretch;
-    GLuint stretchVao = 0;
     std::string pendingShot, shotError;
     Clock::time_point lastFrame = Clock::now();
     // Frames a second at most in free play (0: no cap): the settings' cap,
@@ -86,8 +82,10 @@ struct WindowDriver::Impl {
     void applyResolutionRequest();
     void draw(Runtime& rt);
     // `shown`: the part of the window (x, y down, w, h) the world shows through.
-    void drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q, Rect shown);
-    void buildStretch();
+    // Drawn straight into the window, or (false) into `world`, a lowered
+    // picture for the UI to stretch.
+    bool drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q, Rect shown,
+                   render::WorldPicture& world);
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     void pace();
@@ -98,29 +96,6 @@ namespace {
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
-}
-
-// Where the world can be seen through this frame's UI: the whole window, or,
-// behind a full-screen scope, only the square round its lens (the tube is
-// opaque outside the circle its shorter side holds). Shading the world under
-// the tube would be wasted on a software rasteriser.
-Rect worldShownThrough(const render::UiFrame& ui, Vec2 window) {
-    const Rect whole{0, 0, window.x, window.y};
-    for (const render::UiNode& n : ui.nodes) {
-        const Image* img = n.object->get<Image>();
-        if (!img || !img->enabled() || img->color.a < 0.999f || img->fillMethod != Image::Fill::None)
-            continue;
-        if (render::spriteShapeFor(img->sprite).shape != render::SpriteShape::Scope) continue;
-        if (std::abs(n.object->transform().eulerAngles().z) > 0.01f) continue;
-        const Rect& r = n.rect;
-        if (r.x > 0.5f || r.y > 0.5f || r.x + r.w < window.x - 0.5f || r.y + r.h < window.y - 0.5f) continue;
-        float side = std::min(r.w, r.h);
-        float x0 = std::max(0.f, r.x + (r.w - side) / 2 - 1), y0 = std::max(0.f, r.y + (r.h - side) / 2 - 1);
-        float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1),
-              y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
-        return Rect{x0, y0, x1 - x0, y1 - y0};
-    }
-    return whole;
 }
 
 // FNV-1a over what a frame shows.
@@ -217,8 +192,6 @@ WindowDriver::Impl::~Impl() {
             glDeleteTextures(1, &sceneColor);
             glDeleteRenderbuffers(1, &sceneDepth);
         }
-        glDeleteVertexArrays(1, &stretchVao);
-        stretch.reset();
         scene.reset();
         ui.reset();
         SDL_GL_DeleteContext(context);
@@ -382,7 +355,6 @@ std::unique_ptr<WindowDriver> WindowDriver::open(const WindowOptions& options, s
     impl->ui = std::make_unique<render::UiRenderer>();
     if (!impl->scene->init(&why)) return fail("renderer: " + why);
     if (!impl->ui->init(&why)) return fail("UI renderer: " + why);
-    impl->buildStretch();
     if (!why.empty()) logWarning(why);  // no font: the game runs without texts
     for (const std::string& p : impl->keys.rebind(options.keyBindings)) logWarning(p);
 
@@ -581,8 +553,8 @@ void WindowDriver::Impl::ensureSceneTarget(int w, int h) {
     fboH = h;
 }
 
-void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q,
-                                   Rect shown) {
+bool WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q,
+                                   Rect shown, render::WorldPicture& world) {
     Vec2 d = drawable();
     float scale = std::clamp(resolutionFactor * q.resolutionScale, 0.25f, 1.f);
     // In the target's pixels, from the bottom left.
@@ -594,73 +566,22 @@ void WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         scene->draw(scenes, d, q, shownIn(d.x, d.y));
-        return;
+        return true;
     }
-    // Fewer pixels for the 3D world, stretched to the window; the UI stays sharp.
+    // Fewer pixels for the 3D world, stretched to the window by the UI (with
+    // a scope's lens in the same pass); the UI stays sharp.
     int w = std::max(1, static_cast<int>(d.x * scale)), h = std::max(1, static_cast<int>(d.y * scale));
     ensureSceneTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     scene->draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Stretched only where the world shows (the blit keeps to the scissor).
-    Vec4 onScreen = shownIn(d.x, d.y);
-    bool part = onScreen.x > 0 || onScreen.y > 0 || onScreen.z < d.x || onScreen.w < d.y;
-    if (part) {
-        glScissor(static_cast<GLint>(onScreen.x), static_cast<GLint>(onScreen.y),
-                  static_cast<GLsizei>(onScreen.z), static_cast<GLsizei>(onScreen.w));
-        glEnable(GL_SCISSOR_TEST);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    world.texture = sceneColor;
+    world.shown = shown;
     // A whole-number stretch (low's half size) copies each pixel to a block:
     // a filtered stretch costs a software rasteriser several milliseconds.
-    bool whole = static_cast<int>(d.x) % w == 0 && static_cast<int>(d.y) % h == 0 &&
-                 static_cast<int>(d.x) / w == static_cast<int>(d.y) / h;
-    if (stretch) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        stretch->use();
-        stretch->set("uScene", 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sceneColor);
-        const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glBindVertexArray(stretchVao);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindVertexArray(0);
-    } else {
-        glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y),
-                          GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void WindowDriver::Impl::buildStretch() {
-    constexpr const char* kVs = R"(
-out vec2 vUv;
-void main() {
-    vec2 c = vec2(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4 ? 1.0 : 0.0,
-                  gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5 ? 1.0 : 0.0);
-    vUv = c;
-    gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0);
-})";
-    constexpr const char* kFs = R"(
-in vec2 vUv;
-uniform sampler2D uScene;
-out vec4 frag;
-void main() { frag = texture(uScene, vUv); })";
-    auto p = std::make_unique<render::ShaderProgram>();
-    std::string error;
-    if (!p->build("stretch", kVs, kFs, &error)) {
-        logWarning("the lowered picture is stretched by a blit: " + error);
-        return;
-    }
-    stretch = std::move(p);
-    glGenVertexArrays(1, &stretchVao);
+    world.blocky = static_cast<int>(d.x) % w == 0 && static_cast<int>(d.y) % h == 0 &&
+                   static_cast<int>(d.x) / w == static_cast<int>(d.y) / h;
+    return false;
 }
 
 void WindowDriver::Impl::draw(Runtime& rt) {
@@ -677,8 +598,9 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     }
     redraw = false;
     drewThisFrame = true;
-    drawScene(scenes, q, worldShownThrough(lastUi, drawable()));
-    ui->draw(lastUi, drawable(), pointers.editing());
+    render::WorldPicture world;
+    bool straight = drawScene(scenes, q, render::UiRenderer::worldShownThrough(lastUi, drawable()), world);
+    ui->draw(lastUi, drawable(), pointers.editing(), straight ? nullptr : &world);
     if (Component* f = render::keyboardFocus().focused())
         if (const render::UiNode* n = lastUi.find(&f->object())) ui->drawFocusRing(n->rect);
     lastGlyphs = ui->glyphsDrawn();

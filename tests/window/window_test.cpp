@@ -15,6 +15,7 @@
 #include "engine/render/DemoTown.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiLayout.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/WindowDriver.h"
 #include "engine/scene/Visuals.h"
 #include "engine/time/Time.h"
@@ -217,6 +218,96 @@ TEST_F(WindowTest, EveryScopeOverlayIsItsOwnPicture) {
         seen.insert(centre);
     }
     EXPECT_EQ(seen.size(), 8u) << "two scope styles look the same";
+}
+
+// A lowered world under the UI: with a full-screen scope as the first layer
+// it is drawn in the lens's own pass, and that must show what drawing it
+// first and every layer over it shows, whatever lies before or on the scope.
+TEST_F(WindowTest, LoweredWorldDrawnWithTheLensShowsWhatItShowsUnderTheLayers) {
+    constexpr int kW = 1280, kH = 720;
+    // A world that shows any misplaced texel: a different colour every
+    // half-size pixel, none of them near the red card's.
+    std::vector<unsigned char> texels(static_cast<size_t>(kW / 2) * (kH / 2) * 4);
+    for (size_t i = 0; i < texels.size() / 4; ++i) {
+        unsigned v = static_cast<unsigned>(i) * 2654435761u;
+        for (int c = 0; c < 3; ++c) texels[i * 4 + c] = static_cast<unsigned char>(v >> (8 * c));
+        texels[i * 4 + 1] |= 0x80;
+        texels[i * 4 + 3] = 255;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW / 2, kH / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    render::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.init(&error)) << error;
+    auto picture = [&](const render::UiFrame& frame, bool withLens) {
+        render::WorldPicture world;
+        world.texture = texture;
+        world.shown = render::UiRenderer::worldShownThrough(frame, Vec2(kW, kH));
+        world.blocky = true;
+        world.withLens = withLens;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.3f, 0.6f, 0.9f, 1);  // what the last frame left
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.draw(frame, Vec2(kW, kH), nullptr, &world);
+        Picture p;
+        p.w = kW;
+        p.h = kH;
+        std::vector<unsigned char> rgba(static_cast<size_t>(kW) * kH * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (int y = kH - 1; y >= 0; --y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c) p.rgb.push_back(rgba[(static_cast<size_t>(y) * kW + x) * 4 + c]);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        const char* under;  // a red card under the scope, or none
+        int scopes;         // scopes stacked, the first one's style 3
+        float alpha;
+        Vec2 size;  // of the scope, in window pixels
+    };
+    const Case cases[] = {
+        {"scope alone", nullptr, 1, 1, {kW, kH}},
+        {"two scopes stacked", nullptr, 2, 1, {kW, kH}},
+        {"a card under the scope", "Card", 1, 1, {kW, kH}},
+        {"a see-through scope", nullptr, 1, 0.6f, {kW, kH}},
+        {"a scope smaller than the window", nullptr, 1, 1, {900, 700}},
+        {"no layer at all", nullptr, 0, 1, {kW, kH}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene("Lens", -1);
+        Object& canvas = scene.create("Canvas");
+        canvas.add<Canvas>();
+        if (c.under) {
+            Object& card = scene.create(c.under, &canvas);
+            card.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+            card.add<Image>().color = Color{1, 0, 0, 1};
+        }
+        for (int i = 0; i < c.scopes; ++i) {
+            Object& scope = scene.create("Scope" + std::to_string(i), &canvas);
+            scope.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {c.size.x, c.size.y});
+            auto& img = scope.add<Image>();
+            img.sprite = "scope3";
+            img.color = Color{1, 1, 1, c.alpha};
+        }
+        render::UiFrame frame = render::layoutUi({&scene}, Vec2(kW, kH));
+        Picture once = picture(frame, true), apart = picture(frame, false);
+        EXPECT_EQ(countChanged(once, apart, Rect{0, 0, kW, kH}, 3), 0);
+        EXPECT_LT(countNear(once, Rect{540, 260, 200, 200}, Vec3(0), 20), 200 * 200 / 2) << "the world shows";
+        if (c.under) {
+            EXPECT_GT(countNear(once, Rect{600, 320, 80, 80}, Vec3(255, 0, 0), 60), 0) << "the card";
+        }
+        if (c.scopes > 0 && c.alpha == 1 && c.size.x == kW) {
+            EXPECT_EQ(countNear(once, Rect{0, 0, 200, 200}, Vec3(0), 8), 200 * 200) << "the black tube";
+        }
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(WindowTest, QualityLevelsAndTheLoweredResolutionChangeThePicture) {
