@@ -358,6 +358,26 @@ uniform sampler2D uWorld;
 out vec4 frag;
 void main() { frag = texture(uWorld, vec2(vUv.x, 1.0 - vUv.y)); })";
 
+// The glass of a lens and its darkened edge, as an octagon round the circle
+// of `uGlass` pixels: the corners of the lens square outside it are the
+// tube's black (see scope(), whose glass is 0.47 of the square).
+constexpr const char* kGlassVs = R"(
+uniform vec4 uRect;  // the lens square in window pixels
+uniform vec2 uWindow;
+uniform float uGlass;
+out vec2 vUv;
+void main() {
+    // Six triangles fanned from the first corner.
+    int k = gl_VertexID % 3 == 0 ? 0 : gl_VertexID / 3 + gl_VertexID % 3;
+    float angle = (float(k) + 0.5) * 0.7853982;
+    vec2 halfSize = uRect.zw * 0.5;
+    vec2 c = clamp(vec2(cos(angle), sin(angle)) * (uGlass / 0.9238795), -halfSize, halfSize);
+    vUv = (c + halfSize) / uRect.zw;
+    vec2 p = uRect.xy + halfSize + c;
+    gl_Position = vec4(p.x / uWindow.x * 2.0 - 1.0, 1.0 - p.y / uWindow.y * 2.0, 0.0, 1.0);
+})";
+constexpr float kGlassOfLens = 0.47f;
+
 // The lens over the stretched world in one pass: what blending the lens over
 // the world's pixels gives, without writing them first.
 constexpr const char* kLensOverWorldFs = R"(
@@ -447,7 +467,7 @@ bool UiRenderer::init(std::string* error) {
     if (!picture_.build("ui picture", kShapeVs, kPictureFs, error)) return false;
     if (!lens_.build("ui lens", kShapeVs, kLensFs, error)) return false;
     if (!world_.build("ui world", kShapeVs, kWorldFs, error)) return false;
-    if (!lensOverWorld_.build("ui lens over world", kShapeVs, kLensOverWorldFs, error)) return false;
+    if (!lensOverWorld_.build("ui lens over world", kGlassVs, kLensOverWorldFs, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &textVbo_);
     std::string fontError;
@@ -779,22 +799,26 @@ void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
     }
     // Over the world's pixels, or, while the world is still to be drawn
     // (the scope is the first layer), with the world in the same pass.
+    // Only the glass's octagon then: the tube round it was cleared to black.
     ShaderProgram& p = pendingWorld_ ? lensOverWorld_ : lens_;
     p.use();
     p.set("uWindow", window_);
     p.set("uRect",
           Vec4(std::round(at.x), std::round(at.y), static_cast<float>(side), static_cast<float>(side)));
-    p.set("uRotation", 0.f);
-    p.set("uPart", Vec4(0, 0, 1, 1));
     p.set("uLens", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, c.texture);
     if (pendingWorld_) {
+        p.set("uGlass", kGlassOfLens * static_cast<float>(side) + 2.f);  // and its edge's blur
         p.set("uWorld", 1);
         bindWorld(*pendingWorld_);
         glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 18);
+    } else {
+        p.set("uRotation", 0.f);
+        p.set("uPart", Vec4(0, 0, 1, 1));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
-    glDrawArrays(GL_TRIANGLES, 0, 6);
     if (pendingWorld_) {
         glEnable(GL_BLEND);
         glActiveTexture(GL_TEXTURE1);
