@@ -21,9 +21,9 @@ struct RenderQuality {
     // two cores, for pieces a few pixels across from the post.
     bool detail = true;
     // The people's moving parts merged on the CPU into one draw each frame:
-    // it spares the rasteriser's set-up thread a hundred draws, which pays
-    // with many cores; on two (low) the merge competes with the rasteriser's
-    // threads and the frame was a millisecond slower with it.
+    // it spares the rasteriser's set-up thread a hundred and fifty draws. It
+    // pays at every level since the small parts take fewer triangles (on two
+    // cores it once lost to the merge's own work on the full meshes).
     bool mergeMovers = true;
     // The shadow map drawn whole every frame, as a reference for the kept
     // and patched one (tests); no level asks for it.
@@ -31,14 +31,14 @@ struct RenderQuality {
 };
 
 // Low: half resolution (stretched pixel for pixel), no shadows, lit at the
-// vertices, a third of the particles, no detail meshes, the movers drawn one
-// by one. Medium: 85 % resolution, 1024 shadows, two thirds of the
-// particles. High: full resolution, 2048 shadows, every particle. Shadow
-// edges are filtered (one bilinear comparison) at both.
+// vertices, a third of the particles, no detail meshes. Medium: 85 %
+// resolution, 1024 shadows, two thirds of the particles. High: full
+// resolution, 2048 shadows, every particle. Shadow edges are filtered (one
+// bilinear comparison) at both.
 inline RenderQuality renderQuality(int level) {
     switch (level) {
         case 0:
-            return RenderQuality{0.5f, 0, false, 0.35f, true, false, false};
+            return RenderQuality{0.5f, 0, false, 0.35f, true, false};
         case 1:
             return RenderQuality{0.85f, 1024, false, 0.65f};
         default:
