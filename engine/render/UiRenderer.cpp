@@ -811,29 +811,27 @@ void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
     if (pendingWorld_) {
         p.set("uGlass", kGlassOfLens * static_cast<float>(side) + 2.f);  // and its edge's blur
         p.set("uWorld", 1);
-        bindWorld(*pendingWorld_);
+        bindWorld(pendingWorld_);
         glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 18);
+        glEnable(GL_BLEND);
+        bindWorld(nullptr);
     } else {
         p.set("uRotation", 0.f);
         p.set("uPart", Vec4(0, 0, 1, 1));
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
-    if (pendingWorld_) {
-        glEnable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
-    }
     current_ = nullptr;
 }
 
-void UiRenderer::bindWorld(const WorldPicture& world) {
+void UiRenderer::bindWorld(const WorldPicture* world) {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, world.texture);
-    const GLint filter = world.blocky ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, world ? world->texture : 0);
+    if (world) {
+        const GLint filter = world->blocky ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -855,13 +853,11 @@ void UiRenderer::drawWorld() {
     world_.set("uRotation", 0.f);
     world_.set("uPart", Vec4(0, 0, 1, 1));
     world_.set("uWorld", 1);
-    bindWorld(w);
+    bindWorld(&w);
     glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glEnable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    bindWorld(nullptr);
     if (part) glDisable(GL_SCISSOR_TEST);
     current_ = nullptr;
 }

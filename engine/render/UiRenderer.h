@@ -109,7 +109,8 @@ private:
     void drawQuad(const Quad& q);
     // The pending world picture stretched over the window, where it shows.
     void drawWorld();
-    void bindWorld(const WorldPicture& world);  // on texture unit 1, filtered as it asks
+    // On texture unit 1, filtered as it asks; none: unit 1 unbound again.
+    void bindWorld(const WorldPicture* world);
     // A scope that covers the window opaquely round its lens.
     static bool fullScreenScope(const UiNode& n, Vec2 window);
     void drawScope(const Quad& q);
