@@ -718,10 +718,6 @@ void UiRenderer::drawScope(const Quad& q) {
     float side = std::min(r.w, r.h);
     Vec4 lens((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w),
               (r.h + side) / (2 * r.h));
-    Quad bar;
-    bar.rect = r;
-    bar.color = Vec4(0, 0, 0, q.color.a);
-    bar.look = {SpriteShape::Rect, 0};
     if (pendingWorld_) {
         // The first layer, over nothing drawn yet: the tube is one clear to
         // black, and the world is drawn with the lens.
@@ -731,6 +727,10 @@ void UiRenderer::drawScope(const Quad& q) {
         glClear(GL_COLOR_BUFFER_BIT);
         if (scissor) glEnable(GL_SCISSOR_TEST);
     } else {
+        Quad bar;
+        bar.rect = r;
+        bar.color = Vec4(0, 0, 0, q.color.a);
+        bar.look = {SpriteShape::Rect, 0};
         if (lens.x > 0) {
             bar.part = Vec4(0, 0, lens.x, 1);
             drawQuad(bar);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -82,10 +83,10 @@ struct WindowDriver::Impl {
     void applyResolutionRequest();
     void draw(Runtime& rt);
     // `shown`: the part of the window (x, y down, w, h) the world shows through.
-    // Drawn straight into the window, or (false) into `world`, a lowered
+    // Drawn straight into the window (nothing returned), or into a lowered
     // picture for the UI to stretch.
-    bool drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q, Rect shown,
-                   render::WorldPicture& world);
+    std::optional<render::WorldPicture> drawScene(const std::vector<Scene*>& scenes,
+                                                  const render::RenderQuality& q, Rect shown);
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     void pace();
@@ -553,8 +554,9 @@ void WindowDriver::Impl::ensureSceneTarget(int w, int h) {
     fboH = h;
 }
 
-bool WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const render::RenderQuality& q,
-                                   Rect shown, render::WorldPicture& world) {
+std::optional<render::WorldPicture> WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes,
+                                                                  const render::RenderQuality& q,
+                                                                  Rect shown) {
     Vec2 d = drawable();
     float scale = std::clamp(resolutionFactor * q.resolutionScale, 0.25f, 1.f);
     // In the target's pixels, from the bottom left.
@@ -566,7 +568,7 @@ bool WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         scene->draw(scenes, d, q, shownIn(d.x, d.y));
-        return true;
+        return std::nullopt;
     }
     // Fewer pixels for the 3D world, stretched to the window by the UI (with
     // a scope's lens in the same pass); the UI stays sharp.
@@ -575,13 +577,14 @@ bool WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes, const rend
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     scene->draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    render::WorldPicture world;
     world.texture = sceneColor;
     world.shown = shown;
     // A whole-number stretch (low's half size) copies each pixel to a block:
     // a filtered stretch costs a software rasteriser several milliseconds.
     world.blocky = static_cast<int>(d.x) % w == 0 && static_cast<int>(d.y) % h == 0 &&
                    static_cast<int>(d.x) / w == static_cast<int>(d.y) / h;
-    return false;
+    return world;
 }
 
 void WindowDriver::Impl::draw(Runtime& rt) {
@@ -598,9 +601,9 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     }
     redraw = false;
     drewThisFrame = true;
-    render::WorldPicture world;
-    bool straight = drawScene(scenes, q, render::UiRenderer::worldShownThrough(lastUi, drawable()), world);
-    ui->draw(lastUi, drawable(), pointers.editing(), straight ? nullptr : &world);
+    std::optional<render::WorldPicture> world =
+        drawScene(scenes, q, render::UiRenderer::worldShownThrough(lastUi, drawable()));
+    ui->draw(lastUi, drawable(), pointers.editing(), world ? &*world : nullptr);
     if (Component* f = render::keyboardFocus().focused())
         if (const render::UiNode* n = lastUi.find(&f->object())) ui->drawFocusRing(n->rect);
     lastGlyphs = ui->glyphsDrawn();
