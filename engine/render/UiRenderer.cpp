@@ -746,8 +746,37 @@ void UiRenderer::drawScope(const Quad& q) {
     }
     Quad glass = q;
     glass.part = lens;
-    drawLens(glass, Rect{r.x + lens.x * r.w, r.y + lens.y * r.h, side, side});
+    const Rect at{r.x + lens.x * r.w, r.y + lens.y * r.h, side, side};
+    drawLens(glass, at);
+    const WorldPicture* world = pendingWorld_;
     pendingWorld_ = nullptr;  // the world was drawn with the lens, if it was still to come
+    if (world && !textsUnderLens_.empty()) redrawTextsUnderLens(*world, glass, at);
+}
+
+void UiRenderer::redrawTextsUnderLens(const WorldPicture& world, const Quad& glass, const Rect& at) {
+    // Only the pixels the glyphs cover, and only within the lens's square:
+    // outside it the tube hides them.
+    float x0 = at.x + at.w, y0 = at.y + at.h, x1 = at.x, y1 = at.y;
+    for (const GlyphQuad& g : textsUnderLens_) {
+        float slant = g.shear * g.rect.h;
+        x0 = std::min(x0, g.rect.x + std::min(slant, 0.f));
+        x1 = std::max(x1, g.rect.x + g.rect.w + std::max(slant, 0.f));
+        y0 = std::min(y0, g.rect.y);
+        y1 = std::max(y1, g.rect.y + g.rect.h);
+    }
+    Rect ink{std::floor(std::max(x0, at.x)), std::floor(std::max(y0, at.y)), 0, 0};
+    ink.w = std::ceil(std::min(x1, at.x + at.w)) - ink.x;
+    ink.h = std::ceil(std::min(y1, at.y + at.h)) - ink.y;
+    std::vector<GlyphQuad> glyphs = std::move(textsUnderLens_);
+    textsUnderLens_.clear();
+    if (ink.w <= 0 || ink.h <= 0) return;
+    glScissor(static_cast<GLint>(ink.x), static_cast<GLint>(window_.y - ink.y - ink.h),
+              static_cast<GLsizei>(ink.w), static_cast<GLsizei>(ink.h));
+    glEnable(GL_SCISSOR_TEST);
+    stretchWorld(world);
+    drawGlyphs(glyphs);
+    drawLens(glass, at);  // the world is drawn now: blended, as over any layer
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
@@ -847,6 +876,11 @@ void UiRenderer::drawWorld() {
                   static_cast<GLsizei>(std::ceil(r.w)) + 1, static_cast<GLsizei>(std::ceil(r.h)) + 1);
         glEnable(GL_SCISSOR_TEST);
     }
+    stretchWorld(w);
+    if (part) glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::stretchWorld(const WorldPicture& w) {
     world_.use();
     world_.set("uWindow", window_);
     world_.set("uRect", Vec4(0, 0, window_.x, window_.y));
@@ -858,8 +892,28 @@ void UiRenderer::drawWorld() {
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glEnable(GL_BLEND);
     bindWorld(nullptr);
-    if (part) glDisable(GL_SCISSOR_TEST);
     current_ = nullptr;
+}
+
+size_t UiRenderer::planLens(const UiFrame& ui) {
+    textsUnderLens_.clear();
+    auto on = [](const auto* c) { return c && c->enabled(); };
+    for (size_t i = 0; i < ui.nodes.size(); ++i) {
+        const UiNode& n = ui.nodes[i];
+        if (!drawsAnything(n)) continue;
+        if (fullScreenScope(n, window_)) return i;
+        // A text alone (the objective over the view): its glyphs are known
+        // now, and redrawn under the lens where they lie.
+        const Object& o = *n.object;
+        const Text* t = o.get<Text>();
+        if (!on(t) || on(o.get<Image>()) || on(o.get<Slider>()) || on(o.get<Scrollbar>()) ||
+            on(o.get<InputField>()))
+            break;
+        std::vector<GlyphQuad> quads = textQuads(n, *t);
+        textsUnderLens_.insert(textsUnderLens_.end(), quads.begin(), quads.end());
+    }
+    textsUnderLens_.clear();
+    return std::string::npos;
 }
 
 bool UiRenderer::fullScreenScope(const UiNode& n, Vec2 window) {
@@ -984,11 +1038,15 @@ void UiRenderer::drawScrollbar(const UiNode& n, const Scrollbar& s) {
 }
 
 void UiRenderer::drawText(const UiNode& n, const Text& t) {
-    if (!fontOk_ || t.text.empty()) return;
+    drawGlyphs(textQuads(n, t));
+}
+
+std::vector<GlyphQuad> UiRenderer::textQuads(const UiNode& n, const Text& t) {
+    if (!fontOk_ || t.text.empty()) return {};
     Vec4 tint(1);
     if (const Button* b = n.object->getInParent<Button>(); b && !b->interactable) tint = Vec4(1, 1, 1, 0.55f);
     auto runs = parseRichText(t.text, t.richText);
-    drawGlyphs(layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint));
+    return layoutText(font_, runs, t.fontSize, t.color, t.alignment, n.rect, n.pixelsPerUnit, tint);
 }
 
 void UiRenderer::drawGlyphs(const std::vector<GlyphQuad>& quads) {
@@ -1098,14 +1156,15 @@ void UiRenderer::draw(const UiFrame& ui, Vec2 window, const InputField* editing,
     glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
     useUiState();
     pendingWorld_ = world && world->texture ? world : nullptr;
-    for (size_t i = 0; i < ui.nodes.size(); ++i) {
+    // The world goes under the first layer that draws, unless a scope is
+    // drawn with it (see drawLens): then the texts before that scope wait
+    // for it, and the rest of the layers follow it.
+    const size_t lensScope = pendingWorld_ && pendingWorld_->withLens ? planLens(ui) : std::string::npos;
+    for (size_t i = lensScope == std::string::npos ? 0 : lensScope; i < ui.nodes.size(); ++i) {
         const UiNode& n = ui.nodes[i];
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         const Object& o = *n.object;
-        // The world goes under the first layer that draws, unless that is a
-        // scope drawn with it (see drawLens).
-        if (pendingWorld_ && drawsAnything(n) && !(pendingWorld_->withLens && fullScreenScope(n, window)))
-            drawWorld();
+        if (pendingWorld_ && drawsAnything(n) && i != lensScope) drawWorld();
         if (auto* img = o.get<Image>(); img && img->enabled()) {
             // A scope stacked on the same scope (the game puts up two at
             // once) is drawn in one pass: two full-screen shaded layers are a

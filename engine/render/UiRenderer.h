@@ -56,9 +56,10 @@ struct WorldPicture {
     GLuint texture = 0;
     Rect shown;           // where the world is seen, in window pixels from the top left
     bool blocky = false;  // a whole-number stretch: each texel a block of pixels, unfiltered
-    // Under a full-screen scope that is the UI's first layer, the world and
-    // the lens are drawn in one pass over the lens's square instead of one
-    // each. Off: the world first, then every layer over it, as a reference.
+    // Under a full-screen scope that is the UI's first layer (texts before
+    // it aside), the world and the lens are drawn in one pass over the
+    // lens's square instead of one each. Off: the world first, then every
+    // layer over it, as a reference.
     bool withLens = true;
 };
 
@@ -109,6 +110,16 @@ private:
     void drawQuad(const Quad& q);
     // The pending world picture stretched over the window, where it shows.
     void drawWorld();
+    // The world picture stretched over what the scissor leaves, unblended.
+    void stretchWorld(const WorldPicture& world);
+    // Texts before a full-screen scope drawn with the world (see planLens),
+    // redrawn where they lie in the old order: the world, the texts, then
+    // the lens blended over them.
+    void redrawTextsUnderLens(const WorldPicture& world, const Quad& glass, const Rect& at);
+    // The node of the full-screen scope that will be drawn with the world,
+    // and the glyphs of the texts before it (textsUnderLens_); none (npos)
+    // when a layer other than a text comes first, or there is no such scope.
+    size_t planLens(const UiFrame& ui);
     // On texture unit 1, filtered as it asks; none: unit 1 unbound again.
     void bindWorld(const WorldPicture* world);
     // A scope that covers the window opaquely round its lens.
@@ -138,11 +149,13 @@ private:
     void drawSlider(const UiNode& n, const Slider& s);
     void drawScrollbar(const UiNode& n, const Scrollbar& s);
     void drawText(const UiNode& n, const Text& t);
+    std::vector<GlyphQuad> textQuads(const UiNode& n, const Text& t);
     void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
     ShaderProgram shape_, text_, picture_, lens_, world_, lensOverWorld_;
     const WorldPicture* pendingWorld_ = nullptr;  // the world, until it is drawn this frame
+    std::vector<GlyphQuad> textsUnderLens_;       // see planLens
     // The last lens drawn, kept as a texture until its size or look changes.
     struct LensCache {
         GLuint texture = 0, target = 0;

@@ -264,30 +264,54 @@ TEST_F(WindowTest, LoweredWorldDrawnWithTheLensShowsWhatItShowsUnderTheLayers) {
                 for (int c = 0; c < 3; ++c) p.rgb.push_back(rgba[(static_cast<size_t>(y) * kW + x) * 4 + c]);
         return p;
     };
+    enum Kind { kCard, kText };
+    struct Layer {
+        Kind what;
+        Vec2 at, size;  // from the window's centre
+        const char* text;
+        bool seen;  // through the glass; or hidden by the tube
+    };
     struct Case {
         const char* name;
-        const char* under;  // a red card under the scope, or none
-        int scopes;         // scopes stacked, the first one's style 3
+        std::vector<Layer> under;  // red layers under the scope, in this order
+        int scopes;                // scopes stacked, the first one's style 3
         float alpha;
         Vec2 size;  // of the scope, in window pixels
     };
+    const Layer card{kCard, {0, 0}, {200, 100}, "", true};
+    // The mission's objective, at the top of the glass where its rim darkens.
+    const Layer objective{kText, {0, -318}, {600, 36}, "射击警卫和首领", true};
+    // Across the lens square's left side and the glass's edge, and one over the tube alone.
+    const Layer across{kText, {-340, 0}, {400, 80}, "<i>TARGET</i> 目标", true};
+    const Layer onTube{kText, {-560, -300}, {120, 40}, "12", false};
     const Case cases[] = {
-        {"scope alone", nullptr, 1, 1, {kW, kH}},
-        {"two scopes stacked", nullptr, 2, 1, {kW, kH}},
-        {"a card under the scope", "Card", 1, 1, {kW, kH}},
-        {"a see-through scope", nullptr, 1, 0.6f, {kW, kH}},
-        {"a scope smaller than the window", nullptr, 1, 1, {900, 700}},
-        {"no layer at all", nullptr, 0, 1, {kW, kH}},
+        {"scope alone", {}, 1, 1, {kW, kH}},
+        {"two scopes stacked", {}, 2, 1, {kW, kH}},
+        {"a card under the scope", {card}, 1, 1, {kW, kH}},
+        {"a text under the scope", {objective}, 1, 1, {kW, kH}},
+        {"texts across the glass's edge and on the tube", {onTube, objective, across}, 2, 1, {kW, kH}},
+        {"a text, then a card, under the scope", {objective, card}, 1, 1, {kW, kH}},
+        {"a see-through scope", {}, 1, 0.6f, {kW, kH}},
+        {"a scope smaller than the window", {}, 1, 1, {900, 700}},
+        {"no layer at all", {}, 0, 1, {kW, kH}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene("Lens", -1);
         Object& canvas = scene.create("Canvas");
         canvas.add<Canvas>();
-        if (c.under) {
-            Object& card = scene.create(c.under, &canvas);
-            card.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
-            card.add<Image>().color = Color{1, 0, 0, 1};
+        for (size_t k = 0; k < c.under.size(); ++k) {
+            const Layer& u = c.under[k];
+            Object& layer = scene.create("Under" + std::to_string(k), &canvas);
+            layer.add<RectTransform>().place({0.5f, 0.5f}, u.at, u.size);
+            if (u.what == kCard) {
+                layer.add<Image>().color = Color{1, 0, 0, 1};
+            } else {
+                auto& t = layer.add<Text>();
+                t.text = u.text;
+                t.fontSize = u.size.y * 0.6f;
+                t.color = Color{1, 0, 0, 0.85f};
+            }
         }
         for (int i = 0; i < c.scopes; ++i) {
             Object& scope = scene.create("Scope" + std::to_string(i), &canvas);
@@ -300,8 +324,25 @@ TEST_F(WindowTest, LoweredWorldDrawnWithTheLensShowsWhatItShowsUnderTheLayers) {
         Picture once = picture(frame, true), apart = picture(frame, false);
         EXPECT_EQ(countChanged(once, apart, Rect{0, 0, kW, kH}, 3), 0);
         EXPECT_LT(countNear(once, Rect{540, 260, 200, 200}, Vec3(0), 20), 200 * 200 / 2) << "the world shows";
-        if (c.under) {
-            EXPECT_GT(countNear(once, Rect{600, 320, 80, 80}, Vec3(255, 0, 0), 60), 0) << "the card";
+        // Red shows through the glass where a layer under it lies (no world
+        // texel is red: their green is at least half).
+        auto reddish = [&](const Rect& r) {
+            int n = 0;
+            for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+                for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+                    Vec3 px = once.at(x, y);
+                    n += px.r > 24 && px.r > 2 * std::max(px.g, px.b) + 8;
+                }
+            return n;
+        };
+        for (const Layer& u : c.under) {
+            const Rect where{kW / 2.f + u.at.x - u.size.x / 2, kH / 2.f + u.at.y - u.size.y / 2, u.size.x,
+                             u.size.y};
+            if (!u.seen) {
+                EXPECT_EQ(reddish(where), 0) << "under the tube";
+            } else {
+                EXPECT_GT(reddish(where), 20) << "under the glass";
+            }
         }
         if (c.scopes > 0 && c.alpha == 1 && c.size.x == kW) {
             EXPECT_EQ(countNear(once, Rect{0, 0, 200, 200}, Vec3(0), 8), 200 * 200) << "the black tube";
