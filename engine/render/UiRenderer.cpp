@@ -898,22 +898,29 @@ void UiRenderer::stretchWorld(const WorldPicture& w) {
 size_t UiRenderer::planLens(const UiFrame& ui) {
     textsUnderLens_.clear();
     auto on = [](const auto* c) { return c && c->enabled(); };
+    size_t scope = std::string::npos;
     for (size_t i = 0; i < ui.nodes.size(); ++i) {
         const UiNode& n = ui.nodes[i];
         if (!drawsAnything(n)) continue;
-        if (fullScreenScope(n, window_)) return i;
-        // A text alone (the objective over the view): its glyphs are known
-        // now, and redrawn under the lens where they lie.
-        const Object& o = *n.object;
-        const Text* t = o.get<Text>();
-        if (!on(t) || on(o.get<Image>()) || on(o.get<Slider>()) || on(o.get<Scrollbar>()) ||
-            on(o.get<InputField>()))
+        if (fullScreenScope(n, window_)) {
+            scope = i;
             break;
-        std::vector<GlyphQuad> quads = textQuads(n, *t);
+        }
+        // Only a text alone (the objective over the view) may come first.
+        const Object& o = *n.object;
+        if (!on(o.get<Text>()) || on(o.get<Image>()) || on(o.get<Slider>()) || on(o.get<Scrollbar>()) ||
+            on(o.get<InputField>()))
+            return std::string::npos;
+    }
+    if (scope == std::string::npos) return scope;
+    // Their glyphs, known now, are redrawn under the lens where they lie.
+    for (size_t i = 0; i < scope; ++i) {
+        const UiNode& n = ui.nodes[i];
+        if (!drawsAnything(n)) continue;
+        std::vector<GlyphQuad> quads = textQuads(n, *n.object->get<Text>());
         textsUnderLens_.insert(textsUnderLens_.end(), quads.begin(), quads.end());
     }
-    textsUnderLens_.clear();
-    return std::string::npos;
+    return scope;
 }
 
 bool UiRenderer::fullScreenScope(const UiNode& n, Vec2 window) {
