@@ -82,26 +82,37 @@ MeshBuilder& MeshBuilder::box(const Mat4& m) {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::sphere(const Mat4& m, int slices, int stacks) {
+void MeshBuilder::latitudes(const Mat4& m, int slices, int stacks, float lastTheta) {
     uint32_t first = base();
     for (int i = 0; i <= stacks; ++i) {
-        float theta = kPi * i / stacks;
+        float theta = lastTheta * static_cast<float>(i) / static_cast<float>(stacks);
         for (int j = 0; j <= slices; ++j) {
             float phi = 2 * kPi * j / slices;
             Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
             vertex(m, n * 0.5f, n);
         }
     }
+    // A row that ends at a pole has no area on that side.
+    const bool southPole = lastTheta >= kPi;
     auto at = [&](int i, int j) { return first + static_cast<uint32_t>(i * (slices + 1) + j); };
     for (int i = 0; i < stacks; ++i)
         for (int j = 0; j < slices; ++j) {
             if (i > 0) triangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
-            if (i < stacks - 1) triangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+            if (i < stacks - 1 || !southPole) triangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
         }
+}
+
+MeshBuilder& MeshBuilder::sphere(const Mat4& m, int slices, int stacks) {
+    latitudes(m, slices, stacks, kPi);
     return *this;
 }
 
-MeshBuilder& MeshBuilder::cylinder(const Mat4& m, int slices) {
+MeshBuilder& MeshBuilder::dome(const Mat4& m, int slices, int stacks) {
+    latitudes(m, slices, stacks, kPi / 2);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::cylinder(const Mat4& m, int slices, Ends ends) {
     uint32_t side = base();
     for (int j = 0; j <= slices; ++j) {
         float phi = 2 * kPi * j / slices;
@@ -115,6 +126,8 @@ MeshBuilder& MeshBuilder::cylinder(const Mat4& m, int slices) {
         triangle(a, a + 3, a + 2);
     }
     for (float y : {-0.5f, 0.5f}) {
+        bool top = y > 0;
+        if (ends == Ends::None || (top ? ends == Ends::Bottom : ends == Ends::Top)) continue;
         Vec3 n(0, y * 2, 0);
         uint32_t center = vertex(m, Vec3(0, y, 0), n);
         for (int j = 0; j <= slices; ++j) {
@@ -265,6 +278,7 @@ namespace {
 
 using At = Mat4 (*)(Vec3, Vec3, Vec3);
 const At at = &MeshBuilder::at;
+using Ends = MeshBuilder::Ends;
 const Color kDark{0.12f, 0.12f, 0.13f, 1};
 const Color kSteel{0.45f, 0.47f, 0.5f, 1};
 const Color kGlass{0.16f, 0.22f, 0.3f, 1};
@@ -273,8 +287,9 @@ const Color kLight{1, 0.95f, 0.7f, 1};
 
 void boiler(MeshBuilder& b) {
     // A vertical tank about 4.5 m tall on four legs, with a domed top and pipes.
-    b.tinted().cylinder(at(Vec3(0, 2.2f, 0), Vec3(2.4f, 3.2f, 2.4f), Vec3(0)), 28);
-    b.sphere(at(Vec3(0, 3.8f, 0), Vec3(2.4f, 1.1f, 2.4f), Vec3(0)), 28, 12);
+    // The dome closes the tank: the top end and the dome's lower half would be inside.
+    b.tinted().cylinder(at(Vec3(0, 2.2f, 0), Vec3(2.4f, 3.2f, 2.4f), Vec3(0)), 28, Ends::Bottom);
+    b.dome(at(Vec3(0, 3.8f, 0), Vec3(2.4f, 1.1f, 2.4f), Vec3(0)), 28, 6);
     b.color(kSteel).cylinder(at(Vec3(0, 0.95f, 0), Vec3(2.5f, 0.15f, 2.5f), Vec3(0)), 28);
     b.cylinder(at(Vec3(0, 3.4f, 0), Vec3(2.5f, 0.15f, 2.5f), Vec3(0)), 28);
     for (float x : {-0.8f, 0.8f})
@@ -320,9 +335,11 @@ void car(MeshBuilder& b) {
     b.box(at(Vec3(0, 1.2f, -1.32f), Vec3(1.5f, 0.45f, 0.05f), Vec3(20, 0, 0)));
     for (float x : {-0.81f, 0.81f}) b.box(at(Vec3(x, 1.22f, -0.2f), Vec3(0.02f, 0.4f, 1.9f), Vec3(0)));
     b.color(kDark);
+    // The tyres' inner faces are inside the body: only the outer end is closed.
     for (float x : {-0.85f, 0.85f})
         for (float z : {-1.35f, 1.35f})
-            b.cylinder(at(Vec3(x, 0.36f, z), Vec3(0.72f, 0.25f, 0.72f), Vec3(0, 0, 90)), 16);
+            b.cylinder(at(Vec3(x, 0.36f, z), Vec3(0.72f, 0.25f, 0.72f), Vec3(0, 0, 90)), 16,
+                       x < 0 ? Ends::Top : Ends::Bottom);
     b.box(at(Vec3(0, 0.45f, 2.12f), Vec3(1.8f, 0.15f, 0.1f), Vec3(0)));
     b.box(at(Vec3(0, 0.45f, -2.12f), Vec3(1.8f, 0.15f, 0.1f), Vec3(0)));
     b.color(kLight);
@@ -373,13 +390,13 @@ void house(MeshBuilder& b) {
 }
 
 void tree(MeshBuilder& b) {
-    b.color(kWood).cylinder(at(Vec3(0, 1.5f, 0), Vec3(0.35f, 3, 0.35f), Vec3(0)), 10);
+    b.color(kWood).cylinder(at(Vec3(0, 1.5f, 0), Vec3(0.35f, 3, 0.35f), Vec3(0)), 10, Ends::None);
     b.tinted().sphere(at(Vec3(0, 3.8f, 0), Vec3(2.8f, 2.6f, 2.8f), Vec3(0)), 14, 10);
     b.sphere(at(Vec3(0.6f, 4.8f, 0.3f), Vec3(1.8f, 1.8f, 1.8f), Vec3(0)), 12, 8);
 }
 
 void lamp(MeshBuilder& b) {
-    b.tinted().cylinder(at(Vec3(0, 2.5f, 0), Vec3(0.14f, 5, 0.14f), Vec3(0)), 10);
+    b.tinted().cylinder(at(Vec3(0, 2.5f, 0), Vec3(0.14f, 5, 0.14f), Vec3(0)), 10, Ends::Top);
     b.box(at(Vec3(0, 5, 0.5f), Vec3(0.1f, 0.1f, 1.0f), Vec3(0)));
     b.color(kLight).box(at(Vec3(0, 4.9f, 0.95f), Vec3(0.3f, 0.12f, 0.4f), Vec3(0)));
 }
@@ -394,9 +411,10 @@ void crate(MeshBuilder& b) {
 }
 
 void barrel(MeshBuilder& b) {
-    b.tinted().cylinder(at(Vec3(0, 0.45f, 0), Vec3(0.6f, 0.9f, 0.6f), Vec3(0)), 18);
+    b.tinted().cylinder(at(Vec3(0, 0.45f, 0), Vec3(0.6f, 0.9f, 0.6f), Vec3(0)), 18, Ends::Top);
     b.color(kDark);
-    for (float y : {0.2f, 0.7f}) b.cylinder(at(Vec3(0, y, 0), Vec3(0.62f, 0.04f, 0.62f), Vec3(0)), 18);
+    for (float y : {0.2f, 0.7f})
+        b.cylinder(at(Vec3(0, y, 0), Vec3(0.62f, 0.04f, 0.62f), Vec3(0)), 18, Ends::None);
 }
 
 void bullet(MeshBuilder& b) {
@@ -425,25 +443,28 @@ const Color kConcrete{0.62f, 0.61f, 0.58f, 1};
 const Color kLeaf{0.26f, 0.44f, 0.2f, 1};
 const Color kPoleWood{0.36f, 0.27f, 0.18f, 1};
 
-void pole(MeshBuilder& b, Vec3 foot, float height, float diameter, int slices = 8) {
-    b.cylinder(at(foot + Vec3(0, height / 2, 0), Vec3(diameter, height, diameter), Vec3(0)), slices);
+// A post standing on `foot`: its foot end is never seen, and one that ends
+// inside a cap or a box leaves its top open too.
+void pole(MeshBuilder& b, Vec3 foot, float height, float diameter, int slices = 8, bool openTop = false) {
+    b.cylinder(at(foot + Vec3(0, height / 2, 0), Vec3(diameter, height, diameter), Vec3(0)), slices,
+               openTop ? Ends::None : Ends::Top);
 }
 
 void bollards(MeshBuilder& b) {
     // Three posts a metre and a bit apart, white bands near the top.
     for (float z : {-1.2f, 0.f, 1.2f}) {
         b.color(kPaint);
-        pole(b, Vec3(0, 0, z), 0.9f, 0.2f);
-        b.sphere(at(Vec3(0, 0.9f, z), Vec3(0.2f, 0.12f, 0.2f), Vec3(0)), 8, 4);
-        b.color(kWhite);
-        pole(b, Vec3(0, 0.68f, z), 0.1f, 0.21f);
+        pole(b, Vec3(0, 0, z), 0.9f, 0.2f, 8, true);
+        b.dome(at(Vec3(0, 0.9f, z), Vec3(0.2f, 0.12f, 0.2f), Vec3(0)), 8, 2);
+        // A band a few millimetres proud of the post: its ends would not show.
+        b.color(kWhite).cylinder(at(Vec3(0, 0.73f, z), Vec3(0.21f, 0.1f, 0.21f), Vec3(0)), 8, Ends::None);
     }
 }
 
 void hydrant(MeshBuilder& b) {
     b.color(kRed);
-    pole(b, Vec3(0), 0.65f, 0.28f, 10);
-    b.sphere(at(Vec3(0, 0.65f, 0), Vec3(0.28f, 0.2f, 0.28f), Vec3(0)), 10, 5);
+    pole(b, Vec3(0), 0.65f, 0.28f, 10, true);
+    b.dome(at(Vec3(0, 0.65f, 0), Vec3(0.28f, 0.2f, 0.28f), Vec3(0)), 10, 3);
     b.cylinder(at(Vec3(0, 0.45f, 0), Vec3(0.12f, 0.5f, 0.12f), Vec3(0, 0, 90)), 8);
     b.color(Color{0.85f, 0.8f, 0.75f, 1});
     pole(b, Vec3(0, 0.76f, 0), 0.06f, 0.1f);
@@ -472,14 +493,15 @@ void roadSign(MeshBuilder& b) {
 
 void trafficLight(MeshBuilder& b) {
     b.color(kPaint);
-    pole(b, Vec3(0), 3.1f, 0.14f);
+    pole(b, Vec3(0), 3.1f, 0.14f, 8, true);  // its top is inside the lamps' box
     b.color(kDark).box(at(Vec3(0, 3.05f, 0), Vec3(0.32f, 0.95f, 0.3f), Vec3(0)));
     // Lamps on both faces along the road: red lit, amber and green dim.
     const Color lamps[] = {{1, 0.15f, 0.1f, 1}, {0.45f, 0.32f, 0.05f, 1}, {0.05f, 0.35f, 0.12f, 1}};
     for (int i = 0; i < 3; ++i)
         for (float z : {-0.16f, 0.16f})
             b.color(lamps[i]).cylinder(
-                at(Vec3(0, 3.35f - i * 0.29f, z), Vec3(0.2f, 0.03f, 0.2f), Vec3(90, 0, 0)), 10);
+                at(Vec3(0, 3.35f - i * 0.29f, z), Vec3(0.2f, 0.03f, 0.2f), Vec3(90, 0, 0)), 10,
+                z > 0 ? Ends::Top : Ends::Bottom);  // the inner end is in the box
     b.color(Color{0.9f, 0.75f, 0.1f, 1}).box(at(Vec3(0, 1.1f, 0), Vec3(0.16f, 0.22f, 0.16f), Vec3(0)));
 }
 
@@ -553,7 +575,7 @@ void posterBoard(MeshBuilder& b) {
 void cafeTable(MeshBuilder& b) {
     // A round table under a parasol (the tint), two chairs.
     b.color(kWhite);
-    pole(b, Vec3(0), 0.72f, 0.06f);
+    pole(b, Vec3(0), 0.72f, 0.06f, 8, true);  // up to the table top
     b.cylinder(at(Vec3(0, 0.73f, 0), Vec3(0.75f, 0.03f, 0.75f), Vec3(0)), 12);
     for (float z : {-0.6f, 0.6f}) {
         b.color(kDark).box(at(Vec3(0, 0.45f, z), Vec3(0.42f, 0.05f, 0.42f), Vec3(0)));
@@ -562,7 +584,7 @@ void cafeTable(MeshBuilder& b) {
         b.box(at(Vec3(0, 0.7f, z + 0.2f * (z > 0 ? 1 : -1)), Vec3(0.42f, 0.5f, 0.04f), Vec3(0)));
     }
     b.color(kWhite);
-    pole(b, Vec3(0, 0.73f, 0), 1.6f, 0.04f);
+    pole(b, Vec3(0, 0.73f, 0), 1.6f, 0.04f, 8, true);  // up into the parasol
     b.tinted().sphere(at(Vec3(0, 2.3f, 0), Vec3(2.2f, 0.45f, 2.2f), Vec3(0)), 12, 6);
 }
 
@@ -608,8 +630,9 @@ void roofTank(MeshBuilder& b) {
     b.color(kSteel);
     for (float x : {-0.6f, 0.6f})
         for (float z : {-0.6f, 0.6f}) b.box(at(Vec3(x, 0.5f, z), Vec3(0.1f, 1, 0.1f), Vec3(0)));
+    // On its legs, so closed below as well.
     b.color(Color{0.58f, 0.62f, 0.66f, 1}).surface(Surface::Metal);
-    pole(b, Vec3(0, 1, 0), 1.6f, 1.8f, 14);
+    b.cylinder(at(Vec3(0, 1.8f, 0), Vec3(1.8f, 1.6f, 1.8f), Vec3(0)), 14);
     b.surface(Surface::Plain).color(kDark);
     pole(b, Vec3(0, 2.6f, 0), 0.12f, 1.85f, 14);
 }

@@ -44,9 +44,16 @@ public:
     // Surface of the parts added next; Plain takes the renderer's.
     MeshBuilder& surface(Surface s);
 
+    // Which ends of a cylinder are closed (its local +Y end is the top): a
+    // post on the ground or under a cap leaves out the ends no one can see.
+    enum class Ends { Both, Top, Bottom, None };
+
     MeshBuilder& box(const Mat4& m);
     MeshBuilder& sphere(const Mat4& m, int slices = 16, int stacks = 10);
-    MeshBuilder& cylinder(const Mat4& m, int slices = 20);  // along Y, height 1, diameter 1
+    // The upper half of `sphere`, in `stacks` bands and open below: the cap of a post.
+    MeshBuilder& dome(const Mat4& m, int slices = 16, int stacks = 5);
+    // Along Y, height 1, diameter 1.
+    MeshBuilder& cylinder(const Mat4& m, int slices = 20, Ends ends = Ends::Both);
     // Along Y: a cylinder of height `height - diameter` with two half spheres, `height` overall.
     MeshBuilder& capsule(const Mat4& m, float height = 2, float diameter = 1, int slices = 16,
                          int stacks = 12);
@@ -68,6 +75,8 @@ private:
     // Adds a triangle wound to face the way its vertices' normals point.
     void triangle(uint32_t a, uint32_t b, uint32_t c);
     void quadFace(const Mat4& m, Vec3 center, Vec3 u, Vec3 v, Vec3 normal);
+    // Rows of latitude from the north pole down to `lastTheta` (pi for a whole sphere).
+    void latitudes(const Mat4& m, int slices, int stacks, float lastTheta);
     uint32_t base() const { return static_cast<uint32_t>(mesh_.vertices.size()); }
 
     MeshData mesh_;

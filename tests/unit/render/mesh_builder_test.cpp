@@ -55,6 +55,40 @@ TEST(MeshBuilder, FlatShapesFaceTheirDocumentedWay) {
     EXPECT_NEAR(plane.z, 10, 1e-4f);
 }
 
+// A post's hidden ends are left out, and a dome is the sphere's upper half:
+// the closed part keeps its place, size and facing.
+TEST(MeshBuilder, OpenEndsAndDomesKeepTheVisibleSurface) {
+    constexpr float kPi = 3.14159265f;
+    constexpr int kSlices = 10;
+    using Ends = MeshBuilder::Ends;
+    struct Case {
+        Ends ends;
+        bool top, bottom;
+    } cases[] = {{Ends::Both, true, true},
+                 {Ends::Top, true, false},
+                 {Ends::Bottom, false, true},
+                 {Ends::None, false, false}};
+    for (const Case& c : cases) {
+        MeshData m = MeshBuilder().tinted().cylinder(Mat4(1), kSlices, c.ends).build();
+        EXPECT_EQ(m.indices.size() / 3, size_t(kSlices * (2 + int(c.top) + int(c.bottom)))) << int(c.ends);
+        bool up = false, down = false;
+        for (const Vertex& v : m.vertices) {
+            up |= v.normal.y > 0.99f;
+            down |= v.normal.y < -0.99f;
+        }
+        EXPECT_EQ(up, c.top) << int(c.ends);
+        EXPECT_EQ(down, c.bottom) << int(c.ends);
+        EXPECT_NEAR(m.boundsMax.y - m.boundsMin.y, 1, 1e-4f);
+    }
+    MeshData dome = MeshBuilder().tinted().dome(Mat4(1), 16, 5).build();
+    EXPECT_NEAR(dome.boundsMin.y, 0, 1e-5f);
+    EXPECT_NEAR(dome.boundsMax.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(dome.boundsMax.x - dome.boundsMin.x, 1, 1e-3f) << "the rim is the equator";
+    // The open base lies through the centre, so the volume seen from there is the half sphere's.
+    EXPECT_NEAR(signedVolume(dome), kPi / 12, kPi / 12 * 0.05f);
+    EXPECT_EQ(dome.indices.size() / 3, size_t(16 * (2 * 5 - 1)));
+}
+
 TEST(MeshBuilder, MirroredPartsStillFaceOutward) {
     MeshData m = MeshBuilder().tinted().box(MeshBuilder::at(Vec3(0), Vec3(-2, 1, 1))).build();
     EXPECT_NEAR(signedVolume(m), 2, 1e-4f);
