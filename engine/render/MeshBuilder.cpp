@@ -444,17 +444,16 @@ const Color kLeaf{0.26f, 0.44f, 0.2f, 1};
 const Color kPoleWood{0.36f, 0.27f, 0.18f, 1};
 
 // A post standing on `foot`: its foot end is never seen, and one that ends
-// inside a cap or a box leaves its top open too.
-void pole(MeshBuilder& b, Vec3 foot, float height, float diameter, int slices = 8, bool openTop = false) {
-    b.cylinder(at(foot + Vec3(0, height / 2, 0), Vec3(diameter, height, diameter), Vec3(0)), slices,
-               openTop ? Ends::None : Ends::Top);
+// inside a cap or a box leaves its top open too (Ends::None).
+void pole(MeshBuilder& b, Vec3 foot, float height, float diameter, int slices = 8, Ends ends = Ends::Top) {
+    b.cylinder(at(foot + Vec3(0, height / 2, 0), Vec3(diameter, height, diameter), Vec3(0)), slices, ends);
 }
 
 void bollards(MeshBuilder& b) {
     // Three posts a metre and a bit apart, white bands near the top.
     for (float z : {-1.2f, 0.f, 1.2f}) {
         b.color(kPaint);
-        pole(b, Vec3(0, 0, z), 0.9f, 0.2f, 8, true);
+        pole(b, Vec3(0, 0, z), 0.9f, 0.2f, 8, Ends::None);
         b.dome(at(Vec3(0, 0.9f, z), Vec3(0.2f, 0.12f, 0.2f), Vec3(0)), 8, 2);
         // A band a few millimetres proud of the post: its ends would not show.
         b.color(kWhite).cylinder(at(Vec3(0, 0.73f, z), Vec3(0.21f, 0.1f, 0.21f), Vec3(0)), 8, Ends::None);
@@ -463,7 +462,7 @@ void bollards(MeshBuilder& b) {
 
 void hydrant(MeshBuilder& b) {
     b.color(kRed);
-    pole(b, Vec3(0), 0.65f, 0.28f, 10, true);
+    pole(b, Vec3(0), 0.65f, 0.28f, 10, Ends::None);
     b.dome(at(Vec3(0, 0.65f, 0), Vec3(0.28f, 0.2f, 0.28f), Vec3(0)), 10, 3);
     b.cylinder(at(Vec3(0, 0.45f, 0), Vec3(0.12f, 0.5f, 0.12f), Vec3(0, 0, 90)), 8);
     b.color(Color{0.85f, 0.8f, 0.75f, 1});
@@ -493,7 +492,7 @@ void roadSign(MeshBuilder& b) {
 
 void trafficLight(MeshBuilder& b) {
     b.color(kPaint);
-    pole(b, Vec3(0), 3.1f, 0.14f, 8, true);  // its top is inside the lamps' box
+    pole(b, Vec3(0), 3.1f, 0.14f, 8, Ends::None);  // its top is inside the lamps' box
     b.color(kDark).box(at(Vec3(0, 3.05f, 0), Vec3(0.32f, 0.95f, 0.3f), Vec3(0)));
     // Lamps on both faces along the road: red lit, amber and green dim.
     const Color lamps[] = {{1, 0.15f, 0.1f, 1}, {0.45f, 0.32f, 0.05f, 1}, {0.05f, 0.35f, 0.12f, 1}};
@@ -575,7 +574,7 @@ void posterBoard(MeshBuilder& b) {
 void cafeTable(MeshBuilder& b) {
     // A round table under a parasol (the tint), two chairs.
     b.color(kWhite);
-    pole(b, Vec3(0), 0.72f, 0.06f, 8, true);  // up to the table top
+    pole(b, Vec3(0), 0.72f, 0.06f, 8, Ends::None);  // up to the table top
     b.cylinder(at(Vec3(0, 0.73f, 0), Vec3(0.75f, 0.03f, 0.75f), Vec3(0)), 12);
     for (float z : {-0.6f, 0.6f}) {
         b.color(kDark).box(at(Vec3(0, 0.45f, z), Vec3(0.42f, 0.05f, 0.42f), Vec3(0)));
@@ -584,7 +583,7 @@ void cafeTable(MeshBuilder& b) {
         b.box(at(Vec3(0, 0.7f, z + 0.2f * (z > 0 ? 1 : -1)), Vec3(0.42f, 0.5f, 0.04f), Vec3(0)));
     }
     b.color(kWhite);
-    pole(b, Vec3(0, 0.73f, 0), 1.6f, 0.04f, 8, true);  // up into the parasol
+    pole(b, Vec3(0, 0.73f, 0), 1.6f, 0.04f, 8, Ends::None);  // up into the parasol
     b.tinted().sphere(at(Vec3(0, 2.3f, 0), Vec3(2.2f, 0.45f, 2.2f), Vec3(0)), 12, 6);
 }
 

@@ -767,16 +767,16 @@ void UiRenderer::redrawTextsUnderLens(const WorldPicture& world, const Quad& gla
     Rect ink{std::floor(std::max(x0, at.x)), std::floor(std::max(y0, at.y)), 0, 0};
     ink.w = std::ceil(std::min(x1, at.x + at.w)) - ink.x;
     ink.h = std::ceil(std::min(y1, at.y + at.h)) - ink.y;
-    std::vector<GlyphQuad> glyphs = std::move(textsUnderLens_);
-    textsUnderLens_.clear();
-    if (ink.w <= 0 || ink.h <= 0) return;
-    glScissor(static_cast<GLint>(ink.x), static_cast<GLint>(window_.y - ink.y - ink.h),
-              static_cast<GLsizei>(ink.w), static_cast<GLsizei>(ink.h));
-    glEnable(GL_SCISSOR_TEST);
-    stretchWorld(world);
-    drawGlyphs(glyphs);
-    drawLens(glass, at);  // the world is drawn now: blended, as over any layer
-    glDisable(GL_SCISSOR_TEST);
+    if (ink.w > 0 && ink.h > 0) {
+        glScissor(static_cast<GLint>(ink.x), static_cast<GLint>(window_.y - ink.y - ink.h),
+                  static_cast<GLsizei>(ink.w), static_cast<GLsizei>(ink.h));
+        glEnable(GL_SCISSOR_TEST);
+        stretchWorld(world);
+        drawGlyphs(textsUnderLens_);
+        drawLens(glass, at);  // the world is drawn now: blended, as over any layer
+        glDisable(GL_SCISSOR_TEST);
+    }
+    textsUnderLens_.clear();  // its storage kept for the next frame's texts
 }
 
 void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
