@@ -153,6 +153,7 @@ private:
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
                     const RenderQuality& q, Vec4 shown);
     void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
+    void clearWindow(Vec2 size);  // once a frame, before the first camera's pass
     // A square of the shadow map in texels, x0/y0 inclusive, x1/y1 exclusive.
     struct TexelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -217,8 +218,9 @@ private:
     GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
-    KeptMap shadow_;   // every caster: the map the lit shader reads
-    KeptMap settled_;  // the merged batches alone: where a patch of `shadow_` starts
+    KeptMap shadow_;              // every caster: the map the lit shader reads
+    KeptMap settled_;             // the merged batches alone: where a patch of `shadow_` starts
+    bool windowCleared_ = false;  // this frame
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     bool vertexLighting_ = false;

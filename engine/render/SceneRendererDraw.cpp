@@ -24,11 +24,21 @@ void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const Ren
     std::stable_sort(cams.begin(), cams.end(),
                      [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
 
+    // The window is cleared after the first camera's shadows: a clear first
+    // would be a pass of the rasteriser over the window on its own, before
+    // the shadows' pass and the camera's.
+    windowCleared_ = false;
+    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q, shown);
+    clearWindow(size);
+}
+
+void SceneRenderer::clearWindow(Vec2 size) {
+    if (windowCleared_) return;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glClearColor(0.05f, 0.05f, 0.06f, 1);  // nothing renders where no camera looks
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q, shown);
+    windowCleared_ = true;
 }
 
 void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
@@ -67,6 +77,8 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
 
     vertexLighting_ = q.vertexLighting && !shadowsOn_;
     if (shadowsOn_) drawShadows(scene, v, q);
+    const bool first = !windowCleared_;
+    clearWindow(size);
 
     glViewport(px, py, pw, ph);
     // A scissored clear is slow on a software rasteriser: only cameras that
@@ -75,7 +87,8 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     glScissor(px, py, pw, ph);
     if (partial) glEnable(GL_SCISSOR_TEST);
     if (cam.clearDepthOnly || cam.sky) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // The first camera over the whole window finds its depth cleared.
+        if (!first || partial) glClear(GL_DEPTH_BUFFER_BIT);
     } else {
         glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -229,6 +229,11 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
         glDisable(GL_SCISSOR_TEST);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    // Handed to the rasteriser now, while the camera's pass is still sorting
+    // and merging its meshes: the map is then drawn by the time the first lit
+    // mesh reads it. Left to the camera's pass, that first read waits for the
+    // map's pass from its start, a millisecond and more of each frame.
+    glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
 }
 
