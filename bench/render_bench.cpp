@@ -166,7 +166,9 @@ public:
             pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs,
             out_[pending_].mainMs, s.cameras, s.meshes, s.drawCalls, s.culled, s.tiny, s.coarse, s.triangles,
             s.shadowDrawCalls, s.shadowTriangles,
-            s.shadowRedrawn ? "the whole map" : (std::to_string(s.shadowPatches) + " patches").c_str());
+            (std::string(s.shadowRedrawn ? "the whole map" : std::to_string(s.shadowPatches) + " patches") +
+             (s.moverShadows ? " and the movers' map" : ""))
+                .c_str());
         pending_.clear();
     }
     bool screenshot(const std::string& path) override {
