@@ -11,30 +11,40 @@
 namespace engine::render {
 using namespace detail;
 
+namespace {
+
+// A depth texture of `size` texels a side, read with a filtered comparison,
+// as the only attachment of `fbo`; both made first when they are 0.
+void makeDepthMap(GLuint& fbo, GLuint& tex, int size) {
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &tex);
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+}
+
+}  // namespace
+
 void SceneRenderer::ensureShadowMap(int size) {
     if (size == shadowSize_) return;
     for (KeptMap* map : {&shadow_, &settled_}) {
         map->known = false;  // a new texture holds nothing yet
-        if (!map->fbo) {
-            glGenFramebuffers(1, &map->fbo);
-            glGenTextures(1, &map->tex);
-        }
-        glBindTexture(GL_TEXTURE_2D, map->tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        GLint prev = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-        glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->tex, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+        makeDepthMap(map->fbo, map->tex, size);
     }
     shadowSize_ = size;
 }
@@ -182,26 +192,7 @@ std::optional<SceneRenderer::TexelRect> SceneRenderer::moverRect(
 }
 
 void SceneRenderer::drawMoverShadows(Scene& scene, const View& light, int mapSize, const TexelRect& r) {
-    if (!moverMap_.fbo) {
-        glGenFramebuffers(1, &moverMap_.fbo);
-        glGenTextures(1, &moverMap_.tex);
-        glBindTexture(GL_TEXTURE_2D, moverMap_.tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMoverMapSize, kMoverMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        GLint prev = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-        glBindFramebuffer(GL_FRAMEBUFFER, moverMap_.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, moverMap_.tex, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
-    }
+    if (!moverMap_.fbo) makeDepthMap(moverMap_.fbo, moverMap_.tex, kMoverMapSize);
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, moverMap_.fbo);
