@@ -166,9 +166,7 @@ public:
             pending_.c_str(), out_[pending_].fps, out_[pending_].medianMs, out_[pending_].cpuMs,
             out_[pending_].mainMs, s.cameras, s.meshes, s.drawCalls, s.culled, s.tiny, s.coarse, s.triangles,
             s.shadowDrawCalls, s.shadowTriangles,
-            (std::string(s.shadowRedrawn ? "the whole map" : std::to_string(s.shadowPatches) + " patches") +
-             (s.moverShadows ? " and the movers' map" : ""))
-                .c_str());
+            s.shadowRedrawn ? "the whole map" : (std::to_string(s.shadowPatches) + " patches").c_str());
         pending_.clear();
     }
     bool screenshot(const std::string& path) override {

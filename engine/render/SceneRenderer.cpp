@@ -36,8 +36,6 @@ SceneRenderer::~SceneRenderer() {
         glDeleteFramebuffers(1, &map->fbo);
         glDeleteTextures(1, &map->tex);
     }
-    glDeleteFramebuffers(1, &moverMap_.fbo);
-    glDeleteTextures(1, &moverMap_.tex);
     glDeleteTextures(1, &surfaceTex_);
 }
 
@@ -54,12 +52,10 @@ std::string withSurfaceUv(std::string source) {
 }  // namespace
 
 bool SceneRenderer::init(std::string* error) {
-    for (int i = 0; i < 3; ++i)
-        for (int movers = 0; movers < (i ? 2 : 1); ++movers) {
-            std::string fs = "#define SHADOWS " + std::to_string(i) + "\n#define MOVERS " +
-                             std::to_string(movers) + "\n" + withSurfaceUv(kLitFs);
-            if (!lit_[i][movers].build("lit", kLitVs, fs, error)) return false;
-        }
+    for (int i = 0; i < 3; ++i) {
+        std::string fs = "#define SHADOWS " + std::to_string(i) + "\n" + withSurfaceUv(kLitFs);
+        if (!lit_[i].build("lit", kLitVs, fs, error)) return false;
+    }
     if (!vertexLit_.build("vertex-lit", withSurfaceUv(kVertexLitVs), kVertexLitFs, error)) return false;
     if (!depth_.build("shadow", kDepthVs, kDepthFs, error)) return false;
     for (int sun = 0; sun < 2; ++sun) {

@@ -39,7 +39,6 @@ struct DrawStats {
     bool shadowReused = false;   // the sun's shadow map of an earlier frame served as it was
     bool shadowRedrawn = false;  // the whole shadow map drawn again
     int shadowPatches = 0;       // or only these parts of it, round casters that moved
-    bool moverShadows = false;   // the casters that moved lately drawn in a small map of their own
     int effectQuads = 0;         // sprites, trail segments and particles
 };
 
@@ -109,7 +108,6 @@ private:
         Surface surface = Surface::Plain;  // a batch has its surfaces in its vertices
         int members = 1;
         bool placed = false;  // a batch: already in the world, no model matrix
-        bool moving = false;  // not a batch, and changed in the last kStillFrames frames
         bool ground = false;  // the batch of ground-like meshes: drawn last of the opaque ones
         Vec3 center{0};
         float radius = 0;
@@ -130,9 +128,8 @@ public:
         // one metre in a perspective view, anywhere in an orthographic one.
         float pixelsPerMetre = 1;
         bool orthographic = false;
-        // In a shadow pass, which casters: all, the merged batches, the rest
-        // (loose), or of the rest those that stood still lately or moved.
-        enum class Casters { All, Settled, Loose, Still, Moving } casters = Casters::All;
+        // In a shadow pass, which casters: the merged batches, the rest, or both.
+        enum class Casters { All, Settled, Moving } casters = Casters::All;
         Vec3 sunDir{0, 1, 0};  // towards the sun
         Vec3 sunColor{1};
         const std::vector<Scene*>* scenes = nullptr;
@@ -167,7 +164,6 @@ private:
         uint64_t key = 0;
         TexelRect rect;
         bool settled = false;  // a merged batch
-        bool moving = false;   // one that moved lately
         auto operator<(const ShadowCaster& o) const { return key < o.key; }
     };
     // A depth map from the sun kept from frame to frame, and what it holds.
@@ -190,10 +186,6 @@ private:
     // Into `map`: the whole of it, or only `patches`, with `casters`.
     void drawShadowPass(Scene& scene, const View& light, int mapSize, KeptMap* map,
                         const std::vector<TexelRect>* patches, View::Casters casters);
-    std::array<Plane, 6> planesOver(const TexelRect& texels, int mapSize) const;
-    // Where the casters that moved lately are, together, if a mover map holds it.
-    std::optional<TexelRect> moverRect(const std::vector<ShadowCaster>& casters) const;
-    void drawMoverShadows(Scene& scene, const View& light, int mapSize, const TexelRect& rect);
     void drawSky(Scene& scene, const View& view);
     // Opaque meshes near to far, then `beforeTransparent` (the sky), then the
     // see-through ones far to near.
@@ -204,9 +196,8 @@ private:
     void uploadSurfaces();  // the town's surface atlas, once per renderer
     void makeSkyGrid();
 
-    // lit: no shadows, hard, soft; each without and with the movers' map. sky: grid, sun.
-    ShaderProgram lit_[3][2], depth_, sky_[2], sprite_;
-    ShaderProgram vertexLit_;  // lit at the vertices, at low
+    ShaderProgram lit_[3], depth_, sky_[2], sprite_;  // lit: no shadows, hard, soft; sky: grid, sun
+    ShaderProgram vertexLit_;                         // lit at the vertices, at low
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
@@ -227,17 +218,8 @@ private:
     GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
-    KeptMap shadow_;   // every caster: the map the lit shader reads
-    KeptMap settled_;  // the merged batches alone: where a patch of `shadow_` starts
-    // The casters that moved lately, drawn every frame in a map of their own
-    // a few hundred texels a side: texel for texel the kept map's, over
-    // `rect` of it. `shadow_` then holds the others and is left as it is
-    // while people walk.
-    struct MoverMap {
-        GLuint fbo = 0, tex = 0;
-        TexelRect rect;
-        bool on = false;  // drawn this frame, for this camera
-    } moverMap_;
+    KeptMap shadow_;              // every caster: the map the lit shader reads
+    KeptMap settled_;             // the merged batches alone: where a patch of `shadow_` starts
     bool windowCleared_ = false;  // this frame
     bool shadowsOn_ = false;
     bool softShadows_ = true;

@@ -189,7 +189,6 @@ void SceneRenderer::listSingle(const Track& t) {
     it.unlit = t.unlit;
     it.castShadows = t.castShadows;
     it.surface = t.surface;
-    it.moving = t.settled < kStillFrames;
     it.center = Vec3(t.model * Vec4(t.mesh->center, 1));
     float scale = std::max(
         {glm::length(Vec3(t.model[0])), glm::length(Vec3(t.model[1])), glm::length(Vec3(t.model[2]))});

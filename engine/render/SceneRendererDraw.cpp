@@ -158,12 +158,11 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
 
 void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
                                const std::function<void()>& beforeTransparent) {
-    const bool movers = shadowsOn_ && moverMap_.on;
     ShaderProgram& p = shadowPass        ? depth_
                        : vertexLighting_ ? vertexLit_
                                          : lit_[!shadowsOn_    ? 0
                                                 : softShadows_ ? 2
-                                                               : 1][movers ? 1 : 0];
+                                                               : 1];
     p.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -192,15 +191,6 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
         p.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
-        if (movers) {
-            const TexelRect& r = moverMap_.rect;
-            const float scale = static_cast<float>(shadowSize_) / kMoverMapSize;
-            p.set("uMoverMap", 2);
-            p.set("uMoverPlace", Vec4(scale, scale, static_cast<float>(1 - r.x0) / kMoverMapSize,
-                                      static_cast<float>(1 - r.y0) / kMoverMapSize));
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D, moverMap_.tex);
-        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadow_.tex : 0);
     }
@@ -242,11 +232,9 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
     for (const Item& it : items_) {
         if (!layerVisible(v.mask, it.layer)) continue;
         if (shadowPass && (!it.castShadows || it.unlit)) continue;
-        if (shadowPass && v.casters != View::Casters::All) {
-            using enum View::Casters;
-            const View::Casters kind = it.placed ? Settled : it.moving ? Moving : Still;
-            if (v.casters != kind && !(v.casters == Loose && !it.placed)) continue;
-        }
+        if (shadowPass && v.casters != View::Casters::All &&
+            it.placed != (v.casters == View::Casters::Settled))
+            continue;
         if (outsideOf(v.planes, it.center, it.radius)) {
             stats_.culled++;
             continue;

@@ -29,9 +29,9 @@ void main() {
     gl_Position = uViewProj * w;
 })";
 
-// Built with SHADOWS 0 (none), 1 (one filtered tap) or 2 (four taps), and
-// MOVERS 1 where the casters that moved lately have a map of their own. A software rasteriser runs both sides
-// of every branch, so the choices that hold for a whole frame are made when the shader is compiled.
+// Built three times, with SHADOWS 0 (none), 1 (one filtered tap) or 2 (four
+// taps). A software rasteriser runs both sides of every branch, so the
+// choices that hold for a whole frame are made when the shader is compiled.
 const char* const kLitFs = R"(
 in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec4 vLight; in float vSurface; in vec4 vMirrored;
 uniform vec4 uColor;
@@ -40,35 +40,22 @@ uniform float uFogDensity, uShadowTexel, uTexScale;
 uniform int uUnlit;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2DArray uSurfaces;
-#if MOVERS
-// The movers' map covers a part of the kept one, texel for texel: the kept
-// map's coordinates scaled by xy and moved by zw. Its edge texels are clear.
-uniform sampler2DShadow uMoverMap;
-uniform vec4 uMoverPlace;
-#endif
 out vec4 frag;
-// The sun's light at `at` in the kept map's coordinates, read in `map`.
-float filtered(sampler2DShadow map, vec4 place, vec2 at, float z) {
-#if SHADOWS == 1
-    return texture(map, vec3(at * place.xy + place.zw, z));
-#else
-    // Four bilinear comparisons half a texel apart: a soft edge for 16 texels' worth.
-    float h = 0.5 * uShadowTexel;
-    return 0.25 * (texture(map, vec3((at + vec2(-h, -h)) * place.xy + place.zw, z)) +
-                   texture(map, vec3((at + vec2(h, -h)) * place.xy + place.zw, z)) +
-                   texture(map, vec3((at + vec2(-h, h)) * place.xy + place.zw, z)) +
-                   texture(map, vec3((at + vec2(h, h)) * place.xy + place.zw, z)));
-#endif
-}
 float sunShadow(float facing) {
 #if SHADOWS == 0
     return 1.0;
 #else
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     float bias = mix(0.0025, 0.0008, facing);
-    float lit = filtered(uShadowMap, vec4(1.0, 1.0, 0.0, 0.0), p.xy, p.z - bias);
-#if MOVERS
-    lit = min(lit, filtered(uMoverMap, uMoverPlace, p.xy, p.z - bias));
+#if SHADOWS == 1
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
+    // Four bilinear comparisons half a texel apart: a soft edge for 16 texels' worth.
+    float h = 0.5 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z - bias)));
 #endif
     // Outside the map is lit.
     bool outside = any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0))) || p.z > 1.0;

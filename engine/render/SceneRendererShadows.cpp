@@ -1,7 +1,6 @@
 // The sun's shadow map: its texture, kept from frame to frame, and the pass
 // that draws it again, whole when the light's view changed, in patches
-// round the casters that changed otherwise; and the small map of the
-// casters that move, drawn every frame.
+// round the casters that moved otherwise.
 #include "engine/render/SceneRenderer_local.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,40 +10,30 @@
 namespace engine::render {
 using namespace detail;
 
-namespace {
-
-// A depth texture of `size` texels a side, read with a filtered comparison,
-// as the only attachment of `fbo`; both made first when they are 0.
-void makeDepthMap(GLuint& fbo, GLuint& tex, int size) {
-    if (!fbo) {
-        glGenFramebuffers(1, &fbo);
-        glGenTextures(1, &tex);
-    }
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    GLint prev = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
-}
-
-}  // namespace
-
 void SceneRenderer::ensureShadowMap(int size) {
     if (size == shadowSize_) return;
     for (KeptMap* map : {&shadow_, &settled_}) {
         map->known = false;  // a new texture holds nothing yet
-        makeDepthMap(map->fbo, map->tex, size);
+        if (!map->fbo) {
+            glGenFramebuffers(1, &map->fbo);
+            glGenTextures(1, &map->tex);
+        }
+        glBindTexture(GL_TEXTURE_2D, map->tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        GLint prev = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
     }
     shadowSize_ = size;
 }
@@ -86,26 +75,13 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     // patch starts as a copy of its texels there, so only the casters drawn
     // on their own are drawn into it: a walker crossing a square no longer
     // sends the square's whole batch through the rasteriser every frame.
-    //
-    // People walk for long stretches, and a patch of a 2048-texel map costs
-    // the software rasteriser a pass over the whole map's tiles. So while
-    // the casters that moved lately lie close together, they are drawn every
-    // frame into a small map of their own that the lit shader reads beside
-    // the kept one, and the kept map holds the others: it is patched only
-    // when one starts or stops moving.
     std::vector<ShadowCaster> now = shadowCasters(lightViewInfo, q.shadowMapSize);
-    moverMap_.on = false;
     if (q.redrawShadowsEveryFrame) {
         // The plain way, as a reference: every caster, straight into the map.
         drawShadowPass(scene, lightViewInfo, q.shadowMapSize, &shadow_, nullptr, View::Casters::All);
         stats_.shadowRedrawn = true;
         shadow_.keep(lightViewProj_, std::move(now));
         return;
-    }
-    std::optional<TexelRect> movers = moverRect(now);
-    if (movers) {
-        drawMoverShadows(scene, lightViewInfo, q.shadowMapSize, *movers);
-        std::erase_if(now, [](const ShadowCaster& c) { return c.moving; });
     }
     std::vector<ShadowCaster> settledNow;
     std::copy_if(now.begin(), now.end(), std::back_inserter(settledNow),
@@ -127,7 +103,7 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
                        settledPatches ? &*settledPatches : nullptr, View::Casters::Settled);
     settled_.keep(lightViewProj_, std::move(settledNow));
     drawShadowPass(scene, lightViewInfo, q.shadowMapSize, &shadow_, patches ? &*patches : nullptr,
-                   movers ? View::Casters::Still : View::Casters::Loose);
+                   View::Casters::Moving);
     stats_.shadowRedrawn = !patches;
     stats_.shadowPatches = patches ? static_cast<int>(patches->size()) : 0;
     shadow_.keep(lightViewProj_, std::move(now));
@@ -160,62 +136,10 @@ std::vector<SceneRenderer::ShadowCaster> SceneRenderer::shadowCasters(const View
         out.push_back({key,
                        TexelRect{texel(std::floor(x - r)), texel(std::floor(y - r)), texel(std::ceil(x + r)),
                                  texel(std::ceil(y + r))},
-                       it.placed, !it.placed && it.moving});
+                       it.placed});
     }
     std::sort(out.begin(), out.end());
     return out;
-}
-
-std::array<SceneRenderer::Plane, 6> SceneRenderer::planesOver(const TexelRect& r, int mapSize) const {
-    // The light's view cropped to the texels: it culls the casters that do not reach into them.
-    const float size = static_cast<float>(mapSize);
-    Vec2 lo = Vec2(static_cast<float>(r.x0), static_cast<float>(r.y0)) / size * 2.f - 1.f;
-    Vec2 hi = Vec2(static_cast<float>(r.x1), static_cast<float>(r.y1)) / size * 2.f - 1.f;
-    Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
-                glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
-    return frustumPlanes(crop * lightViewProj_);
-}
-
-std::optional<SceneRenderer::TexelRect> SceneRenderer::moverRect(
-    const std::vector<ShadowCaster>& casters) const {
-    std::optional<TexelRect> out;
-    for (const ShadowCaster& c : casters) {
-        if (!c.moving || c.rect.x1 <= c.rect.x0 || c.rect.y1 <= c.rect.y0) continue;
-        if (!out) out = c.rect;
-        *out = TexelRect{std::min(out->x0, c.rect.x0), std::min(out->y0, c.rect.y0),
-                         std::max(out->x1, c.rect.x1), std::max(out->y1, c.rect.y1)};
-    }
-    // A texel's clear edge all round.
-    constexpr int kMost = kMoverMapSize - 2;
-    if (out && (out->x1 - out->x0 > kMost || out->y1 - out->y0 > kMost)) return std::nullopt;
-    return out;
-}
-
-void SceneRenderer::drawMoverShadows(Scene& scene, const View& light, int mapSize, const TexelRect& r) {
-    if (!moverMap_.fbo) makeDepthMap(moverMap_.fbo, moverMap_.tex, kMoverMapSize);
-    GLint prevFbo = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, moverMap_.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // The kept map's whole view, moved so that its texel (x0, y0) falls on
-    // texel (1, 1) here: the same texels, the same depths.
-    glViewport(1 - r.x0, 1 - r.y0, mapSize, mapSize);
-    glScissor(1, 1, r.x1 - r.x0, r.y1 - r.y0);
-    glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    View pass = light;
-    pass.casters = View::Casters::Moving;
-    pass.planes = planesOver(r, mapSize);
-    drawMeshes(scene, pass, true);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glFlush();  // as the kept map's passes do
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
-    moverMap_.rect = r;
-    moverMap_.on = true;
-    stats_.moverShadows = true;
 }
 
 std::optional<std::vector<SceneRenderer::TexelRect>> SceneRenderer::shadowPatches(
@@ -266,7 +190,7 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
     // The casters drawn on their own go over a copy of the merged ones.
     auto startFromSettled = [&](const TexelRect& r) {
-        if (casters != View::Casters::Loose && casters != View::Casters::Still) return false;
+        if (casters != View::Casters::Moving) return false;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, settled_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map->fbo);
         glDisable(GL_SCISSOR_TEST);  // unscissored, the same-size blit is a plain copy
@@ -289,12 +213,17 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
     } else {
         // Each patch cleared (or copied) and drawn on its own, with only the
         // casters that reach into it: the light's view cropped to the patch culls them.
+        const float size = static_cast<float>(mapSize);
         for (const TexelRect& r : *patches) {
             bool copied = startFromSettled(r);
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
             glEnable(GL_SCISSOR_TEST);
             if (!copied) glClear(GL_DEPTH_BUFFER_BIT);
-            pass.planes = planesOver(r, mapSize);
+            Vec2 lo = Vec2(static_cast<float>(r.x0), static_cast<float>(r.y0)) / size * 2.f - 1.f;
+            Vec2 hi = Vec2(static_cast<float>(r.x1), static_cast<float>(r.y1)) / size * 2.f - 1.f;
+            Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
+                        glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
+            pass.planes = frustumPlanes(crop * lightViewProj_);
             drawMeshes(scene, pass, true);
         }
         glDisable(GL_SCISSOR_TEST);

@@ -36,10 +36,6 @@ constexpr int kSkyColumns = 40, kSkyRows = 24;
 // settled meshes around it; squares of this many metres make one batch.
 constexpr int kSettleFrames = 30;
 constexpr float kShadowStep = 4;  // metres the shadowed square moves by
-// A mesh drawn on its own that changed in the last this many frames casts
-// into the movers' shadow map, which is this many texels a side.
-constexpr int kStillFrames = 8;
-constexpr int kMoverMapSize = 512;
 constexpr float kCellSize = 48;
 // A mesh drawn on its own whose bounding sphere is under this many pixels
 // (shadow texels) in radius is left out: it could light a pixel now and then,

@@ -90,22 +90,20 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
         const char* what;
         std::function<void(int frame)> change;  // each frame before the last
         bool patched;                           // drawn in patches, not whole
-        bool apart;                             // at the last frame, what moved has a map of its own
     } cases[] = {
-        {"the ball walks", [this](int f) { ball_->transform().setPosition(Vec3(4 - 0.2f * f, 1, 2)); }, true,
-         true},
+        {"the ball walks", [this](int f) { ball_->transform().setPosition(Vec3(4 - 0.2f * f, 1, 2)); }, true},
         {"the merged crate moves once",
          [this](int f) {
              if (f == 3) crate_->transform().setPosition(Vec3(-1, 1, 3));
          },
-         true, true},
+         true},
         {"the crate is taken away",
          [this](int f) {
              if (f == 3) crate_->setActive(false);
          },
-         true, false},
+         true},
         {"the sun turns",
-         [this](int f) { sun_->transform().setLocalEulerAngles(Vec3(35 + f, 60 + 2 * f, 0)); }, false, false},
+         [this](int f) { sun_->transform().setLocalEulerAngles(Vec3(35 + f, 60 + 2 * f, 0)); }, false},
         // Spread out, each in a patch of its own: past patching, the whole
         // map every frame, never a frame behind.
         {"a crowd walks all over the map",
@@ -120,7 +118,7 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
                           -30 + 15.f * static_cast<float>(i % 5) + 0.3f * f));
              }
          },
-         false, false},
+         false},
     };
     // Long enough for the crate to settle into a batch first.
     for (int i = 0; i < 40; ++i) draw(high);
@@ -139,7 +137,6 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
         EXPECT_GT(differing(before, kept), 100) << "the change shows";
         EXPECT_EQ(sawPatches, c.patched);
         EXPECT_EQ(sawWhole, !c.patched);
-        EXPECT_EQ(renderer_.stats().moverShadows, c.apart);
         std::vector<unsigned char> reference = draw(whole);
         EXPECT_TRUE(renderer_.stats().shadowRedrawn);
         EXPECT_EQ(differing(kept, reference), 0) << "the kept map is stale somewhere";
