@@ -150,10 +150,11 @@ private:
     void rebuildDirtyBatches();
     void listBatches();
     void rebuild(Batch& batch);
+    // `first`: the frame's first camera, which clears the window after its shadows.
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
-                    const RenderQuality& q, Vec4 shown);
+                    const RenderQuality& q, Vec4 shown, bool first);
     void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
-    void clearWindow(Vec2 size);  // once a frame, before the first camera's pass
+    void clearWindow(Vec2 size);  // once a frame: after the first camera's shadows, before its pass
     // A square of the shadow map in texels, x0/y0 inclusive, x1/y1 exclusive.
     struct TexelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -218,9 +219,8 @@ private:
     GLuint surfaceTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_{1};
-    KeptMap shadow_;              // every caster: the map the lit shader reads
-    KeptMap settled_;             // the merged batches alone: where a patch of `shadow_` starts
-    bool windowCleared_ = false;  // this frame
+    KeptMap shadow_;   // every caster: the map the lit shader reads
+    KeptMap settled_;  // the merged batches alone: where a patch of `shadow_` starts
     bool shadowsOn_ = false;
     bool softShadows_ = true;
     bool vertexLighting_ = false;

@@ -27,22 +27,20 @@ void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const Ren
     // The window is cleared after the first camera's shadows: a clear first
     // would be a pass of the rasteriser over the window on its own, before
     // the shadows' pass and the camera's.
-    windowCleared_ = false;
-    for (auto& [scene, cam] : cams) drawCamera(scenes, *scene, *cam, size, q, shown);
-    clearWindow(size);
+    if (cams.empty()) clearWindow(size);
+    for (size_t i = 0; i < cams.size(); ++i)
+        drawCamera(scenes, *cams[i].first, *cams[i].second, size, q, shown, i == 0);
 }
 
 void SceneRenderer::clearWindow(Vec2 size) {
-    if (windowCleared_) return;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glClearColor(0.05f, 0.05f, 0.06f, 1);  // nothing renders where no camera looks
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    windowCleared_ = true;
 }
 
 void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
-                               const RenderQuality& q, Vec4 shown) {
+                               const RenderQuality& q, Vec4 shown, bool first) {
     stats_.cameras++;
     View v;
     v.scenes = &scenes;
@@ -77,8 +75,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
 
     vertexLighting_ = q.vertexLighting && !shadowsOn_;
     if (shadowsOn_) drawShadows(scene, v, q);
-    const bool first = !windowCleared_;
-    clearWindow(size);
+    if (first) clearWindow(size);
 
     glViewport(px, py, pw, ph);
     // A scissored clear is slow on a software rasteriser: only cameras that
