@@ -25,6 +25,11 @@ struct RenderQuality {
     // pays at every level since the small parts take fewer triangles (on two
     // cores it once lost to the merge's own work on the full meshes).
     bool mergeMovers = true;
+    // The near half of each camera's opaque meshes handed to the rasteriser
+    // as soon as it is set up, so that its threads draw while the main one
+    // sets up the rest: a tenth off the frame on many cores, a loss on two,
+    // where the threads share the cores with the main one.
+    bool handOverNearHalf = true;
     // The shadow map drawn whole every frame, as a reference for the kept
     // and patched one (tests); no level asks for it.
     bool redrawShadowsEveryFrame = false;
@@ -34,13 +39,19 @@ struct RenderQuality {
 // vertices, a third of the particles, no detail meshes. Medium: 85 %
 // resolution, 1024 shadows, two thirds of the particles. High: full
 // resolution, 2048 shadows, every particle. Shadow edges are filtered (one
-// bilinear comparison) at both.
+// bilinear comparison) at both, and both hand the near half of a camera's
+// meshes to the rasteriser early.
 inline RenderQuality renderQuality(int level) {
     switch (level) {
         case 0:
-            return RenderQuality{0.5f, 0, false, 0.35f, true, false};
+            return RenderQuality{.resolutionScale = 0.5f,
+                                 .shadowMapSize = 0,
+                                 .particleFraction = 0.35f,
+                                 .vertexLighting = true,
+                                 .detail = false,
+                                 .handOverNearHalf = false};
         case 1:
-            return RenderQuality{0.85f, 1024, false, 0.65f};
+            return RenderQuality{.resolutionScale = 0.85f, .shadowMapSize = 1024, .particleFraction = 0.65f};
         default:
             return RenderQuality{};
     }

@@ -153,7 +153,8 @@ private:
     // `first`: the frame's first camera, which clears the window after its shadows.
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
                     const RenderQuality& q, Vec4 shown, bool first);
-    void drawShadows(Scene& scene, const View& view, const RenderQuality& q);
+    // True when a pass was drawn into the map (false when it was kept as it was).
+    bool drawShadows(Scene& scene, const View& view, const RenderQuality& q);
     void clearWindow(Vec2 size);  // once a frame: after the first camera's shadows, before its pass
     // A square of the shadow map in texels, x0/y0 inclusive, x1/y1 exclusive.
     struct TexelRect {
@@ -188,10 +189,26 @@ private:
     void drawShadowPass(Scene& scene, const View& light, int mapSize, KeptMap* map,
                         const std::vector<TexelRect>* patches, View::Casters casters);
     void drawSky(Scene& scene, const View& view);
+    // One pass's meshes as they will be drawn: culled, each by the mesh its
+    // size on the screen asks for, the movers merged, and in order.
+    struct DrawList {
+        struct Entry {
+            const Item* item;
+            const GpuMesh* mesh;  // the item's, or one with fewer triangles
+            float distance;
+        };
+        std::vector<Entry> opaque;       // near to far
+        std::vector<Entry> transparent;  // far to near
+    };
+    DrawList listDraws(const View& view, bool shadowPass);  // valid until the next list
     // Opaque meshes near to far, then `beforeTransparent` (the sky), then the
     // see-through ones far to near.
     void drawMeshes(Scene& scene, const View& view, bool shadowPass,
                     const std::function<void()>& beforeTransparent = {});
+    // The same from a list made earlier; `handOverHalfway` gives the near
+    // half of the opaque triangles to the rasteriser before the rest.
+    void submitDraws(Scene& scene, const View& view, bool shadowPass, const DrawList& list,
+                     bool handOverHalfway, const std::function<void()>& beforeTransparent = {});
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
     void uploadSurfaces();  // the town's surface atlas, once per renderer

@@ -74,7 +74,13 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     }
 
     vertexLighting_ = q.vertexLighting && !shadowsOn_;
-    if (shadowsOn_) drawShadows(scene, v, q);
+    bool mapDrawn = shadowsOn_ && drawShadows(scene, v, q);
+    // The camera's meshes are listed (and its movers merged) while the
+    // rasteriser draws the map. The first lit draw would wait for the map
+    // to be done: waiting here instead, before the window's clear, keeps
+    // that clear in the camera's own pass, not in one of its own.
+    DrawList list = listDraws(v, false);
+    if (mapDrawn) glFinish();
     if (first) clearWindow(size);
 
     glViewport(px, py, pw, ph);
@@ -102,7 +108,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
         glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
         glEnable(GL_SCISSOR_TEST);
     }
-    drawMeshes(scene, v, false, [&] {
+    submitDraws(scene, v, false, list, q.handOverNearHalf, [&] {
         if (sky) drawSky(scene, v);
     });
     drawEffects(scene, v, q);
@@ -153,79 +159,11 @@ void SceneRenderer::drawSky(Scene& scene, const View& v) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
-                               const std::function<void()>& beforeTransparent) {
-    ShaderProgram& p = shadowPass        ? depth_
-                       : vertexLighting_ ? vertexLit_
-                                         : lit_[!shadowsOn_    ? 0
-                                                : softShadows_ ? 2
-                                                               : 1];
-    p.use();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    // Back faces are culled in the shadow pass too: closed meshes cast the
-    // same shadow from their sunlit side, at half the fill.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    if (shadowPass) {
-        p.set("uLightViewProj", lightViewProj_);
-    } else {
-        const Environment& env = environmentOf(scene);
-        p.set("uViewProj", v.viewProj);
-        p.set("uLightViewProj", lightViewProj_);
-        p.set("uSunDir", v.sunDir);
-        p.set("uSunColor", v.sunColor);
-        p.set("uAmbient", Vec3(toVec4(env.ambient)));
-        p.set("uCamPos", v.position);
-        p.set("uFogColor", Vec3(toVec4(env.fogColor)));
-        p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
-        p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
-        p.set("uShadowMap", 0);
-        p.set("uSurfaces", 1);
-        p.set("uTexScale", 1.f / kSurfaceTileMetres);
-        p.set("uZenith", Vec3(toVec4(env.skyZenith)));
-        p.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadow_.tex : 0);
-    }
-    struct Pending {
-        const Item* item;
-        const GpuMesh* mesh;  // the item's, or one with fewer triangles
-        float distance;
-    };
-    std::vector<Pending> opaque, transparent;
+SceneRenderer::DrawList SceneRenderer::listDraws(const View& v, bool shadowPass) {
+    DrawList list;
+    std::vector<DrawList::Entry>& opaque = list.opaque;
+    std::vector<DrawList::Entry>& transparent = list.transparent;
     opaque.reserve(items_.size());
-    // Uniforms only change between draws that need it: merged batches share
-    // one identity placement and a white material.
-    const Item* last = nullptr;
-    auto submit = [&](const Item& it, const GpuMesh& mesh) {
-        bool sameModel = last && last->placed && it.placed;
-        if (!sameModel) {
-            p.set("uModel", it.model);
-            if (!shadowPass)
-                p.set("uNormalMat", it.placed ? Mat4(1) : glm::transpose(glm::inverse(it.model)));
-        }
-        if (!shadowPass && (!last || last->color != it.color || last->unlit != it.unlit)) {
-            p.set("uColor", it.color);
-            p.set("uUnlit", it.unlit ? 1 : 0);
-        }
-        if (!shadowPass && (!last || last->surface != it.surface))
-            p.set("uSurface", static_cast<float>(surfaceLayer(it.surface)));
-        glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        stats_.meshes += it.members;
-        stats_.drawCalls++;
-        stats_.triangles += mesh.count / 3;
-        if (shadowPass) {
-            stats_.shadowDrawCalls++;
-            stats_.shadowTriangles += mesh.count / 3;
-        }
-        last = &it;
-    };
     for (const Item& it : items_) {
         if (!layerVisible(v.mask, it.layer)) continue;
         if (shadowPass && (!it.castShadows || it.unlit)) continue;
@@ -300,20 +238,105 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
     }
     // Near to far, so that the software rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    for (auto& o : opaque) submit(*o.item, *o.mesh);
+    std::sort(transparent.begin(), transparent.end(),
+              [](auto& a, auto& b) { return a.distance > b.distance; });
+    return list;
+}
+
+void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
+                               const std::function<void()>& beforeTransparent) {
+    submitDraws(scene, v, shadowPass, listDraws(v, shadowPass), false, beforeTransparent);
+}
+
+void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, const DrawList& list,
+                                bool handOverHalfway, const std::function<void()>& beforeTransparent) {
+    ShaderProgram& p = shadowPass        ? depth_
+                       : vertexLighting_ ? vertexLit_
+                                         : lit_[!shadowsOn_    ? 0
+                                                : softShadows_ ? 2
+                                                               : 1];
+    p.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Back faces are culled in the shadow pass too: closed meshes cast the
+    // same shadow from their sunlit side, at half the fill.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (shadowPass) {
+        p.set("uLightViewProj", lightViewProj_);
+    } else {
+        const Environment& env = environmentOf(scene);
+        p.set("uViewProj", v.viewProj);
+        p.set("uLightViewProj", lightViewProj_);
+        p.set("uSunDir", v.sunDir);
+        p.set("uSunColor", v.sunColor);
+        p.set("uAmbient", Vec3(toVec4(env.ambient)));
+        p.set("uCamPos", v.position);
+        p.set("uFogColor", Vec3(toVec4(env.fogColor)));
+        p.set("uFogDensity", env.fog ? env.fogDensity : 0.f);
+        p.set("uShadowTexel", shadowSize_ ? 1.f / static_cast<float>(shadowSize_) : 0.f);
+        p.set("uShadowMap", 0);
+        p.set("uSurfaces", 1);
+        p.set("uTexScale", 1.f / kSurfaceTileMetres);
+        p.set("uZenith", Vec3(toVec4(env.skyZenith)));
+        p.set("uHorizon", Vec3(toVec4(env.skyHorizon)));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadow_.tex : 0);
+    }
+    // Uniforms only change between draws that need it: merged batches share
+    // one identity placement and a white material.
+    const Item* last = nullptr;
+    auto submit = [&](const Item& it, const GpuMesh& mesh) {
+        bool sameModel = last && last->placed && it.placed;
+        if (!sameModel) {
+            p.set("uModel", it.model);
+            if (!shadowPass)
+                p.set("uNormalMat", it.placed ? Mat4(1) : glm::transpose(glm::inverse(it.model)));
+        }
+        if (!shadowPass && (!last || last->color != it.color || last->unlit != it.unlit)) {
+            p.set("uColor", it.color);
+            p.set("uUnlit", it.unlit ? 1 : 0);
+        }
+        if (!shadowPass && (!last || last->surface != it.surface))
+            p.set("uSurface", static_cast<float>(surfaceLayer(it.surface)));
+        glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        stats_.meshes += it.members;
+        stats_.drawCalls++;
+        stats_.triangles += mesh.count / 3;
+        if (shadowPass) {
+            stats_.shadowDrawCalls++;
+            stats_.shadowTriangles += mesh.count / 3;
+        }
+        last = &it;
+    };
+    // The near half handed to the rasteriser as soon as it is set up: its
+    // threads draw it while this one sets up the far half, instead of
+    // waiting for the whole pass at the end of the frame.
+    long triangles = 0, submitted = 0;
+    if (handOverHalfway)
+        for (const auto& o : list.opaque) triangles += o.mesh->count;
+    for (const auto& o : list.opaque) {
+        bool beforeHalf = submitted * 2 < triangles;
+        submit(*o.item, *o.mesh);
+        submitted += o.mesh->count;
+        if (beforeHalf && submitted * 2 >= triangles) glFlush();
+    }
     if (beforeTransparent) {
         beforeTransparent();
         p.use();
         glEnable(GL_CULL_FACE);
         last = nullptr;
     }
-    if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(),
-                  [](auto& a, auto& b) { return a.distance > b.distance; });
+    if (!list.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& t : transparent) submit(*t.item, *t.mesh);
+        for (const auto& t : list.transparent) submit(*t.item, *t.mesh);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -38,7 +38,7 @@ void SceneRenderer::ensureShadowMap(int size) {
     shadowSize_ = size;
 }
 
-void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality& q) {
+bool SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality& q) {
     ensureShadowMap(q.shadowMapSize);
     // A square of the world around where the camera looks, seen from the sun.
     const float radius = 70;
@@ -81,7 +81,7 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
         drawShadowPass(scene, lightViewInfo, q.shadowMapSize, &shadow_, nullptr, View::Casters::All);
         stats_.shadowRedrawn = true;
         shadow_.keep(lightViewProj_, std::move(now));
-        return;
+        return true;
     }
     std::vector<ShadowCaster> settledNow;
     std::copy_if(now.begin(), now.end(), std::back_inserter(settledNow),
@@ -95,7 +95,7 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     std::optional<std::vector<TexelRect>> patches = patchesOf(shadow_, now);
     if (patches && patches->empty()) {
         stats_.shadowReused = true;
-        return;
+        return false;
     }
     std::optional<std::vector<TexelRect>> settledPatches = patchesOf(settled_, settledNow);
     if (!settledPatches || !settledPatches->empty())
@@ -107,6 +107,7 @@ void SceneRenderer::drawShadows(Scene& scene, const View& v, const RenderQuality
     stats_.shadowRedrawn = !patches;
     stats_.shadowPatches = patches ? static_cast<int>(patches->size()) : 0;
     shadow_.keep(lightViewProj_, std::move(now));
+    return true;
 }
 
 std::vector<SceneRenderer::ShadowCaster> SceneRenderer::shadowCasters(const View& light, int mapSize) const {
@@ -229,10 +230,9 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
         glDisable(GL_SCISSOR_TEST);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    // Handed to the rasteriser now, while the camera's pass is still sorting
-    // and merging its meshes: the map is then drawn by the time the first lit
-    // mesh reads it. Left to the camera's pass, that first read waits for the
-    // map's pass from its start, a millisecond and more of each frame.
+    // Handed to the rasteriser now, while the camera's meshes are listed and
+    // merged: the map is then nearly drawn by the time the camera waits for
+    // it. Left to the camera's pass, that wait starts with the map's pass.
     glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
 }
