@@ -205,10 +205,10 @@ private:
     // see-through ones far to near.
     void drawMeshes(Scene& scene, const View& view, bool shadowPass,
                     const std::function<void()>& beforeTransparent = {});
-    // The same from a list made earlier; `handOverHalfway` gives the near
+    // The same from a list made earlier; `handOverNearHalf` gives the near
     // half of the opaque triangles to the rasteriser before the rest.
     void submitDraws(Scene& scene, const View& view, bool shadowPass, const DrawList& list,
-                     bool handOverHalfway, const std::function<void()>& beforeTransparent = {});
+                     bool handOverNearHalf, const std::function<void()>& beforeTransparent = {});
     void drawEffects(Scene& scene, const View& view, const RenderQuality& q);
     void ensureShadowMap(int size);
     void uploadSurfaces();  // the town's surface atlas, once per renderer

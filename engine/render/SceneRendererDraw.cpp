@@ -249,7 +249,7 @@ void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
 }
 
 void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, const DrawList& list,
-                                bool handOverHalfway, const std::function<void()>& beforeTransparent) {
+                                bool handOverNearHalf, const std::function<void()>& beforeTransparent) {
     ShaderProgram& p = shadowPass        ? depth_
                        : vertexLighting_ ? vertexLit_
                                          : lit_[!shadowsOn_    ? 0
@@ -318,7 +318,7 @@ void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, co
     // threads draw it while this one sets up the far half, instead of
     // waiting for the whole pass at the end of the frame.
     long triangles = 0, submitted = 0;
-    if (handOverHalfway)
+    if (handOverNearHalf)
         for (const auto& o : list.opaque) triangles += o.mesh->count;
     for (const auto& o : list.opaque) {
         bool beforeHalf = submitted * 2 < triangles;
