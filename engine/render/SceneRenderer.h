@@ -50,9 +50,11 @@ public:
     // Draws into the currently bound framebuffer of `size` pixels. `shown`
     // (x, y from the bottom left, width, height in those pixels) is the part
     // that is not covered by opaque UI afterwards; nothing is shaded outside
-    // it. Zero size: all of it.
+    // it. Zero size: all of it. `beforeTarget` is called once, right before
+    // the first thing is drawn into the framebuffer (the first camera's
+    // shadow map and list are handed over by then).
     void draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& quality,
-              Vec4 shown = Vec4(0));
+              Vec4 shown = Vec4(0), const std::function<void()>& beforeTarget = {});
     const DrawStats& stats() const { return stats_; }
 
 private:
@@ -150,9 +152,11 @@ private:
     void rebuildDirtyBatches();
     void listBatches();
     void rebuild(Batch& batch);
-    // `first`: the frame's first camera, which clears the window after its shadows.
+    // `first`: the frame's first camera, which calls `beforeTarget` and clears
+    // the window after its shadows.
     void drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
-                    const RenderQuality& q, Vec4 shown, bool first);
+                    const RenderQuality& q, Vec4 shown, bool first,
+                    const std::function<void()>& beforeTarget);
     // True when a pass was drawn into the map (false when it was kept as it was).
     bool drawShadows(Scene& scene, const View& view, const RenderQuality& q);
     void clearWindow(Vec2 size);  // once a frame: after the first camera's shadows, before its pass

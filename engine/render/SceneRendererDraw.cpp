@@ -11,7 +11,8 @@
 namespace engine::render {
 using namespace detail;
 
-void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q, Vec4 shown) {
+void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q, Vec4 shown,
+                         const std::function<void()>& beforeTarget) {
     if (shown.z <= 0 || shown.w <= 0) shown = Vec4(0, 0, size.x, size.y);
     stats_ = {};
     detailOn_ = q.detail;
@@ -27,9 +28,12 @@ void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const Ren
     // The window is cleared after the first camera's shadows: a clear first
     // would be a pass of the rasteriser over the window on its own, before
     // the shadows' pass and the camera's.
-    if (cams.empty()) clearWindow(size);
+    if (cams.empty()) {
+        if (beforeTarget) beforeTarget();
+        clearWindow(size);
+    }
     for (size_t i = 0; i < cams.size(); ++i)
-        drawCamera(scenes, *cams[i].first, *cams[i].second, size, q, shown, i == 0);
+        drawCamera(scenes, *cams[i].first, *cams[i].second, size, q, shown, i == 0, beforeTarget);
 }
 
 void SceneRenderer::clearWindow(Vec2 size) {
@@ -40,7 +44,8 @@ void SceneRenderer::clearWindow(Vec2 size) {
 }
 
 void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, Camera& cam, Vec2 size,
-                               const RenderQuality& q, Vec4 shown, bool first) {
+                               const RenderQuality& q, Vec4 shown, bool first,
+                               const std::function<void()>& beforeTarget) {
     stats_.cameras++;
     View v;
     v.scenes = &scenes;
@@ -78,10 +83,15 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     // The camera's meshes are listed (and its movers merged) while the
     // rasteriser draws the map. The first lit draw would wait for the map
     // to be done: waiting here instead, before the window's clear, keeps
-    // that clear in the camera's own pass, not in one of its own.
+    // that clear in the camera's own pass, not in one of its own. The last
+    // frame, still in the window, is shown then (`beforeTarget`): the
+    // rasteriser has finished it with the map.
     DrawList list = listDraws(v, false);
     if (mapDrawn) glFinish();
-    if (first) clearWindow(size);
+    if (first) {
+        if (beforeTarget) beforeTarget();
+        clearWindow(size);
+    }
 
     glViewport(px, py, pw, ph);
     // A scissored clear is slow on a software rasteriser: only cameras that

@@ -47,7 +47,7 @@ struct WindowDriver::Impl {
     render::PointerRouter pointers;
     render::UiFrame lastUi;
     int lastGlyphs = 0;
-    int framesDrawn = 0;
+    int framesDrawn = 0, framesShown = 0;
     bool quit = false;
     bool focused = true;
     bool audioPausedByUs = false;
@@ -66,6 +66,11 @@ struct WindowDriver::Impl {
     bool redraw = true;          // the window was exposed or resized: draw anyway
     bool drawIfChanged = false;  // this frame may be skipped when nothing changed
     bool drewThisFrame = false;
+    // The last frame drawn, handed to the rasteriser but not shown yet: it
+    // is shown once the next frame has been updated and has handed over its
+    // shadow map, right before it draws into the window (see present), so
+    // that the rasteriser finishes one frame while the game works out the next.
+    bool presentPending = false;
     bool mouseHeld = false;
     int primaryFinger = -2;  // finger that plays the pointer, -2 none
     Gamepad pad;             // the first game controller, as keys and looks
@@ -89,6 +94,9 @@ struct WindowDriver::Impl {
                                                   const render::RenderQuality& q, Rect shown);
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
+    // Shows the frame left pending, if there is one; before anything is
+    // drawn into the window, before a wait, and when a frame draws nothing.
+    void present();
     void pace();
     uint64_t signature(const std::vector<Scene*>& scenes, const render::RenderQuality& q) const;
 };
@@ -567,7 +575,7 @@ std::optional<render::WorldPicture> WindowDriver::Impl::drawScene(const std::vec
     };
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene->draw(scenes, d, q, shownIn(d.x, d.y));
+        scene->draw(scenes, d, q, shownIn(d.x, d.y), [this] { present(); });
         return std::nullopt;
     }
     // Fewer pixels for the 3D world, stretched to the window by the UI (with
@@ -603,6 +611,7 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     drewThisFrame = true;
     std::optional<render::WorldPicture> world =
         drawScene(scenes, q, render::UiRenderer::worldShownThrough(lastUi, drawable()));
+    present();  // a lowered world was drawn aside: the window is first drawn into now
     ui->draw(lastUi, drawable(), pointers.editing(), world ? &*world : nullptr);
     if (Component* f = render::keyboardFocus().focused())
         if (const render::UiNode* n = lastUi.find(&f->object())) ui->drawFocusRing(n->rect);
@@ -634,11 +643,20 @@ void WindowDriver::Impl::saveScreenshot() {
     pendingShot.clear();
 }
 
+void WindowDriver::Impl::present() {
+    if (!presentPending) return;
+    presentPending = false;
+    SDL_GL_SwapWindow(window);
+    ++framesShown;
+}
+
 void WindowDriver::Impl::pace() {
     if (frameCap <= 0) return;
     auto budget = std::chrono::duration<double>(1.0 / frameCap);
     auto wake = lastFrame + std::chrono::duration_cast<Clock::duration>(budget);
-    if (Clock::now() < wake) std::this_thread::sleep_until(wake);
+    if (Clock::now() >= wake) return;
+    present();  // ahead of the cap there is time to spare: the frame is shown before the sleep
+    std::this_thread::sleep_until(wake);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------
@@ -664,8 +682,11 @@ void WindowDriver::frame(Runtime& rt, float frameSeconds) {
     m.drawIfChanged = false;
     rt.render = previous;
     if (m.drewThisFrame) {
-        SDL_GL_SwapWindow(m.window);
+        glFlush();  // the rasteriser's threads draw it while the next frame is worked out
+        m.presentPending = true;
         ++m.framesDrawn;
+    } else {
+        m.present();  // nothing new: what was drawn last is shown now
     }
 }
 
@@ -674,6 +695,7 @@ void WindowDriver::run(Runtime& rt) {
     while (!m.quit && !appExitRequested()) {
         if (!m.focused && m.options.pauseOnFocusLoss) {
             // Paused: the game does not advance and stays silent until the window is back.
+            m.present();
             if (!m.audioPausedByUs && !AudioListener::pause) {
                 AudioListener::pause = true;
                 m.audioPausedByUs = true;
@@ -714,6 +736,7 @@ bool WindowDriver::quitRequested() const {
 }
 
 void WindowDriver::setFullscreen(bool on) {
+    impl_->present();
     SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -736,6 +759,9 @@ int WindowDriver::lastGlyphCount() const {
 int WindowDriver::framesDrawn() const {
     return impl_->framesDrawn;
 }
+int WindowDriver::framesShown() const {
+    return impl_->framesShown;
+}
 int WindowDriver::frameCap() const {
     return impl_->frameCap;
 }
@@ -750,6 +776,7 @@ void WindowDriver::drawOnly(Runtime& rt) {
 }
 
 void WindowDriver::clearAndSwap() {
+    impl_->present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

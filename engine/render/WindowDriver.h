@@ -73,7 +73,10 @@ public:
     const render::UiFrame& lastUi() const;
     const render::DrawStats& lastStats() const;
     int lastGlyphCount() const;
-    int framesDrawn() const;                  // frames drawn and shown since the window opened
+    int framesDrawn() const;  // frames drawn since the window opened
+    // Of them, those shown: a frame is shown once the next one is worked
+    // out, or at once when the next one draws nothing new.
+    int framesShown() const;
     int frameCap() const;                     // frames a second at most in free play (0: none)
     std::string lastScreenshotError() const;  // empty when the last one was saved
     // Draws the live scenes once without running a frame (the benchmark's render-only loop).

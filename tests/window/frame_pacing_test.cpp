@@ -80,4 +80,29 @@ TEST(FramePacing, AStillScreenIsDrawnOnceAndAgainWhenSomethingChanges) {
     EXPECT_EQ(freePlay(5), 5);
 }
 
+TEST(FramePacing, EachFrameIsShownOnceTheNextIsWorkedOutOrAtOnceOnAStillScreen) {
+    auto w = openWindow(0);
+    ASSERT_TRUE(w);
+    Time::reset();
+    Runtime rt;
+    Text* label = nullptr;
+    rt.scenes().addScene(0, "Still", [&](Scene& s) {
+        auto& root = s.create("Canvas");
+        root.add<Canvas>();
+        label = &s.create("Label", &root).add<Text>();
+        label->text = "10 / 10";
+    });
+    rt.scenes().loadScene(0);
+    for (int i = 0; i < 3; ++i) w->frame(rt, 1.f / 60);
+    EXPECT_EQ(w->framesDrawn(), 3);
+    EXPECT_EQ(w->framesShown(), 2) << "the last frame waits for the next one; none is lost or shown twice";
+    w->frame(rt, 0);  // free play: nothing new to draw
+    w->frame(rt, 0);
+    EXPECT_EQ(w->framesShown(), w->framesDrawn()) << "a still screen shows its last frame";
+    label->text = "9 / 10";
+    w->frame(rt, 0);
+    w->clearAndSwap();
+    EXPECT_EQ(w->framesShown(), w->framesDrawn()) << "shown before the window is drawn into again";
+}
+
 }  // namespace
