@@ -50,11 +50,13 @@ public:
     // Draws into the currently bound framebuffer of `size` pixels. `shown`
     // (x, y from the bottom left, width, height in those pixels) is the part
     // that is not covered by opaque UI afterwards; nothing is shaded outside
-    // it. Zero size: all of it. `beforeTarget` is called once, right before
-    // the first thing is drawn into the framebuffer (the first camera's
-    // shadow map and list are handed over by then).
+    // it. Zero size: all of it. `glass` (centre x, y from the bottom left,
+    // radius, in those pixels) narrows it to a circle, a scope's glass; a
+    // zero radius leaves the rectangle. `beforeTarget` is called once, right
+    // before the first thing is drawn into the framebuffer (the first
+    // camera's shadow map and list are handed over by then).
     void draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& quality,
-              Vec4 shown = Vec4(0), const std::function<void()>& beforeTarget = {});
+              Vec4 shown = Vec4(0), Vec3 glass = Vec3(0), const std::function<void()>& beforeTarget = {});
     const DrawStats& stats() const { return stats_; }
 
 private:
@@ -217,9 +219,13 @@ private:
     void ensureShadowMap(int size);
     void uploadSurfaces();  // the town's surface atlas, once per renderer
     void makeSkyGrid();
+    // The depth of what lies outside the frame's glass set to the nearest,
+    // so that nothing drawn after it is shaded there.
+    void maskOutsideGlass(Vec2 size);
 
     ShaderProgram lit_[3], depth_, sky_[2], sprite_;  // lit: no shadows, hard, soft; sky: grid, sun
     ShaderProgram vertexLit_;                         // lit at the vertices, at low
+    ShaderProgram tube_;                              // the depth outside the glass
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;
@@ -247,6 +253,7 @@ private:
     bool vertexLighting_ = false;
     bool detailOn_ = true;     // the quality's: detail meshes drawn
     bool mergeMovers_ = true;  // the quality's: moving meshes merged on the CPU
+    Vec3 glass_{0};            // this frame's: where a scope's glass shows the world
     DrawStats stats_;
 };
 

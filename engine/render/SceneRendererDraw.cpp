@@ -12,8 +12,9 @@ namespace engine::render {
 using namespace detail;
 
 void SceneRenderer::draw(const std::vector<Scene*>& scenes, Vec2 size, const RenderQuality& q, Vec4 shown,
-                         const std::function<void()>& beforeTarget) {
+                         Vec3 glass, const std::function<void()>& beforeTarget) {
     if (shown.z <= 0 || shown.w <= 0) shown = Vec4(0, 0, size.x, size.y);
+    glass_ = glass;
     stats_ = {};
     detailOn_ = q.detail;
     mergeMovers_ = q.mergeMovers;
@@ -118,11 +119,31 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
         glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
         glEnable(GL_SCISSOR_TEST);
     }
+    if (glass_.z > 0) maskOutsideGlass(size);
     submitDraws(scene, v, false, list, q.handOverNearHalf, [&] {
         if (sky) drawSky(scene, v);
     });
     drawEffects(scene, v, q);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::maskOutsideGlass(Vec2 size) {
+    GLint port[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, port);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    tube_.use();
+    tube_.set("uSize", size);
+    tube_.set("uGlass", glass_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 32 * 6);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glViewport(port[0], port[1], port[2], port[3]);
 }
 
 void SceneRenderer::drawSky(Scene& scene, const View& v) {

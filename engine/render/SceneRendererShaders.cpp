@@ -140,6 +140,26 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
 const char* const kDepthFs = R"(
 void main() {})";
 
+// All round the glass's circle, at the nearest depth: a polygon of 32 sides
+// round the circle, each side a quad out along the rays through its corners
+// past the framebuffer's edges (the scissor keeps it to the part shown).
+const char* const kTubeVs = R"(
+uniform vec2 uSize;   // the framebuffer, pixels
+uniform vec3 uGlass;  // centre and radius, pixels from the bottom left
+void main() {
+    const int kSides = 32;
+    int side = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Corners 0 1 2 and 2 1 3 of the quad: inner k, inner k+1, outer k, outer k+1.
+    int k = side + ((corner == 1 || corner == 4 || corner == 5) ? 1 : 0);
+    bool outer = corner == 2 || corner == 3 || corner == 5;
+    float angle = float(k) * (6.2831853 / float(kSides));
+    vec2 dir = vec2(cos(angle), sin(angle));
+    float inner = uGlass.z / cos(3.14159265 / float(kSides));  // the polygon holds the circle
+    float reach = outer ? inner + 2.0 * (uSize.x + uSize.y) : inner;
+    vec2 p = uGlass.xy + dir * reach;
+    gl_Position = vec4(p / uSize * 2.0 - 1.0, -1.0, 1.0);
+})";
+
 // The sky is smooth, so its colour is worked out at the corners of a coarse
 // screen grid and blended across; only the sun's disc, a small quad, is
 // shaded per pixel. A software rasteriser spends most of a frame in fragment

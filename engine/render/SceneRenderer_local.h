@@ -21,6 +21,7 @@ extern const char* const kVertexLitVs;
 extern const char* const kVertexLitFs;
 extern const char* const kDepthVs;
 extern const char* const kDepthFs;
+extern const char* const kTubeVs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
 // `surfaceUv(point, normal)`, put in the lit shaders where they say SURFACE_UV.

@@ -933,17 +933,32 @@ bool UiRenderer::fullScreenScope(const UiNode& n, Vec2 window) {
     return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= window.x - 0.5f && r.y + r.h >= window.y - 0.5f;
 }
 
+const UiNode* UiRenderer::fullScreenScopeOf(const UiFrame& ui, Vec2 window) {
+    for (const UiNode& n : ui.nodes)
+        if (fullScreenScope(n, window)) return &n;
+    return nullptr;
+}
+
 Rect UiRenderer::worldShownThrough(const UiFrame& ui, Vec2 window) {
-    for (const UiNode& n : ui.nodes) {
-        if (!fullScreenScope(n, window)) continue;
-        const Rect& r = n.rect;
-        float side = std::min(r.w, r.h);
-        float x0 = std::max(0.f, r.x + (r.w - side) / 2 - 1), y0 = std::max(0.f, r.y + (r.h - side) / 2 - 1);
-        float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1),
-              y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
-        return Rect{x0, y0, x1 - x0, y1 - y0};
-    }
-    return Rect{0, 0, window.x, window.y};
+    const UiNode* n = fullScreenScopeOf(ui, window);
+    if (!n) return Rect{0, 0, window.x, window.y};
+    const Rect& r = n->rect;
+    float side = std::min(r.w, r.h);
+    float x0 = std::max(0.f, r.x + (r.w - side) / 2 - 1), y0 = std::max(0.f, r.y + (r.h - side) / 2 - 1);
+    float x1 = std::min(window.x, r.x + (r.w + side) / 2 + 1),
+          y1 = std::min(window.y, r.y + (r.h + side) / 2 + 1);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec3 UiRenderer::glassShownThrough(const UiFrame& ui, Vec2 window) {
+    const UiNode* n = fullScreenScopeOf(ui, window);
+    if (!n) return Vec3(0);
+    // Where drawLens puts the lens square, and scope()'s glass in it, with
+    // the blur of its edge: past that the tube is opaque black.
+    const Rect& r = n->rect;
+    const float side = std::min(r.w, r.h), drawn = std::round(side);
+    Vec2 corner(std::round(r.x + (r.w - side) / 2), std::round(r.y + (r.h - side) / 2));
+    return Vec3(corner + drawn / 2, kGlassOfLens * drawn + 2.f);
 }
 
 void UiRenderer::drawImage(const UiNode& n, const Image& img, int layers) {

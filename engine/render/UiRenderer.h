@@ -79,6 +79,10 @@ public:
     // window, or, behind a full-screen scope, only the square round its lens
     // (the tube is opaque outside the circle its shorter side holds).
     static Rect worldShownThrough(const UiFrame& ui, Vec2 window);
+    // Behind such a scope, the circle of its glass, past which the tube is
+    // black: its centre (window pixels, y down) and radius. A zero radius
+    // without one.
+    static Vec3 glassShownThrough(const UiFrame& ui, Vec2 window);
     // The ring round the button that has the keyboard focus, after `draw`.
     void drawFocusRing(const Rect& r);
     // The button drawn in its hover look (the mouse is over it), if any.
@@ -124,6 +128,7 @@ private:
     void bindWorld(const WorldPicture* world);
     // A scope that covers the window opaquely round its lens.
     static bool fullScreenScope(const UiNode& n, Vec2 window);
+    static const UiNode* fullScreenScopeOf(const UiFrame& ui, Vec2 window);
     void drawScope(const Quad& q);
     // The lens part of a scope, `at` the square it covers in the window.
     void drawLens(const Quad& glass, const Rect& at);

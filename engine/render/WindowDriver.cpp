@@ -87,11 +87,12 @@ struct WindowDriver::Impl {
     void handle(const SDL_Event& e, Runtime& rt);
     void applyResolutionRequest();
     void draw(Runtime& rt);
-    // `shown`: the part of the window (x, y down, w, h) the world shows through.
+    // `shown`: the part of the window (x, y down, w, h) the world shows
+    // through; `glass` the circle in it (centre, radius) under a scope.
     // Drawn straight into the window (nothing returned), or into a lowered
     // picture for the UI to stretch.
     std::optional<render::WorldPicture> drawScene(const std::vector<Scene*>& scenes,
-                                                  const render::RenderQuality& q, Rect shown);
+                                                  const render::RenderQuality& q, Rect shown, Vec3 glass);
     void ensureSceneTarget(int w, int h);
     void saveScreenshot();
     // Shows the frame left pending, if there is one; before anything is
@@ -563,8 +564,8 @@ void WindowDriver::Impl::ensureSceneTarget(int w, int h) {
 }
 
 std::optional<render::WorldPicture> WindowDriver::Impl::drawScene(const std::vector<Scene*>& scenes,
-                                                                  const render::RenderQuality& q,
-                                                                  Rect shown) {
+                                                                  const render::RenderQuality& q, Rect shown,
+                                                                  Vec3 glass) {
     Vec2 d = drawable();
     float scale = std::clamp(resolutionFactor * q.resolutionScale, 0.25f, 1.f);
     // In the target's pixels, from the bottom left.
@@ -573,9 +574,16 @@ std::optional<render::WorldPicture> WindowDriver::Impl::drawScene(const std::vec
         return Vec4(std::floor(shown.x * sx), std::floor((d.y - shown.y - shown.h) * sy),
                     std::ceil(shown.w * sx) + 1, std::ceil(shown.h * sy) + 1);
     };
+    // The glass's circle likewise; a lowered picture's texels are filtered
+    // across one more of them at its edge.
+    auto glassIn = [&](float w, float h) {
+        float sx = w / d.x, sy = h / d.y;
+        if (glass.z <= 0) return Vec3(0);
+        return Vec3(glass.x * sx, (d.y - glass.y) * sy, glass.z * std::max(sx, sy) + (w < d.x ? 1.f : 0.f));
+    };
     if (scale > 0.999f) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene->draw(scenes, d, q, shownIn(d.x, d.y), [this] { present(); });
+        scene->draw(scenes, d, q, shownIn(d.x, d.y), glassIn(d.x, d.y), [this] { present(); });
         return std::nullopt;
     }
     // Fewer pixels for the 3D world, stretched to the window by the UI (with
@@ -583,7 +591,8 @@ std::optional<render::WorldPicture> WindowDriver::Impl::drawScene(const std::vec
     int w = std::max(1, static_cast<int>(d.x * scale)), h = std::max(1, static_cast<int>(d.y * scale));
     ensureSceneTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    scene->draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)));
+    scene->draw(scenes, Vec2(w, h), q, shownIn(static_cast<float>(w), static_cast<float>(h)),
+                glassIn(static_cast<float>(w), static_cast<float>(h)));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     render::WorldPicture world;
     world.texture = sceneColor;
@@ -610,7 +619,8 @@ void WindowDriver::Impl::draw(Runtime& rt) {
     redraw = false;
     drewThisFrame = true;
     std::optional<render::WorldPicture> world =
-        drawScene(scenes, q, render::UiRenderer::worldShownThrough(lastUi, drawable()));
+        drawScene(scenes, q, render::UiRenderer::worldShownThrough(lastUi, drawable()),
+                  render::UiRenderer::glassShownThrough(lastUi, drawable()));
     present();  // a lowered world was drawn aside: the window is first drawn into now
     ui->draw(lastUi, drawable(), pointers.editing(), world ? &*world : nullptr);
     if (Component* f = render::keyboardFocus().focused())

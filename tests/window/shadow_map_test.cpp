@@ -59,9 +59,10 @@ protected:
         camera_->farClipPlane = 300;
     }
 
-    std::vector<unsigned char> draw(const render::RenderQuality& q) {
+    std::vector<unsigned char> draw(const render::RenderQuality& q, Vec4 shown = Vec4(0),
+                                    Vec3 glass = Vec3(0)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        renderer_.draw(runtime_.scenes().liveScenes(), Vec2(kW, kH), q);
+        renderer_.draw(runtime_.scenes().liveScenes(), Vec2(kW, kH), q, shown, glass);
         std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -142,6 +143,42 @@ TEST_F(KeptShadows, PatchedMapShowsWhatAWholeMapShows) {
         EXPECT_EQ(differing(kept, reference), 0) << "the kept map is stale somewhere";
         before = reference;
     }
+}
+
+// Through a scope only the glass's circle is shaded: inside it every pixel
+// is what the whole view shows there, outside it (past the polygon round it)
+// what is left outside the part shown. Off centre in a part that is not
+// square, so that the ring's quads reach out to unequal edges.
+TEST_F(KeptShadows, AScopesGlassShowsTheViewAndNothingIsShadedOutsideIt) {
+    const render::RenderQuality high = render::renderQuality(2);
+    for (int i = 0; i < 3; ++i) draw(high);
+    const std::vector<unsigned char> whole = draw(high);
+    const Vec4 shown(60, 30, 200, 180);  // x, y from the bottom left, w, h
+    const Vec3 glass(150, 125, 80);      // centre, radius
+    const std::vector<unsigned char> scoped = draw(high, shown, glass);
+    auto at = [&](const std::vector<unsigned char>& px, int x, int y) {
+        const unsigned char* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+        return Vec3(p[0], p[1], p[2]);
+    };
+    const Vec3 untouched = at(scoped, 0, 0);  // outside the part shown
+    int inside = 0, seen = 0, outside = 0, wrongIn = 0, wrongOut = 0;
+    const float polygon = glass.z / std::cos(3.14159265f / 32);
+    for (int y = static_cast<int>(shown.y); y < static_cast<int>(shown.y + shown.w); ++y)
+        for (int x = static_cast<int>(shown.x); x < static_cast<int>(shown.x + shown.z); ++x) {
+            float r = glm::length(Vec2(x + 0.5f, y + 0.5f) - Vec2(glass));
+            if (r < glass.z) {
+                ++inside;
+                wrongIn += at(scoped, x, y) != at(whole, x, y);
+                seen += at(whole, x, y) != untouched;
+            } else if (r > polygon + 0.5f) {
+                ++outside;
+                wrongOut += at(scoped, x, y) != untouched;
+            }
+        }
+    EXPECT_GT(seen, inside / 2) << "the yard fills the glass";
+    EXPECT_GT(outside, 2000);
+    EXPECT_EQ(wrongIn, 0) << "of " << inside << " pixels under the glass";
+    EXPECT_EQ(wrongOut, 0) << "of " << outside << " pixels under the tube";
 }
 
 TEST_F(KeptShadows, SmallRoundMeshesAreDrawnCoarseOrLeftOutBySizeOnTheScreen) {
