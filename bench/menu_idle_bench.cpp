@@ -47,6 +47,9 @@ public:
         if (path != "measure") return w_.screenshot(path);
         Runtime& rt = Runtime::current();
         w_.frame(rt, 0);  // the real-time clock starts from here
+        // That frame is drawn (a script's last picture is not taken as
+        // shown) and shown by the next: the idle second starts once it is.
+        for (int i = 0; i < 10 && w_.framesShown() < w_.framesDrawn(); ++i) w_.frame(rt, 0);
         const int drawn0 = w_.framesDrawn();
         const double cpu0 = processCpuSeconds();
         const auto begin = std::chrono::steady_clock::now();
