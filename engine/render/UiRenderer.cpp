@@ -342,8 +342,9 @@ void main() {
 })";
 
 // A scope's lens as it was drawn once into a texture of its own size, copied
-// texel for texel: the reticle's distances and rings cost the rasteriser
-// more than a whole low-quality town under the lens.
+// texel for texel over the tiles that are not clear glass (the tube, the
+// ring, the reticle's lines): the reticle's distances and rings cost the
+// rasteriser more than a whole low-quality town under the lens.
 constexpr const char* kLensFs = R"(
 in vec2 vUv;
 uniform sampler2D uLens;
@@ -421,6 +422,24 @@ struct TextVertex {
     Vec4 color;
 };
 
+// Triangles of text vertices (window pixels, atlas or lens coordinates), with
+// the program that reads them in use.
+void drawTextVertices(GLuint vbo, const std::vector<TextVertex>& verts) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(16));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+}
+
 bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
@@ -465,7 +484,7 @@ bool UiRenderer::init(std::string* error) {
     if (!shape_.build("ui shape", kShapeVs, kShapeFs, error)) return false;
     if (!text_.build("ui text", kTextVs, kTextFs, error)) return false;
     if (!picture_.build("ui picture", kShapeVs, kPictureFs, error)) return false;
-    if (!lens_.build("ui lens", kShapeVs, kLensFs, error)) return false;
+    if (!lensInk_.build("ui lens ink", kTextVs, kLensFs, error)) return false;
     if (!world_.build("ui world", kShapeVs, kWorldFs, error)) return false;
     if (!lensOverWorld_.build("ui lens over world", kGlassVs, kLensOverWorldFs, error)) return false;
     glGenVertexArrays(1, &vao_);
@@ -817,11 +836,12 @@ void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
         drawQuad(square);
         window_ = window;
         current_ = nullptr;
+        c.side = side;
+        findLensInk(c);
         glEnable(GL_BLEND);
         if (scissor) glEnable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         glViewport(port[0], port[1], port[2], port[3]);
-        c.side = side;
         c.variant = glass.look.variant;
         c.layers = glass.layers;
         c.color = glass.color;
@@ -829,15 +849,15 @@ void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
     // Over the world's pixels, or, while the world is still to be drawn
     // (the scope is the first layer), with the world in the same pass.
     // Only the glass's octagon then: the tube round it was cleared to black.
-    ShaderProgram& p = pendingWorld_ ? lensOverWorld_ : lens_;
-    p.use();
-    p.set("uWindow", window_);
-    p.set("uRect",
-          Vec4(std::round(at.x), std::round(at.y), static_cast<float>(side), static_cast<float>(side)));
-    p.set("uLens", 0);
+    const Vec2 corner(std::round(at.x), std::round(at.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, c.texture);
     if (pendingWorld_) {
+        ShaderProgram& p = lensOverWorld_;
+        p.use();
+        p.set("uWindow", window_);
+        p.set("uRect", Vec4(corner, static_cast<float>(side), static_cast<float>(side)));
+        p.set("uLens", 0);
         p.set("uGlass", kGlassOfLens * static_cast<float>(side) + 2.f);  // and its edge's blur
         p.set("uWorld", 1);
         bindWorld(pendingWorld_);
@@ -846,11 +866,62 @@ void UiRenderer::drawLens(const Quad& glass, const Rect& at) {
         glEnable(GL_BLEND);
         bindWorld(nullptr);
     } else {
-        p.set("uRotation", 0.f);
-        p.set("uPart", Vec4(0, 0, 1, 1));
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        drawLensInk(c, corner);
     }
     current_ = nullptr;
+}
+
+void UiRenderer::findLensInk(LensCache& c) {
+    // Read back once for this size and look. The rows come bottom up.
+    const int side = c.side;
+    std::vector<unsigned char> texels(static_cast<size_t>(side) * side * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    constexpr int kTile = 16;
+    const int tiles = (side + kTile - 1) / kTile;
+    c.ink.clear();
+    std::vector<bool> inked(static_cast<size_t>(tiles));
+    for (int row = 0; row < tiles; ++row) {
+        std::fill(inked.begin(), inked.end(), false);
+        for (int y = row * kTile; y < std::min(side, (row + 1) * kTile); ++y) {
+            const unsigned char* line = &texels[static_cast<size_t>(side - 1 - y) * side * 4];
+            for (int x = 0; x < side; ++x)
+                if (line[x * 4] | line[x * 4 + 1] | line[x * 4 + 2] | line[x * 4 + 3])
+                    inked[x / kTile] = true;
+        }
+        // Runs of inked tiles along the row, one rectangle each.
+        for (int t = 0; t < tiles;) {
+            if (!inked[static_cast<size_t>(t)]) {
+                ++t;
+                continue;
+            }
+            int end = t;
+            while (end < tiles && inked[static_cast<size_t>(end)]) ++end;
+            c.ink.push_back(
+                Vec4(t * kTile, row * kTile, std::min(side, end * kTile), std::min(side, (row + 1) * kTile)));
+            t = end;
+        }
+    }
+}
+
+void UiRenderer::drawLensInk(const LensCache& c, Vec2 corner) {
+    // The lens's texels, as the whole quad would lay them, over its inked rectangles only.
+    std::vector<TextVertex> verts;
+    verts.reserve(c.ink.size() * 6);
+    const float side = static_cast<float>(c.side);
+    const Vec4 white(1);
+    for (const Vec4& r : c.ink) {
+        TextVertex a{corner + Vec2(r.x, r.y), Vec2(r.x, r.y) / side, white};
+        TextVertex b{corner + Vec2(r.z, r.y), Vec2(r.z, r.y) / side, white};
+        TextVertex d{corner + Vec2(r.z, r.w), Vec2(r.z, r.w) / side, white};
+        TextVertex e{corner + Vec2(r.x, r.w), Vec2(r.x, r.w) / side, white};
+        verts.insert(verts.end(), {a, b, d, a, d, e});
+    }
+    if (verts.empty()) return;
+    lensInk_.use();
+    lensInk_.set("uWindow", window_);
+    lensInk_.set("uLens", 0);
+    drawTextVertices(textVbo_, verts);
 }
 
 void UiRenderer::bindWorld(const WorldPicture* world) {
@@ -1089,19 +1160,7 @@ void UiRenderer::drawGlyphs(const std::vector<GlyphQuad>& quads) {
     text_.set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)), verts.data(),
-                 GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(16));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glDisableVertexAttribArray(2);
+    drawTextVertices(textVbo_, verts);
     current_ = nullptr;
 }
 

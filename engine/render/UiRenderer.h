@@ -158,7 +158,7 @@ private:
     void drawField(const UiNode& n, const InputField& f, bool editing);
     static Vec4 buttonTint(const Object& o);
 
-    ShaderProgram shape_, text_, picture_, lens_, world_, lensOverWorld_;
+    ShaderProgram shape_, text_, picture_, lensInk_, world_, lensOverWorld_;
     const WorldPicture* pendingWorld_ = nullptr;  // the world, until it is drawn this frame
     std::vector<GlyphQuad> textsUnderLens_;       // see planLens
     // The last lens drawn, kept as a texture until its size or look changes.
@@ -166,7 +166,13 @@ private:
         GLuint texture = 0, target = 0;
         int side = 0, variant = -1, layers = 0;
         Vec4 color{0};
+        // Where the texture is not clear glass, as rectangles of whole
+        // tiles (x0, y0, x1, y1 in its pixels, y down): only they are
+        // blended over the world, as blending clear glass changes nothing.
+        std::vector<Vec4> ink;
     } lensCache_;
+    void findLensInk(LensCache& c);
+    void drawLensInk(const LensCache& c, Vec2 corner);
     std::map<int, GLuint> rifles_;                // gun id -> picture (0: none)
     std::unique_ptr<SceneRenderer> rifleCamera_;  // draws the rifle scenes, once each
     std::map<int, std::unique_ptr<ShaderProgram>> looks_;
