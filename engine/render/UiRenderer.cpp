@@ -735,8 +735,7 @@ void UiRenderer::drawScope(const Quad& q) {
     // flat bars (or cleared), so the reticle's shader runs only over the lens square.
     const Rect& r = q.rect;
     float side = std::min(r.w, r.h);
-    Vec4 lens((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w),
-              (r.h + side) / (2 * r.h));
+    Vec4 lens = lensPart(r);
     if (pendingWorld_) {
         // The first layer, over nothing drawn yet: the tube is one clear to
         // black, and the world is drawn with the lens.
@@ -1004,6 +1003,12 @@ bool UiRenderer::fullScreenScope(const UiNode& n, Vec2 window) {
     return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= window.x - 0.5f && r.y + r.h >= window.y - 0.5f;
 }
 
+Vec4 UiRenderer::lensPart(const Rect& r) {
+    float side = std::min(r.w, r.h);
+    return Vec4((r.w - side) / (2 * r.w), (r.h - side) / (2 * r.h), (r.w + side) / (2 * r.w),
+                (r.h + side) / (2 * r.h));
+}
+
 const UiNode* UiRenderer::fullScreenScopeOf(const UiFrame& ui, Vec2 window) {
     for (const UiNode& n : ui.nodes)
         if (fullScreenScope(n, window)) return &n;
@@ -1024,11 +1029,12 @@ Rect UiRenderer::worldShownThrough(const UiFrame& ui, Vec2 window) {
 Vec3 UiRenderer::glassShownThrough(const UiFrame& ui, Vec2 window) {
     const UiNode* n = fullScreenScopeOf(ui, window);
     if (!n) return Vec3(0);
-    // Where drawLens puts the lens square, and scope()'s glass in it, with
-    // the blur of its edge: past that the tube is opaque black.
+    // Where drawScope and drawLens put the lens square, and scope()'s glass
+    // in it, with the blur of its edge: past that the tube is opaque black.
     const Rect& r = n->rect;
-    const float side = std::min(r.w, r.h), drawn = std::round(side);
-    Vec2 corner(std::round(r.x + (r.w - side) / 2), std::round(r.y + (r.h - side) / 2));
+    const Vec4 lens = lensPart(r);
+    const float drawn = std::round(std::min(r.w, r.h));
+    Vec2 corner(std::round(r.x + lens.x * r.w), std::round(r.y + lens.y * r.h));
     return Vec3(corner + drawn / 2, kGlassOfLens * drawn + 2.f);
 }
 

@@ -129,6 +129,9 @@ private:
     // A scope that covers the window opaquely round its lens.
     static bool fullScreenScope(const UiNode& n, Vec2 window);
     static const UiNode* fullScreenScopeOf(const UiFrame& ui, Vec2 window);
+    // The square round a scope's lens, as parts (x0, y0, x1, y1) of its
+    // rectangle: the middle of the shorter side's square.
+    static Vec4 lensPart(const Rect& scope);
     void drawScope(const Quad& q);
     // The lens part of a scope, `at` the square it covers in the window.
     void drawLens(const Quad& glass, const Rect& at);
