@@ -59,6 +59,7 @@ bool SceneRenderer::init(std::string* error) {
     if (!vertexLit_.build("vertex-lit", withSurfaceUv(kVertexLitVs), kVertexLitFs, error)) return false;
     if (!depth_.build("shadow", kDepthVs, kDepthFs, error)) return false;
     if (!tube_.build("tube", kTubeVs, kDepthFs, error)) return false;
+    if (!copyDepth_.build("depth copy", kCopyDepthVs, kCopyDepthFs, error)) return false;
     for (int sun = 0; sun < 2; ++sun) {
         std::string pass = "#define SUN_PASS " + std::to_string(sun) + "\n";
         if (!sky_[sun].build(sun ? "sun" : "sky", pass + kSkyVs, pass + kSkyFs, error)) return false;

@@ -226,6 +226,7 @@ private:
     ShaderProgram lit_[3], depth_, sky_[2], sprite_;  // lit: no shadows, hard, soft; sky: grid, sun
     ShaderProgram vertexLit_;                         // lit at the vertices, at low
     ShaderProgram tube_;                              // the depth outside the glass
+    ShaderProgram copyDepth_;                         // the merged map into the shadow map
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     std::map<CellKey, Batch> batches_;
     std::vector<Item> items_;

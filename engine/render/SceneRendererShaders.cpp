@@ -140,6 +140,20 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
 const char* const kDepthFs = R"(
 void main() {})";
 
+// A depth map copied into another, texel for texel, as a draw over the part
+// to copy (the scissor keeps it there). A software rasteriser blits one
+// depth texture into another on the calling thread, once every frame in
+// flight that reads the map is drawn; a draw waits its turn in the queue.
+const char* const kCopyDepthVs = R"(
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* const kCopyDepthFs = R"(
+uniform sampler2D uFrom;
+void main() { gl_FragDepth = texelFetch(uFrom, ivec2(gl_FragCoord.xy), 0).r; })";
+
 // All round the glass's circle, at the nearest depth: a polygon of 32 sides
 // round the circle, each side a quad out along the rays through its corners
 // past the framebuffer's edges (the scissor keeps it to the part shown).

@@ -25,7 +25,9 @@ void SceneRenderer::ensureShadowMap(int size) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        // The merged map is only copied from (as depths, by texelFetch).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
+                        map == &shadow_ ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         GLint prev = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
@@ -189,15 +191,28 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
                                    const std::vector<TexelRect>* patches, View::Casters casters) {
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-    // The casters drawn on their own go over a copy of the merged ones.
-    auto startFromSettled = [&](const TexelRect& r) {
-        if (casters != View::Casters::Moving) return false;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, settled_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map->fbo);
-        glDisable(GL_SCISSOR_TEST);  // unscissored, the same-size blit is a plain copy
-        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
-        return true;
+    // The part of the map scissored now (or all of it) starts empty, or for
+    // the casters drawn on their own as a copy of the merged ones. The copy
+    // is a draw: it waits in the rasteriser's queue behind the frame still
+    // being drawn, which reads this map, where a blit would stop the game's
+    // thread until that frame is done.
+    auto startPart = [&] {
+        if (casters != View::Casters::Moving) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        copyDepth_.use();
+        copyDepth_.set("uFrom", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, settled_.tex);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_POLYGON_OFFSET_FILL);
     };
     glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
     glViewport(0, 0, mapSize, mapSize);
@@ -206,20 +221,17 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
     View pass = light;
     pass.casters = casters;
     if (!patches) {
-        if (!startFromSettled(TexelRect{0, 0, mapSize, mapSize})) {
-            glDisable(GL_SCISSOR_TEST);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
+        glDisable(GL_SCISSOR_TEST);
+        startPart();
         drawMeshes(scene, pass, true);
     } else {
         // Each patch cleared (or copied) and drawn on its own, with only the
         // casters that reach into it: the light's view cropped to the patch culls them.
         const float size = static_cast<float>(mapSize);
         for (const TexelRect& r : *patches) {
-            bool copied = startFromSettled(r);
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
             glEnable(GL_SCISSOR_TEST);
-            if (!copied) glClear(GL_DEPTH_BUFFER_BIT);
+            startPart();
             Vec2 lo = Vec2(static_cast<float>(r.x0), static_cast<float>(r.y0)) / size * 2.f - 1.f;
             Vec2 hi = Vec2(static_cast<float>(r.x1), static_cast<float>(r.y1)) / size * 2.f - 1.f;
             Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *

@@ -22,6 +22,8 @@ extern const char* const kVertexLitFs;
 extern const char* const kDepthVs;
 extern const char* const kDepthFs;
 extern const char* const kTubeVs;
+extern const char* const kCopyDepthVs;
+extern const char* const kCopyDepthFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
 // `surfaceUv(point, normal)`, put in the lit shaders where they say SURFACE_UV.
