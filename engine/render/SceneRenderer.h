@@ -32,7 +32,7 @@ struct DrawStats {
     int triangles = 0;        // triangles sent by those draws
     int shadowDrawCalls = 0;  // of the draws, those of the sun's shadow pass
     int shadowTriangles = 0;
-    int culled = 0;              // single meshes and batches outside a view, skipped
+    int culled = 0;              // single meshes, batches and a batch's members outside a view, skipped
     int tiny = 0;                // single meshes smaller than a pixel (or shadow texel), skipped
     int coarse = 0;              // single meshes a few (dozen) pixels across, drawn with fewer triangles
     int batches = 0;             // merged batches of settled meshes that exist
@@ -69,6 +69,14 @@ private:
         uint64_t serial = 0;                   // a new number with every upload
         const GpuMesh* coarse = nullptr;       // fewer triangles, for when it is a few pixels across
         const GpuMesh* medium = nullptr;       // between the two, for a few dozen
+        // A batch's members, each its run of indices and its bounding sphere
+        // in the world: a view that takes in part of a batch draws that part.
+        struct Part {
+            GLsizei first = 0, count = 0;
+            Vec3 center{0};
+            float radius = 0;
+        };
+        std::vector<Part> parts;
     };
     // Where a settled mesh is merged: its layer, its lighting and shadow flags
     // and a square of the ground, so that batches still cull by view.
@@ -202,11 +210,20 @@ private:
             const Item* item;
             const GpuMesh* mesh;  // the item's, or one with fewer triangles
             float distance;
+            // Of a batch the view takes in part of, its runs of indices in
+            // view (`runs` of them from `firstRun` in the list's); else all of it.
+            int firstRun = 0, runs = 0;
+            GLsizei count = 0;  // indices drawn
+            int members = 1;    // meshes drawn
         };
         std::vector<Entry> opaque;       // near to far
         std::vector<Entry> transparent;  // far to near
+        std::vector<GLsizei> runCounts;
+        std::vector<const void*> runStarts;
     };
     DrawList listDraws(const View& view, bool shadowPass);  // valid until the next list
+    // A batch's members in view as runs of the entry; false when none is.
+    bool listPartsInView(const View& view, const GpuMesh& batch, DrawList& list, DrawList::Entry& entry);
     // Opaque meshes near to far, then `beforeTransparent` (the sky), then the
     // see-through ones far to near.
     void drawMeshes(Scene& scene, const View& view, bool shadowPass,

@@ -190,9 +190,7 @@ void SceneRenderer::listSingle(const Track& t) {
     it.castShadows = t.castShadows;
     it.surface = t.surface;
     it.center = Vec3(t.model * Vec4(t.mesh->center, 1));
-    float scale = std::max(
-        {glm::length(Vec3(t.model[0])), glm::length(Vec3(t.model[1])), glm::length(Vec3(t.model[2]))});
-    it.radius = t.mesh->radius * scale;
+    it.radius = t.mesh->radius * scaleOf(t.model);
     items_.push_back(it);
 }
 
@@ -257,12 +255,21 @@ void SceneRenderer::rebuild(Batch& b) {
         return tracks_.at(x).order < tracks_.at(y).order;
     });
     MeshData merged;
+    std::vector<GpuMesh::Part> parts;
+    parts.reserve(b.members.size());
     for (const MeshRenderer* r : b.members) {
         const Track& t = tracks_.at(r);
+        GpuMesh::Part part;
+        part.first = static_cast<GLsizei>(merged.indices.size());
         appendPlaced(merged, *t.mesh->data, t.model, Vec3(t.color), t.surface);
+        part.count = static_cast<GLsizei>(merged.indices.size()) - part.first;
+        part.center = Vec3(t.model * Vec4(t.mesh->center, 1));
+        part.radius = t.mesh->radius * scaleOf(t.model);
+        if (part.count > 0) parts.push_back(part);
     }
     drop(b.gpu);
     b.gpu = upload(merged);
+    b.gpu.parts = std::move(parts);
     b.dirty = false;
 }
 

@@ -81,6 +81,23 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
 
     vertexLighting_ = q.vertexLighting && !shadowsOn_;
     bool mapDrawn = shadowsOn_ && drawShadows(scene, v, q);
+    // Only where the picture will be seen (the lens of a scope, say): the
+    // drawing is clipped, after the whole-view clear, to that part of the
+    // view, and the meshes are culled to it, so that those beside the lens
+    // are not set up for nothing.
+    int sx = std::max(px, static_cast<int>(shown.x)), sy = std::max(py, static_cast<int>(shown.y));
+    int sx1 = std::min(px + pw, static_cast<int>(std::ceil(shown.x + shown.z))),
+        sy1 = std::min(py + ph, static_cast<int>(std::ceil(shown.y + shown.w)));
+    bool clipped = sx > px || sy > py || sx1 < px + pw || sy1 < py + ph;
+    if (clipped && sx1 > sx && sy1 > sy) {
+        auto ndc = [](int at, int from, int across) {
+            return static_cast<float>(at - from) / static_cast<float>(across) * 2.f - 1.f;
+        };
+        Vec2 lo(ndc(sx, px, pw), ndc(sy, py, ph)), hi(ndc(sx1, px, pw), ndc(sy1, py, ph));
+        Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
+                    glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
+        v.planes = frustumPlanes(crop * v.viewProj);
+    }
     // The camera's meshes are listed (and its movers merged) while the
     // rasteriser draws the map. The first lit draw would wait for the map
     // to be done: waiting here instead, before the window's clear, keeps
@@ -110,12 +127,7 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
     // The sky goes behind the opaque meshes, so only its uncovered pixels are
     // shaded, and before the see-through ones, which blend over it.
     bool sky = !cam.clearDepthOnly && cam.sky;
-    // Only where the picture will be seen (the lens of a scope, say): clip
-    // the drawing, after the whole-view clear, to that part of the view.
-    int sx = std::max(px, static_cast<int>(shown.x)), sy = std::max(py, static_cast<int>(shown.y));
-    int sx1 = std::min(px + pw, static_cast<int>(std::ceil(shown.x + shown.z))),
-        sy1 = std::min(py + ph, static_cast<int>(std::ceil(shown.y + shown.w)));
-    if (sx > px || sy > py || sx1 < px + pw || sy1 < py + ph) {
+    if (clipped) {
         glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
         glEnable(GL_SCISSOR_TEST);
     }
@@ -227,13 +239,15 @@ SceneRenderer::DrawList SceneRenderer::listDraws(const View& v, bool shadowPass)
             }
         }
         if (alpha < 0.999f && !shadowPass) {
-            transparent.push_back({&it, mesh, distance});
+            transparent.push_back({&it, mesh, distance, 0, 0, mesh->count, it.members});
             continue;
         }
         // Seen from the sun in the shadow pass, from the camera otherwise;
         // the ground after everything that stands on it.
         float near = shadowPass ? -glm::dot(it.center, v.sunDir) : distance;
-        opaque.push_back({&it, mesh, it.ground ? INFINITY : near - it.radius});
+        DrawList::Entry e{&it, mesh, it.ground ? INFINITY : near - it.radius, 0, 0, mesh->count, it.members};
+        if (!mesh->parts.empty() && !listPartsInView(v, *mesh, list, e)) continue;
+        opaque.push_back(e);
     }
     if (mergeMovers_) {
         // The opaque meshes drawn on their own (the people's moving parts,
@@ -264,7 +278,7 @@ SceneRenderer::DrawList SceneRenderer::listDraws(const View& v, bool shadowPass)
             m.item.members--;  // counted from the default of one
             m.item.unlit = unlit == 1;
             uploadInto(m.gpu, m.data);
-            opaque.push_back({&m.item, &m.gpu, -INFINITY});
+            opaque.push_back({&m.item, &m.gpu, -INFINITY, 0, 0, m.gpu.count, m.item.members});
         }
     }
     // Near to far, so that the software rasteriser skips hidden fragments early.
@@ -272,6 +286,45 @@ SceneRenderer::DrawList SceneRenderer::listDraws(const View& v, bool shadowPass)
     std::sort(transparent.begin(), transparent.end(),
               [](auto& a, auto& b) { return a.distance > b.distance; });
     return list;
+}
+
+bool SceneRenderer::listPartsInView(const View& v, const GpuMesh& batch, DrawList& list, DrawList::Entry& e) {
+    // A batch is a square of the town: through a scope, or at the edge of
+    // the view, much of it is out of sight. Its members in view are drawn
+    // as runs of indices, neighbours in a run joined.
+    int firstRun = static_cast<int>(list.runCounts.size()), inView = 0;
+    GLsizei count = 0, runEnd = -1;
+    for (const GpuMesh::Part& part : batch.parts) {
+        if (outsideOf(v.planes, part.center, part.radius)) continue;
+        ++inView;
+        count += part.count;
+        if (part.first == runEnd) {
+            list.runCounts.back() += part.count;
+        } else {
+            list.runCounts.push_back(part.count);
+            list.runStarts.push_back(
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(part.first) * sizeof(uint32_t)));
+        }
+        runEnd = part.first + part.count;
+    }
+    int runs = static_cast<int>(list.runCounts.size()) - firstRun;
+    if (inView == 0) {
+        stats_.culled += static_cast<int>(batch.parts.size());
+        return false;
+    }
+    // Drawn in runs, a batch costs the driver more per triangle: most of it
+    // in view, it is drawn whole, in one plain draw.
+    if (count * 4 >= batch.count * 3) {
+        list.runCounts.resize(static_cast<size_t>(firstRun));
+        list.runStarts.resize(static_cast<size_t>(firstRun));
+        return true;
+    }
+    stats_.culled += static_cast<int>(batch.parts.size()) - inView;
+    e.firstRun = firstRun;
+    e.runs = runs;
+    e.count = count;
+    e.members = inView;
+    return true;
 }
 
 void SceneRenderer::drawMeshes(Scene& scene, const View& v, bool shadowPass,
@@ -320,7 +373,9 @@ void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, co
     // Uniforms only change between draws that need it: merged batches share
     // one identity placement and a white material.
     const Item* last = nullptr;
-    auto submit = [&](const Item& it, const GpuMesh& mesh) {
+    auto submit = [&](const DrawList::Entry& e) {
+        const Item& it = *e.item;
+        const GpuMesh& mesh = *e.mesh;
         bool sameModel = last && last->placed && it.placed;
         if (!sameModel) {
             p.set("uModel", it.model);
@@ -335,13 +390,17 @@ void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, co
             p.set("uSurface", static_cast<float>(surfaceLayer(it.surface)));
         glFrontFace(!it.placed && glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        stats_.meshes += it.members;
+        if (e.runs > 0)
+            glMultiDrawElements(GL_TRIANGLES, &list.runCounts[static_cast<size_t>(e.firstRun)],
+                                GL_UNSIGNED_INT, &list.runStarts[static_cast<size_t>(e.firstRun)], e.runs);
+        else
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        stats_.meshes += e.members;
         stats_.drawCalls++;
-        stats_.triangles += mesh.count / 3;
+        stats_.triangles += e.count / 3;
         if (shadowPass) {
             stats_.shadowDrawCalls++;
-            stats_.shadowTriangles += mesh.count / 3;
+            stats_.shadowTriangles += e.count / 3;
         }
         last = &it;
     };
@@ -350,11 +409,11 @@ void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, co
     // waiting for the whole pass at the end of the frame.
     long triangles = 0, submitted = 0;
     if (handOverNearHalf)
-        for (const auto& o : list.opaque) triangles += o.mesh->count;
+        for (const auto& o : list.opaque) triangles += o.count;
     for (const auto& o : list.opaque) {
         bool beforeHalf = submitted * 2 < triangles;
-        submit(*o.item, *o.mesh);
-        submitted += o.mesh->count;
+        submit(o);
+        submitted += o.count;
         if (beforeHalf && submitted * 2 >= triangles) glFlush();
     }
     if (beforeTransparent) {
@@ -367,7 +426,7 @@ void SceneRenderer::submitDraws(Scene& scene, const View& v, bool shadowPass, co
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const auto& t : list.transparent) submit(*t.item, *t.mesh);
+        for (const auto& t : list.transparent) submit(t);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -81,6 +81,11 @@ inline std::array<Plane, 6> frustumPlanes(const Mat4& m) {
     return out;
 }
 
+// The most a placement stretches any axis: a bounding sphere's radius grows by it.
+inline float scaleOf(const Mat4& model) {
+    return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+}
+
 inline bool outsideOf(const std::array<Plane, 6>& planes, Vec3 center, float radius) {
     for (const Plane& pl : planes)
         if (glm::dot(pl.n, center) + pl.d < -radius) return true;

@@ -227,6 +227,45 @@ TEST_F(KeptShadows, SmallRoundMeshesAreDrawnCoarseOrLeftOutBySizeOnTheScreen) {
     EXPECT_EQ(triangles[LeftOut], 0);
 }
 
+// A batch is a square of the town, and a view (a scope's above all) takes in
+// part of it: the members in view are drawn, as they were one by one before
+// they settled, and the part of the view a scope shows culls the rest.
+TEST_F(KeptShadows, ABatchSeenInPartDrawsTheMembersInViewOnly) {
+    render::RenderQuality flat = render::renderQuality(2);
+    flat.shadowMapSize = 0;  // only the camera's pass counts
+    crate_->setActive(false);
+    ball_->setActive(false);
+    for (int i = 0; i < 10; ++i) {
+        Object& c = scene_->create("Crate");
+        c.transform().setPosition(Vec3(2 + 4.f * static_cast<float>(i), 1, 30));
+        c.add<MeshRenderer>();
+    }
+    camera_->transform().setPosition(Vec3(20, 3, 16));
+    camera_->transform().lookAt(Vec3(20, 1, 30));
+    camera_->fieldOfView = 40;
+    draw(flat);
+    const render::DrawStats single = renderer_.stats();
+    for (int i = 0; i < 40; ++i) draw(flat);  // settled and merged
+    const std::vector<unsigned char> whole = draw(flat);
+    const render::DrawStats merged = renderer_.stats();
+    EXPECT_EQ(single.batches, 0);
+    EXPECT_EQ(merged.batches, 2) << "the ground's, and the crates' square";
+    EXPECT_EQ(merged.meshes, single.meshes);
+    EXPECT_EQ(merged.triangles, single.triangles);
+    EXPECT_GE(merged.culled, 6) << "most of the row is out of the view";
+
+    const Vec4 shown(0, 0, kW / 4, kH);  // the left quarter, x, y from the bottom left, w, h
+    const std::vector<unsigned char> part = draw(flat, shown);
+    EXPECT_LT(renderer_.stats().triangles, merged.triangles);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW / 4; ++x) {
+            size_t at = (static_cast<size_t>(y) * kW + x) * 4;
+            for (int k = 0; k < 3; ++k) wrong += part[at + k] != whole[at + k];
+        }
+    EXPECT_EQ(wrong, 0) << "the part shown is as the whole view shows it";
+}
+
 // Street clutter is marked as detail: the lowest quality leaves it out,
 // merged into the ground's squares or drawn on its own, and the rest of the
 // set is drawn the same; every other level draws it.
