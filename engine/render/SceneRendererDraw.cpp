@@ -93,10 +93,8 @@ void SceneRenderer::drawCamera(const std::vector<Scene*>& scenes, Scene& scene, 
         auto ndc = [](int at, int from, int across) {
             return static_cast<float>(at - from) / static_cast<float>(across) * 2.f - 1.f;
         };
-        Vec2 lo(ndc(sx, px, pw), ndc(sy, py, ph)), hi(ndc(sx1, px, pw), ndc(sy1, py, ph));
-        Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
-                    glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
-        v.planes = frustumPlanes(crop * v.viewProj);
+        v.planes = partPlanes(v.viewProj, Vec2(ndc(sx, px, pw), ndc(sy, py, ph)),
+                              Vec2(ndc(sx1, px, pw), ndc(sy1, py, ph)));
     }
     // The camera's meshes are listed (and its movers merged) while the
     // rasteriser draws the map. The first lit draw would wait for the map

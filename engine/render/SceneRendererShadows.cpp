@@ -234,9 +234,7 @@ void SceneRenderer::drawShadowPass(Scene& scene, const View& light, int mapSize,
             startPart();
             Vec2 lo = Vec2(static_cast<float>(r.x0), static_cast<float>(r.y0)) / size * 2.f - 1.f;
             Vec2 hi = Vec2(static_cast<float>(r.x1), static_cast<float>(r.y1)) / size * 2.f - 1.f;
-            Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
-                        glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
-            pass.planes = frustumPlanes(crop * lightViewProj_);
+            pass.planes = partPlanes(lightViewProj_, lo, hi);
             drawMeshes(scene, pass, true);
         }
         glDisable(GL_SCISSOR_TEST);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Visuals.h"
@@ -79,6 +81,15 @@ inline std::array<Plane, 6> frustumPlanes(const Mat4& m) {
         out[i] = Plane{Vec3(planes[i]) / len, planes[i].w / len};
     }
     return out;
+}
+
+// The planes of the part of a view between `lo` and `hi` (in its
+// normalised device coordinates, -1 to 1): what lies outside them cannot
+// reach that part of the picture.
+inline std::array<Plane, 6> partPlanes(const Mat4& viewProj, Vec2 lo, Vec2 hi) {
+    Mat4 crop = glm::scale(Mat4(1), Vec3(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 1)) *
+                glm::translate(Mat4(1), Vec3(-(lo + hi) * 0.5f, 0));
+    return frustumPlanes(crop * viewProj);
 }
 
 // The most a placement stretches any axis: a bounding sphere's radius grows by it.
